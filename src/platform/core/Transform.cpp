@@ -1,0 +1,110 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+
+namespace eng {
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_.parent();
+  return p ? &p->transform() : nullptr;
+}
+
+void Transform::markDirty() {
+  ++changeSerial_;
+  if (dirty_) {
+    // Invariant: a dirty transform's descendants are dirty too, but their serials must still move.
+    for (GameObject* ch : owner_.children()) ch->transform().markDirty();
+    return;
+  }
+  dirty_ = true;
+  for (GameObject* ch : owner_.children()) ch->transform().markDirty();
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  markDirty();
+}
+
+void Transform::setLocalRotation(Quat q) {
+  localRotation_ = glm::normalize(q);
+  markDirty();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  markDirty();
+}
+
+const Mat4& Transform::localToWorld() const {
+  if (dirty_) {
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+    if (const Transform* p = parent()) {
+      world_ = p->localToWorld() * local;
+      worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+    } else {
+      world_ = local;
+      worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+  }
+  return world_;
+}
+
+Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+
+Quat Transform::rotation() const {
+  localToWorld();
+  return worldRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(Vec3 p) {
+  if (const Transform* par = parent())
+    setLocalPosition(Vec3(glm::inverse(par->localToWorld()) * Vec4(p, 1)));
+  else
+    setLocalPosition(p);
+}
+
+void Transform::setRotation(Quat q) {
+  if (const Transform* par = parent())
+    setLocalRotation(glm::inverse(par->rotation()) * q);
+  else
+    setLocalRotation(q);
+}
+
+void Transform::setPositionAndRotation(Vec3 p, Quat q) {
+  setPosition(p);
+  setRotation(q);
+}
+
+void Transform::translate(Vec3 d, Space space) {
+  if (space == Space::Self) d = rotation() * d;
+  setPosition(position() + d);
+}
+
+void Transform::rotate(Vec3 degrees, Space space) {
+  const Quat r = quatFromEuler(degrees);
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * r);
+  else
+    setRotation(r * rotation());
+}
+
+void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+  const Quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  setPosition(point + r * (position() - point));
+  setRotation(r * rotation());
+}
+
+void Transform::lookAt(Vec3 target, Vec3 up) {
+  const Vec3 d = target - position();
+  if (glm::dot(d, d) < 1e-12f) return;
+  setRotation(lookRotation(d, up));
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+// The preference store: 32-bit integers under string keys. Writes are visible at once; a store
+// that persists makes them durable in commit(), which the engine calls at the end of every frame
+// in which something changed, and at quit or when the app goes to the background.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class PrefStore {
+ public:
+  virtual ~PrefStore() = default;
+  /// The stored value, or 0 when the key is absent.
+  int32_t getInt(std::string_view key) const;
+  void setInt(std::string_view key, int32_t value);
+  bool hasKey(std::string_view key) const;
+  void deleteKey(std::string_view key);
+  const std::map<std::string, int32_t, std::less<>>& all() const { return values_; }
+  bool changed() const { return changed_; }
+  /// Makes the changes since the last commit durable. Returns false (after logging) on failure;
+  /// the values stay in memory and the next commit tries again.
+  bool commit();
+
+ protected:
+  /// Persists the whole map in one transaction. The in-memory store does nothing.
+  virtual bool persist(const std::map<std::string, int32_t, std::less<>>& /*values*/) { return true; }
+  std::map<std::string, int32_t, std::less<>> values_;
+  bool changed_ = false;
+};
+
+/// The store used by tests and --headless runs without --prefs: nothing reaches the disk.
+class MemoryPrefStore : public PrefStore {};
+
+}  // namespace eng
