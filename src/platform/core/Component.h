@@ -70,6 +70,10 @@ class Component {
   virtual void onCollisionStay(const Collision&) {}
   virtual void onTriggerEnter(const Collision&) {}
   virtual void onTriggerExit(const Collision&) {}
+  /// The app is quitting (called on every awake component before the scene ends).
+  virtual void onApplicationQuit() {}
+  /// The app went to the background (true) or came back (false).
+  virtual void onApplicationPause(bool /*paused*/) {}
 
   /// Writes this component's fields for inspection (the runner's --dump).
   virtual void inspect(Inspector&) const {}

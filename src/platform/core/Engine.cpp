@@ -75,6 +75,36 @@ void Engine::setScreenSize(int w, int h) {
   input_->setScreenSize(screenWidth_, screenHeight_);
 }
 
+void Engine::setPaused(bool p) {
+  if (p == paused_) return;
+  paused_ = p;
+  Engine* saved = gCurrent;
+  gCurrent = this;
+  std::vector<Component*> all;
+  forEachObject([&](GameObject& o) {
+    for (auto& c : o.components_)
+      if (c->awoken_ && !c->removed_) all.push_back(c.get());
+  });
+  for (Component* c : all) c->onApplicationPause(p);
+  if (p) input_->releaseAll();
+  prefs_->commit();
+  gCurrent = saved;
+}
+
+void Engine::applicationQuit() {
+  Engine* saved = gCurrent;
+  gCurrent = this;
+  std::vector<HandleId> all;
+  forEachObject([&](GameObject& o) {
+    for (auto& c : o.components_)
+      if (c->awoken_ && !c->removed_) all.push_back(c->id_);
+  });
+  for (HandleId id : all)
+    if (Component* c = resolveComponent(id)) c->onApplicationQuit();
+  prefs_->commit();
+  gCurrent = saved;
+}
+
 void Engine::sortSystems() {
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });

@@ -115,7 +115,10 @@ class Engine {
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
   /// While paused (app in the background) ticks keep time frozen and run nothing but input.
-  void setPaused(bool p) { paused_ = p; }
+  /// Pausing tells the components and makes the preferences durable.
+  void setPaused(bool p);
+  /// Tells every component the app quits, then makes the preferences durable.
+  void applicationQuit();
   bool paused() const { return paused_; }
 
   // Used by Component.

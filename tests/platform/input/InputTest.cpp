@@ -1,0 +1,79 @@
+// Latching of device events into frames: touches, the primary pointer, keys and virtual buttons.
+#include <gtest/gtest.h>
+
+#include "platform/input/Input.h"
+
+using namespace eng;
+
+TEST(Input, TouchPhasesAcrossFrames) {
+  Input in;
+  in.touchDown(0, {10, 10});
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+  EXPECT_TRUE(in.mouseButtonDown(0));
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Stationary);
+  EXPECT_TRUE(in.mouseButtonHeld(0));
+  EXPECT_FALSE(in.mouseButtonDown(0));
+  in.touchMove(0, {15, 12});
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(in.touch(0).deltaPosition, Vec2(5, 2));
+  EXPECT_EQ(in.mousePosition(), Vec2(15, 12));
+  in.touchUp(0);
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(in.mouseButtonUp(0));
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(Input, PressAndReleaseBetweenFramesIsStillSeen) {
+  Input in;
+  in.touchDown(1, {5, 5});
+  in.touchUp(1);
+  in.key(Key::Escape, true);
+  in.key(Key::Escape, false);
+  in.virtualButton("Jump").set("screen", true);
+  in.virtualButton("Jump").set("screen", false);
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+  EXPECT_TRUE(in.backKeyDown());
+  EXPECT_TRUE(in.buttonDown("Jump"));
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(in.keyUp(Key::Escape));
+  EXPECT_TRUE(in.buttonUp("Jump"));
+  in.beginFrame();
+  EXPECT_FALSE(in.keyHeld(Key::Escape));
+  EXPECT_FALSE(in.buttonHeld("Jump"));
+}
+
+TEST(Input, SecondFingerDoesNotMoveThePrimaryPointer) {
+  Input in;
+  in.touchDown(0, {10, 10});
+  in.beginFrame();
+  in.touchDown(1, {500, 500});
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 2);
+  EXPECT_FALSE(in.mouseButtonDown(0));
+  EXPECT_EQ(in.mousePosition(), Vec2(10, 10));
+  in.touchUp(0);
+  in.beginFrame();
+  EXPECT_FALSE(in.mouseButtonUp(0)) << "a finger is still down";
+}
+
+TEST(Input, AxisTakesTheStrongestDevice) {
+  Input in;
+  in.virtualAxis("Vertical").set("joystick", 0.4f);
+  in.virtualAxis("Vertical").set("script", -0.6f);
+  in.beginFrame();
+  EXPECT_FLOAT_EQ(in.axis("Vertical"), -0.6f);
+  in.key(Key::W, true);
+  in.beginFrame();
+  EXPECT_FLOAT_EQ(in.axis("Vertical"), 1.0f);
+  in.releaseAll();
+  in.beginFrame();
+  EXPECT_FLOAT_EQ(in.axis("Vertical"), 0.0f);
+}
