@@ -1,0 +1,107 @@
+#include "platform/render/Texture.h"
+
+#include <GLES3/gl3.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/Log.h"
+
+namespace eng {
+
+namespace {
+uint32_t gContextGeneration = 1;
+}
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
+    : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {
+  pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 0);
+}
+
+Texture::~Texture() {
+  // Only delete names made in the context that is still current.
+  if (gl_ && glGeneration_ == gContextGeneration) glDeleteTextures(1, &gl_);
+}
+
+void Texture::contextLost() { ++gContextGeneration; }
+
+unsigned Texture::glHandle() {
+  if (glGeneration_ != gContextGeneration) {
+    gl_ = 0;  // the old name died with its context
+    dirty_ = true;
+  }
+  if (!gl_) glGenTextures(1, &gl_);
+  if (!gl_) return 0;
+  glGeneration_ = gContextGeneration;
+  if (dirty_) {
+    glBindTexture(GL_TEXTURE_2D, gl_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // GL's first row is the bottom one; our pixels start at the top, so flip while uploading.
+    std::vector<uint8_t> flipped(pixels_.size());
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+      std::copy_n(pixels_.data() + row * (height_ - 1 - y), row, flipped.data() + row * y);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const GLint minFilter = mipmaps ? (smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                    : (smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    dirty_ = false;
+  }
+  return gl_;
+}
+
+TexturePtr solidTexture(uint32_t rgba) {
+  static std::unordered_map<uint32_t, TexturePtr> cache;
+  TexturePtr& t = cache[rgba];
+  if (!t) {
+    std::vector<uint8_t> px(4 * 4 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+      px[i] = static_cast<uint8_t>(rgba >> 24);
+      px[i + 1] = static_cast<uint8_t>(rgba >> 16);
+      px[i + 2] = static_cast<uint8_t>(rgba >> 8);
+      px[i + 3] = static_cast<uint8_t>(rgba);
+    }
+    t = std::make_shared<Texture>(4, 4, std::move(px), "solid");
+  }
+  return t;
+}
+
+namespace textures {
+namespace {
+struct Library {
+  std::unordered_map<std::string, std::function<TexturePtr()>> builders;
+  std::unordered_map<std::string, TexturePtr> loaded;
+  std::unordered_set<std::string> reportedMissing;
+};
+Library& library() {
+  static Library lib;
+  return lib;
+}
+}  // namespace
+
+void registerBuilder(std::string name, std::function<TexturePtr()> build) {
+  library().loaded.erase(name);
+  library().builders[std::move(name)] = std::move(build);
+}
+
+TexturePtr load(std::string_view name) {
+  Library& lib = library();
+  const std::string key(name);
+  if (auto it = lib.loaded.find(key); it != lib.loaded.end()) return it->second;
+  auto b = lib.builders.find(key);
+  if (b == lib.builders.end()) {
+    if (lib.reportedMissing.insert(key).second) log("texture: no texture resource named \"" + key + "\"");
+    return nullptr;
+  }
+  TexturePtr t = b->second();
+  lib.loaded[key] = t;
+  return t;
+}
+}  // namespace textures
+
+}  // namespace eng
