@@ -1,0 +1,103 @@
+// The runner end to end, through the real binary: exit status, dumps, preferences, bad input.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result runGame(const std::string& args) {
+  const std::string cmd = std::string(HC_GAME_BINARY) + " " + args + " 2>&1";
+  Result r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Runner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/hc-runner-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(Runner, HeadlessRunWritesAValidDump) {
+  const Result r = runGame("--headless --frames 600 --set-pref Answer=42 --dump " + path("out.json"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string dump = slurp(path("out.json"));
+  EXPECT_NE(dump.find("\"frame\":600"), std::string::npos);
+  EXPECT_NE(dump.find("\"prefs\":{\"Answer\":42}"), std::string::npos);
+  EXPECT_NE(dump.find("\"objects\":["), std::string::npos);
+  // The document must parse: python is on every machine the tests run on.
+  const int parsed = std::system(("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + path("out.json")).c_str());
+  EXPECT_EQ(parsed, 0);
+}
+
+TEST_F(Runner, BadFlagsAndScriptsFailBeforeTheFirstFrame) {
+  {
+    std::ofstream(path("bad.txt")) << "at 0 key-down w\nat 3 wiggle\n";
+  }
+  const struct { std::string args; const char* message; } cases[] = {
+      {"--frobnicate", "unknown flag"},
+      {"--frames", "--frames needs"},
+      {"--frames -2", "--frames wants"},
+      {"--dt 0", "--dt wants"},
+      {"--screen 12", "--screen wants"},
+      {"--set-pref Key", "--set-pref wants"},
+      {"--headless --screenshot x.png", "needs a window"},
+      {"--headless --input " + path("bad.txt") + " --dump " + path("never.json"), "line 2: unknown event"},
+      {"--headless --input " + path("missing.txt"), "cannot read input script"},
+  };
+  for (const auto& c : cases) {
+    const Result r = runGame(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+  }
+  EXPECT_FALSE(std::ifstream(path("never.json")).good()) << "no frame ran, nothing was dumped";
+}
+
+TEST_F(Runner, PreferencesPersistAcrossRuns) {
+  ASSERT_EQ(runGame("--headless --frames 1 --prefs " + path("p.sqlite") + " --set-pref Coins=7").status, 0);
+  const Result r = runGame("--headless --frames 1 --prefs " + path("p.sqlite") + " --dump " + path("d.json"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(slurp(path("d.json")).find("\"Coins\":7"), std::string::npos);
+}
+
+TEST_F(Runner, HelpAndVersion) {
+  const Result help = runGame("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* flag : {"--headless", "--frames", "--dt", "--seed", "--prefs", "--log", "--input", "--set-pref",
+                           "--dump", "--screen", "--screenshot", "--fullscreen", "--windowed", "--version"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+  const Result v = runGame("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.output.rfind("horncrash ", 0), 0u);
+}
