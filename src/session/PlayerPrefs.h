@@ -1,0 +1,41 @@
+// The stored preferences as the game uses them: integers under string keys on the running engine's
+// store. Absent keys read 0. Key names are listed in PrefKeys.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class PlayerPrefs {
+ public:
+  PlayerPrefs() = delete;
+  static int GetInt(std::string_view key);
+  static void SetInt(std::string_view key, int value);
+  static bool HasKey(std::string_view key);
+};
+
+namespace PrefKeys {
+inline constexpr const char* IsPlayerPrefs = "IsPlayerPrefs";
+inline constexpr const char* TotalScoreInGame = "TotalScoreInGame";
+inline constexpr const char* CurrentScoreForLevel = "CurrentScoreForLevel";
+inline constexpr const char* TotalGoatEnabled = "TotalGoatEnabled";
+inline constexpr const char* TotalThemeEnabled = "TotalThemeEnabled";
+inline constexpr const char* FreeModePurchased = "FreeModePurchased";
+inline constexpr const char* tutorialIndex = "tutorialIndex";
+inline constexpr const char* taskIndex = "taskIndex";
+inline constexpr const char* IsRandomTask = "IsRandomTask";
+inline constexpr const char* LevelDone = "LevelDone";
+inline constexpr const char* SetGameDataFirstTime = "SetGameDataFirstTime - Achievemnts";
+inline constexpr const char* ISSound = "ISSound";
+inline constexpr const char* ISGameStart = "ISGameStart";
+inline constexpr const char* ISGameStart_Camera = "ISGameStart_Camera";
+inline constexpr const char* RateUsDone = "RateUsDone";
+inline constexpr const char* VillageTheme = "VillageTheme";
+inline constexpr const char* CityTheme = "CityTheme";
+
+/// "AchievementBoolVariables"N: 1 once achievement N (1..10) is unlocked.
+std::string achievementBool(int n);
+/// "AchievementCurrntVal"N: progress of achievement N.
+std::string achievementCurrent(int n);
+/// "AchievementTargetVal"N: target of achievement N.
+std::string achievementTarget(int n);
+}  // namespace PrefKeys
