@@ -1,0 +1,192 @@
+#include "platform/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+template <class T>
+void insertKey(std::vector<Key<T>>& keys, float time, T value) {
+  auto it = std::lower_bound(keys.begin(), keys.end(), time,
+                             [](const Key<T>& k, float t) { return k.time < t; });
+  if (it != keys.end() && std::abs(it->time - time) < 1e-6f)
+    it->value = value;
+  else
+    keys.insert(it, Key<T>{time, value});
+}
+
+template <class T>
+float lastTime(const std::vector<Key<T>>& keys) {
+  return keys.empty() ? 0.0f : keys.back().time;
+}
+
+// Index of the last key at or before t (keys non-empty); -1 before the first key.
+template <class T>
+int segment(const std::vector<Key<T>>& keys, float t) {
+  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key<T>& k) { return v < k.time; });
+  return static_cast<int>(it - keys.begin()) - 1;
+}
+
+Vec3 sampleVec(const std::vector<Key<Vec3>>& keys, Interp interp, float t) {
+  const int i = segment(keys, t);
+  if (i < 0) return keys.front().value;
+  if (i + 1 >= static_cast<int>(keys.size()) || interp == Interp::Step) return keys[i].value;
+  const Key<Vec3>& a = keys[i];
+  const Key<Vec3>& b = keys[i + 1];
+  const float span = b.time - a.time;
+  const float u = span > 0 ? (t - a.time) / span : 1.0f;
+  return a.value + (b.value - a.value) * u;
+}
+
+Quat sampleQuat(const std::vector<Key<Quat>>& keys, Interp interp, float t) {
+  const int i = segment(keys, t);
+  if (i < 0) return keys.front().value;
+  if (i + 1 >= static_cast<int>(keys.size()) || interp == Interp::Step) return keys[i].value;
+  const Key<Quat>& a = keys[i];
+  const Key<Quat>& b = keys[i + 1];
+  const float span = b.time - a.time;
+  const float u = span > 0 ? (t - a.time) / span : 1.0f;
+  return glm::slerp(a.value, b.value, u);  // takes the shorter way
+}
+
+}  // namespace
+
+AnimationClip::AnimationClip(std::string name, ClipDef def)
+    : name_(std::move(name)), length_(def.length), wrap_(def.wrap) {}
+
+std::shared_ptr<AnimationClip> AnimationClip::make(std::string name, ClipDef def) {
+  return std::make_shared<AnimationClip>(std::move(name), def);
+}
+
+float AnimationClip::length() const {
+  if (length_ > 0) return length_;
+  float end = 0;
+  for (const Track& t : tracks_)
+    end = std::max({end, lastTime(t.position), lastTime(t.rotation), lastTime(t.scale)});
+  for (const AnimationEvent& e : events_) end = std::max(end, e.time);
+  return end;
+}
+
+const Track* AnimationClip::findTrack(std::string_view path) const {
+  for (const Track& t : tracks_)
+    if (t.path == path) return &t;
+  return nullptr;
+}
+
+Track& AnimationClip::track(std::string_view path) {
+  for (Track& t : tracks_)
+    if (t.path == path) return t;
+  tracks_.push_back(Track{.path = std::string(path)});
+  return tracks_.back();
+}
+
+AnimationClip& AnimationClip::position(std::string_view path, float time, Vec3 p) {
+  insertKey(track(path).position, time, p);
+  return *this;
+}
+
+AnimationClip& AnimationClip::rotation(std::string_view path, float time, Quat q) {
+  insertKey(track(path).rotation, time, glm::normalize(q));
+  return *this;
+}
+
+AnimationClip& AnimationClip::euler(std::string_view path, float time, Vec3 degrees) {
+  return rotation(path, time, quatFromEuler(degrees));
+}
+
+AnimationClip& AnimationClip::scale(std::string_view path, float time, Vec3 s) {
+  insertKey(track(path).scale, time, s);
+  return *this;
+}
+
+AnimationClip& AnimationClip::positions(std::string_view path, std::initializer_list<Key<Vec3>> keys) {
+  for (const auto& k : keys) position(path, k.time, k.value);
+  return *this;
+}
+
+AnimationClip& AnimationClip::rotations(std::string_view path, std::initializer_list<Key<Quat>> keys) {
+  for (const auto& k : keys) rotation(path, k.time, k.value);
+  return *this;
+}
+
+AnimationClip& AnimationClip::eulers(std::string_view path, std::initializer_list<Key<Vec3>> degrees) {
+  for (const auto& k : degrees) euler(path, k.time, k.value);
+  return *this;
+}
+
+AnimationClip& AnimationClip::scales(std::string_view path, std::initializer_list<Key<Vec3>> keys, Interp interp) {
+  for (const auto& k : keys) scale(path, k.time, k.value);
+  track(path).scaleInterp = interp;
+  return *this;
+}
+
+AnimationClip& AnimationClip::swing(std::string_view path, const SwingDef& def) {
+  const float period = def.period > 0 ? def.period : length();
+  const int n = std::max(2, def.keysPerPeriod);
+  if (period <= 0) {
+    log("animation: swing of \"" + std::string(path) + "\" in clip \"" + name_ +
+        "\" has no period (give one, or the clip's length first)");
+    return *this;
+  }
+  // Keys across the whole clip (at least one period), so a clip of two periods swings twice.
+  const float end = std::max(period, length());
+  const float step = period / static_cast<float>(n);
+  const int count = static_cast<int>(std::ceil(end / step - 1e-4f));
+  for (int i = 0; i <= count; ++i) {
+    const float t = std::min(end, static_cast<float>(i) * step);
+    const float s = std::sin(6.28318530718f * (t / period + def.phase));
+    euler(path, t, def.center + def.amplitude * s);
+  }
+  return *this;
+}
+
+AnimationClip& AnimationClip::event(float time, std::string function) {
+  auto it = std::upper_bound(events_.begin(), events_.end(), time,
+                             [](float t, const AnimationEvent& e) { return t < e.time; });
+  events_.insert(it, AnimationEvent{.time = std::max(0.0f, time), .function = std::move(function)});
+  return *this;
+}
+
+float AnimationClip::wrapTime(float t, WrapMode wrap) const {
+  const float len = length();
+  if (len <= 0) return 0;
+  switch (wrap) {
+    case WrapMode::Loop: {
+      float u = std::fmod(t, len);
+      if (u < 0) u += len;
+      return u;
+    }
+    case WrapMode::PingPong: {
+      float u = std::fmod(t, 2 * len);
+      if (u < 0) u += 2 * len;
+      return u <= len ? u : 2 * len - u;
+    }
+    case WrapMode::Once:
+    case WrapMode::ClampForever:
+      break;
+  }
+  return std::clamp(t, 0.0f, len);
+}
+
+int AnimationClip::sample(const Track& track, float t, Vec3& pos, Quat& rot, Vec3& scale) {
+  int has = 0;
+  if (!track.position.empty()) {
+    pos = sampleVec(track.position, track.positionInterp, t);
+    has |= 1;
+  }
+  if (!track.rotation.empty()) {
+    rot = sampleQuat(track.rotation, track.rotationInterp, t);
+    has |= 2;
+  }
+  if (!track.scale.empty()) {
+    scale = sampleVec(track.scale, track.scaleInterp, t);
+    has |= 4;
+  }
+  return has;
+}
+
+}  // namespace eng

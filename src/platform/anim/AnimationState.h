@@ -1,0 +1,43 @@
+// The playback state of one clip in a player: speed, time, weight and wrap mode, which game code
+// reads and sets ("set the clip's speed each time it is started").
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/anim/AnimationClip.h"
+
+namespace eng {
+
+namespace detail {
+class ClipMixer;
+}
+
+class AnimationState {
+ public:
+  float speed = 1;     ///< playback-rate multiplier; negative plays backwards
+  float time = 0;      ///< seconds into the clip; Loop keeps it in [0, length), PingPong in [0, 2 length)
+  float weight = 0;    ///< blend weight, 0..1; cross-fades move it linearly
+  WrapMode wrapMode = WrapMode::Loop;  ///< the clip's own mode when added
+  bool enabled = false;  ///< advancing and contributing to the pose
+
+  const std::string& name() const { return name_; }
+  /// The clip's length in seconds, whatever the speed.
+  float length() const { return clip_ ? clip_->length() : 0.0f; }
+  float normalizedTime() const { return length() > 0 ? time / length() : 0.0f; }
+  const AnimationClipPtr& clip() const { return clip_; }
+  /// Cross-fading towards 0: it no longer sends events and stops once silent.
+  bool fadingOut() const { return fading_ && fadeTo_ <= 0; }
+
+ private:
+  friend class detail::ClipMixer;
+  std::string name_;
+  AnimationClipPtr clip_;
+  std::vector<uint32_t> bindings_;  // per track of the clip: index into the mixer's bindings
+  float fadeFrom_ = 0, fadeTo_ = 0, fadeLength_ = 0, fadeElapsed_ = 0;
+  bool fading_ = false;
+  bool fresh_ = false;  // started since the last advance: an event at the start time fires too
+};
+
+}  // namespace eng

@@ -1,0 +1,362 @@
+#include "platform/anim/ClipMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+
+namespace eng::detail {
+
+namespace {
+
+constexpr float kEps = 1e-5f;
+constexpr int kMaxPassesPerFrame = 4;  // a huge step fires an event a few times, not thousands
+
+// Passes over `pos` (a point of a cycle, in [0, cycle]) while a clip's time moves from t0 (in
+// [0, cycle)) to t1, unwrapped; `w` is t1 wrapped into the cycle, which becomes the next frame's t0,
+// so a pass landing on a frame boundary is counted in exactly one frame. `fresh` also counts a
+// point exactly at t0 (an event at the start of a clip that just started).
+int passes(float t0, float t1, float w, float pos, float cycle, bool fresh) {
+  if (cycle <= 0) return 0;
+  int hits = (fresh && std::abs(pos - t0) < kEps) ? 1 : 0;
+  const bool boundary = pos < kEps || pos > cycle - kEps;
+  if (t1 >= t0) {
+    const int wraps = static_cast<int>(std::floor(t1 / cycle));
+    if (boundary)
+      hits += wraps;
+    else if (wraps == 0)
+      hits += (pos > t0 && pos <= w) ? 1 : 0;
+    else
+      hits += (pos > t0 ? 1 : 0) + (wraps - 1) + (pos <= w ? 1 : 0);
+  } else {
+    const int wraps = static_cast<int>(-std::floor(t1 / cycle));
+    if (boundary)
+      hits += (t0 > 0 ? 0 : -1) - static_cast<int>(std::ceil(t1 / cycle)) + 1;  // k*cycle in [t1, t0)
+    else if (wraps == 0)
+      hits += (pos < t0 && pos >= w) ? 1 : 0;
+    else
+      hits += (pos < t0 ? 1 : 0) + (wraps - 1) + (pos >= w ? 1 : 0);
+  }
+  return std::clamp(hits, 0, kMaxPassesPerFrame);
+}
+
+int passesOnce(float t0, float t1, float e, bool fresh) {
+  if (fresh && std::abs(e - t0) < kEps) return 1;
+  if (t1 >= t0) return (e > t0 && e <= t1) ? 1 : 0;
+  return (e >= t1 && e < t0) ? 1 : 0;
+}
+
+Quat aligned(Quat q, const Quat& reference) {
+  return glm::dot(q, reference) < 0 ? -q : q;
+}
+
+}  // namespace
+
+uint32_t ClipMixer::bindingFor(std::string_view path) {
+  for (size_t i = 0; i < bindings_.size(); ++i)
+    if (bindings_[i].path == path) return static_cast<uint32_t>(i);
+  bindings_.push_back(Binding{.path = std::string(path)});
+  resolvedSerial_ = 0;
+  return static_cast<uint32_t>(bindings_.size() - 1);
+}
+
+int ClipMixer::add(AnimationClipPtr clip, std::string name) {
+  auto s = std::make_unique<AnimationState>();
+  s->name_ = std::move(name);
+  if (clip) {
+    s->wrapMode = clip->wrapMode();
+    s->bindings_.reserve(clip->tracks().size());
+    for (const Track& t : clip->tracks()) s->bindings_.push_back(bindingFor(t.path));
+  }
+  s->clip_ = std::move(clip);
+  states_.push_back(std::move(s));
+  return static_cast<int>(states_.size() - 1);
+}
+
+void ClipMixer::remove(int index) {
+  if (index < 0 || index >= count()) return;
+  states_.erase(states_.begin() + index);
+}
+
+void ClipMixer::clear() {
+  states_.clear();
+  bindings_.clear();
+  pending_.clear();
+  resolvedSerial_ = 0;
+}
+
+int ClipMixer::find(std::string_view name) const {
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (states_[i]->name_ == name) return static_cast<int>(i);
+  return -1;
+}
+
+void ClipMixer::play(int index) {
+  for (int i = 0; i < count(); ++i) {
+    AnimationState& s = *states_[i];
+    if (i == index) continue;
+    s.enabled = false;
+    s.weight = 0;
+    s.time = 0;
+    s.fading_ = false;
+  }
+  AnimationState& s = *states_[index];
+  if (!s.enabled) {
+    s.time = 0;
+    s.fresh_ = true;
+    s.enabled = true;
+  }
+  s.weight = 1;
+  s.fading_ = false;
+}
+
+void ClipMixer::crossFade(int index, float fadeLength) {
+  if (fadeLength <= 0) {
+    play(index);
+    return;
+  }
+  // Asked again while already heading there (game code cross-fades every frame it walks):
+  // the fade under way goes on rather than starting over, so it still ends on time.
+  const AnimationState& target = *states_[index];
+  if (target.enabled && (target.fading_ ? target.fadeTo_ >= 1 : target.weight >= 1)) {
+    bool othersLeaving = true;
+    for (int i = 0; i < count(); ++i)
+      if (i != index && states_[i]->enabled && !states_[i]->fadingOut()) othersLeaving = false;
+    if (othersLeaving) return;
+  }
+  auto fadeTo = [&](AnimationState& s, float to) {
+    s.fadeFrom_ = s.weight;
+    s.fadeTo_ = to;
+    s.fadeLength_ = fadeLength;
+    s.fadeElapsed_ = 0;
+    s.fading_ = true;
+  };
+  for (int i = 0; i < count(); ++i) {
+    AnimationState& s = *states_[i];
+    if (i == index) continue;
+    if (s.enabled) fadeTo(s, 0);
+  }
+  AnimationState& s = *states_[index];
+  if (!s.enabled) {
+    s.time = 0;
+    s.weight = 0;
+    s.fresh_ = true;
+    s.enabled = true;
+  }
+  fadeTo(s, 1);
+}
+
+void ClipMixer::stop(int index) {
+  AnimationState& s = *states_[index];
+  s.enabled = false;
+  s.weight = 0;
+  s.time = 0;
+  s.fading_ = false;
+}
+
+void ClipMixer::stopAll() {
+  for (int i = 0; i < count(); ++i) stop(i);
+}
+
+int ClipMixer::leading() const {
+  int best = -1;
+  float bestWeight = -1;
+  for (int i = 0; i < count(); ++i) {
+    const AnimationState& s = *states_[i];
+    if (!s.enabled || s.fadingOut()) continue;
+    const float w = s.fading_ ? s.fadeTo_ : s.weight;
+    if (w > bestWeight) {
+      best = i;
+      bestWeight = w;
+    }
+  }
+  return best;
+}
+
+void ClipMixer::resolve() {
+  const uint64_t serial = owner_.engine().structureSerial();
+  if (serial == resolvedSerial_) return;
+  resolvedSerial_ = serial;
+  GameObject& root = owner_.gameObject();
+  for (Binding& b : bindings_) {
+    GameObject* o = nullptr;
+    if (b.path.empty()) {
+      o = &root;
+    } else {
+      o = root.findChild(b.path);
+      if (!o && b.path.find('/') == std::string::npos) o = root.findDescendant(b.path);
+    }
+    if (o && o->destroyRequested()) o = nullptr;  // a removed part is skipped
+    b.target = ObjectRef(o);
+    if (o && !(o->id() == b.restOf)) {
+      const Transform& t = o->transform();
+      b.restPosition = t.localPosition();
+      b.restRotation = t.localRotation();
+      b.restScale = t.localScale();
+      b.restOf = o->id();
+    }
+  }
+}
+
+void ClipMixer::collectEvents(const AnimationState& s, float t0, float t1, float wrapped) {
+  const AnimationClip& clip = *s.clip_;
+  const auto& events = clip.events();
+  if (events.empty()) return;
+  const float len = clip.length();
+  for (size_t i = 0; i < events.size(); ++i) {
+    const float e = events[i].time;
+    int hits = 0;
+    switch (s.wrapMode) {
+      case WrapMode::Loop:
+        hits = passes(t0, t1, wrapped, e, len, s.fresh_);
+        break;
+      case WrapMode::PingPong:
+        // Unfolded, a ping-pong cycle passes an inner point twice: going out and coming back.
+        hits = passes(t0, t1, wrapped, e, 2 * len, s.fresh_);
+        if (e > kEps && e < len - kEps) hits += passes(t0, t1, wrapped, 2 * len - e, 2 * len, s.fresh_);
+        break;
+      case WrapMode::Once:
+      case WrapMode::ClampForever:
+        hits = passesOnce(t0, t1, e, s.fresh_);
+        break;
+    }
+    for (int h = 0; h < hits; ++h) pending_.push_back({s.clip_, static_cast<uint32_t>(i)});
+  }
+}
+
+void ClipMixer::accumulate(const AnimationState& s, float localTime, float w) {
+  const auto& tracks = s.clip_->tracks();
+  for (size_t k = 0; k < tracks.size(); ++k) {
+    Binding& b = bindings_[s.bindings_[k]];
+    if (!b.target) continue;
+    Vec3 p{0}, sc{1};
+    Quat q{1, 0, 0, 0};
+    const int has = AnimationClip::sample(tracks[k], localTime, p, q, sc);
+    if (has & 1) {
+      b.position += p * w;
+      b.positionWeight += w;
+    }
+    if (has & 2) {
+      // Blend in one hemisphere, so q and -q (the same rotation) do not cancel out.
+      const Quat ref = b.rotationWeight > 0 ? b.rotation : b.restRotation;
+      b.rotation += aligned(q, ref) * w;
+      b.rotationWeight += w;
+    }
+    if (has & 4) {
+      b.scale += sc * w;
+      b.scaleWeight += w;
+    }
+  }
+}
+
+void ClipMixer::writePose() {
+  for (Binding& b : bindings_) {
+    GameObject* o = b.target.get();
+    if (o) {
+      Transform& t = o->transform();
+      // Weights short of 1 are made up from the rest pose; more than 1 are normalised.
+      if (b.positionWeight > 0) {
+        const Vec3 p = b.positionWeight >= 1 ? b.position / b.positionWeight
+                                             : b.position + b.restPosition * (1 - b.positionWeight);
+        if (p != t.localPosition()) t.setLocalPosition(p);
+      }
+      if (b.rotationWeight > 0) {
+        Quat q = b.rotation;
+        if (b.rotationWeight < 1) q += aligned(b.restRotation, q) * (1 - b.rotationWeight);
+        if (glm::dot(q, q) > 1e-12f) {
+          q = glm::normalize(q);
+          if (q != t.localRotation()) t.setLocalRotation(q);
+        }
+      }
+      if (b.scaleWeight > 0) {
+        const Vec3 s = b.scaleWeight >= 1 ? b.scale / b.scaleWeight
+                                          : b.scale + b.restScale * (1 - b.scaleWeight);
+        if (s != t.localScale()) t.setLocalScale(s);
+      }
+    }
+    b.position = Vec3(0);
+    b.scale = Vec3(0);
+    b.rotation = Quat(0, 0, 0, 0);
+    b.positionWeight = b.rotationWeight = b.scaleWeight = 0;
+  }
+}
+
+void ClipMixer::advance(float dt) {
+  bool any = false;
+  for (const auto& s : states_) any = any || s->enabled;
+  if (!any) return;
+  resolve();
+
+  for (int i = 0; i < count(); ++i) {
+    AnimationState& s = *states_[i];
+    if (!s.enabled) continue;
+
+    if (s.fading_) {
+      s.fadeElapsed_ += dt;
+      const float u = s.fadeLength_ > 0 ? std::min(1.0f, s.fadeElapsed_ / s.fadeLength_) : 1.0f;
+      s.weight = s.fadeFrom_ + (s.fadeTo_ - s.fadeFrom_) * u;
+      if (u >= 1) {
+        s.fading_ = false;
+        if (s.fadeTo_ <= 0) {
+          stop(i);
+          continue;
+        }
+      }
+    }
+    if (!s.clip_) {
+      s.fresh_ = false;
+      continue;
+    }
+
+    const float len = s.clip_->length();
+    const float t0 = s.time;
+    float t1 = t0 + dt * s.speed;
+    bool ended = false;
+    float local = 0;
+    switch (s.wrapMode) {
+      case WrapMode::Loop:
+      case WrapMode::PingPong: {
+        const float cycle = s.wrapMode == WrapMode::Loop ? len : 2 * len;
+        float w = cycle > 0 ? t1 - cycle * std::floor(t1 / cycle) : 0;
+        if (w >= cycle || w < 0) w = 0;  // float division can land a hair outside
+        s.time = w;
+        local = s.clip_->wrapTime(w, s.wrapMode);
+        break;
+      }
+      case WrapMode::Once:
+        ended = (s.speed >= 0 && t1 >= len) || (s.speed < 0 && t1 <= 0);
+        [[fallthrough]];
+      case WrapMode::ClampForever:
+        t1 = std::clamp(t1, 0.0f, len);
+        s.time = local = t1;
+        break;
+    }
+    if (!s.fadingOut()) collectEvents(s, t0, t1, s.time);
+    s.fresh_ = false;
+    if (s.weight > 0) accumulate(s, local, s.weight);
+    if (ended) stop(i);
+  }
+
+  writePose();
+  sendEvents();
+}
+
+void ClipMixer::sendEvents() {
+  if (pending_.empty()) return;
+  GameObject& obj = owner_.gameObject();
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const AnimationClip& clip = *pending_[i].clip;
+    const AnimationEvent& ev = clip.events()[pending_[i].event];
+    if (!ev.sender) ev.sender = messages::findSender(ev.function);
+    const int reached = ev.sender ? (*ev.sender)(obj) : 0;
+    if (reached == 0 && std::find(warned_.begin(), warned_.end(), &ev) == warned_.end()) {
+      warned_.push_back(&ev);
+      owner_.engine().log().write("animation: event \"" + ev.function + "\" of clip \"" + clip.name() +
+                                  "\" on \"" + obj.name() + "\" " +
+                                  (ev.sender ? "reached no component" : "is not a registered message"));
+    }
+  }
+  pending_.clear();
+}
+
+}  // namespace eng::detail

@@ -1,0 +1,92 @@
+// Internal to the animation module: the clip blender that both Animation and Animator drive.
+// It binds track paths to transforms once (again after structural changes), advances clip
+// states, blends their poses by weight over the rest pose, writes local transforms and sends
+// clip events. Nothing here allocates per frame once the player has warmed up.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/AnimationState.h"
+#include "platform/core/Handle.h"
+
+namespace eng {
+
+class AnimationSystem;
+class Component;
+class GameObject;
+
+namespace detail {
+
+/// What the AnimationSystem advances once per frame.
+class Animated {
+ public:
+  virtual ~Animated() = default;
+  virtual void animate(float dt) = 0;
+
+ private:
+  friend class eng::AnimationSystem;
+  int systemIndex_ = -1;
+};
+
+class ClipMixer {
+ public:
+  explicit ClipMixer(Component& owner) : owner_(owner) {}
+
+  /// Adds a state for `clip` (which may be null: an empty state). Returns its index.
+  int add(AnimationClipPtr clip, std::string name);
+  void remove(int index);
+  void clear();
+  int find(std::string_view name) const;
+  int count() const { return static_cast<int>(states_.size()); }
+  AnimationState& state(int index) { return *states_[index]; }
+  const AnimationState& state(int index) const { return *states_[index]; }
+
+  /// At once: this state at full weight, the others stopped. Keeps its time if it is playing.
+  void play(int index);
+  /// Over `fadeLength` seconds this state's weight goes linearly to 1 and the others' to 0.
+  void crossFade(int index, float fadeLength);
+  void stop(int index);
+  void stopAll();
+  /// The enabled state with the highest weight heading up (fading in or settled), or -1.
+  int leading() const;
+
+  /// One frame: advance times and fades, write the blended pose, then send due events.
+  void advance(float dt);
+
+ private:
+  struct Binding {
+    std::string path;
+    ObjectRef target = {};
+    HandleId restOf = {};  // which object the rest pose was taken from
+    Vec3 restPosition{0}, restScale{1};
+    Quat restRotation{1, 0, 0, 0};
+    // Accumulated this frame, by channel.
+    Vec3 position{0}, scale{0};
+    Quat rotation{0, 0, 0, 0};
+    float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
+  };
+  struct PendingEvent {
+    AnimationClipPtr clip;  // keeps the clip alive if a receiver removes it
+    uint32_t event;
+  };
+
+  uint32_t bindingFor(std::string_view path);
+  void resolve();
+  void collectEvents(const AnimationState& s, float t0, float t1, float wrapped);
+  void accumulate(const AnimationState& s, float localTime, float weight);
+  void writePose();
+  void sendEvents();
+
+  Component& owner_;
+  std::vector<std::unique_ptr<AnimationState>> states_;  // stable addresses for callers
+  std::vector<Binding> bindings_;
+  std::vector<PendingEvent> pending_;
+  std::vector<const AnimationEvent*> warned_;
+  uint64_t resolvedSerial_ = 0;
+};
+
+}  // namespace detail
+}  // namespace eng
