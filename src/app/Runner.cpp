@@ -5,13 +5,18 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/Dump.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/Window.h"
 #include "content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "platform/render/Install.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
 
 namespace app {
 
@@ -71,6 +76,8 @@ int run(const std::vector<std::string>& args) {
                       : (opt.headless ? 1
                                       : static_cast<uint64_t>(
                                             std::chrono::steady_clock::now().time_since_epoch().count()));
+  // Declared before the engine so the renderer's GL objects go while the context still exists.
+  std::unique_ptr<Window> window;
   eng::Engine engine(cfg);
   if (!opt.logFile.empty() && !engine.log().openFile(opt.logFile)) return 1;
 
@@ -80,10 +87,21 @@ int run(const std::vector<std::string>& args) {
   if (!prefsPath.empty()) engine.setPrefs(eng::SqlitePrefStore::open(prefsPath));
   for (const auto& [key, value] : opt.setPrefs) engine.prefs().setInt(key, value);
 
+  // The window (and SDL) exist only outside headless runs.
   if (!opt.headless) {
-    std::fprintf(stderr, "horncrash: this build has no window yet; run with --headless\n");
-    return 1;
+    WindowDef def;
+    def.width = opt.screenWidth;
+    def.height = opt.screenHeight;
+    def.fullscreen = opt.fullscreen.value_or(false);
+    window = Window::open(def, error);
+    if (!window) {
+      std::fprintf(stderr, "horncrash: cannot open the game window with OpenGL ES 3.0 (%s); run with --headless "
+                           "to play without graphics\n", error.c_str());
+      return 1;
+    }
+    engine.setScreenSize(window->drawableWidth(), window->drawableHeight());
   }
+  eng::installRenderer(engine, window != nullptr);
 
   content::registerContent(engine);
   const std::string first = opt.scene.empty() ? content::firstScene() : opt.scene;
@@ -94,17 +112,67 @@ int run(const std::vector<std::string>& args) {
   engine.loadSceneNow(first);
 
   InputScriptPlayer player(std::move(script), nullptr);
-  const float dt = opt.dt.value_or(1.0f / 60.0f);
   long framesRun = 0;
-  while (opt.frames < 0 || framesRun < opt.frames) {
-    if (!player.apply(engine, framesRun)) break;
-    engine.tick(dt);
-    ++framesRun;
-    if (engine.quitRequested()) break;
+  int status = 0;
+  if (!window) {
+    const float dt = opt.dt.value_or(1.0f / 60.0f);
+    while (opt.frames < 0 || framesRun < opt.frames) {
+      if (!player.apply(engine, framesRun)) break;
+      engine.tick(dt);
+      ++framesRun;
+      if (engine.quitRequested()) break;
+    }
+  } else {
+    // Real-time frames. The screenshot is read after drawing and before presenting; by default it
+    // is the last frame (the --frames bound, else the frame drawn at exit).
+    const long shotFrame = opt.screenshotFrame > 0 ? opt.screenshotFrame : opt.frames;
+    bool shotTaken = opt.screenshotFile.empty();
+    auto shoot = [&] {
+      if (!eng::captureScreenshot(opt.screenshotFile, window->drawableWidth(), window->drawableHeight())) status = 1;
+      shotTaken = true;
+    };
+    using Clock = std::chrono::steady_clock;
+    constexpr float kNominalDt = 1.0f / 60.0f;
+    constexpr float kMinFrame = 1.0f / 120.0f;  // without vsync, do not spin faster than this
+    auto last = Clock::now();
+    bool resumed = false;
+    while (opt.frames < 0 || framesRun < opt.frames) {
+      window->pumpEvents(engine);
+      if (window->takeContextLost())
+        if (auto* r = engine.system<eng::Renderer>()) r->contextLost();
+      if (window->quitRequested()) break;
+      if (engine.paused()) {
+        // In the background: keep input flowing and feed no time; the wall-clock time spent here
+        // never reaches the game, so there is no burst on resume.
+        engine.tick(0);
+        window->waitEvent(100);
+        resumed = true;
+        continue;
+      }
+      if (!player.apply(engine, framesRun)) break;
+      auto now = Clock::now();
+      float measured = std::chrono::duration<float>(now - last).count();
+      if (!opt.dt && !window->vsync() && measured < kMinFrame) {
+        std::this_thread::sleep_for(std::chrono::duration<float>(kMinFrame - measured));
+        now = Clock::now();
+        measured = std::chrono::duration<float>(now - last).count();
+      }
+      last = now;
+      if (resumed) measured = kNominalDt, resumed = false;
+      engine.tick(opt.dt.value_or(measured));
+      ++framesRun;
+      if (!shotTaken && framesRun == shotFrame) shoot();
+      window->present();
+      if (engine.quitRequested()) break;
+    }
+    if (!shotTaken) {
+      // The run ended before the asked frame (quit, or no --frames): draw one still frame for it.
+      engine.tick(0);
+      shoot();
+    }
   }
   engine.applicationQuit();
 
-  int status = 0;
   if (!opt.dumpFile.empty() && !writeDump(engine, opt.dumpFile)) {
     std::fprintf(stderr, "horncrash: cannot write dump %s\n", opt.dumpFile.c_str());
     status = 1;

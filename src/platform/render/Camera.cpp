@@ -1,0 +1,95 @@
+#include "platform/render/Camera.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+
+namespace eng {
+
+namespace {
+detail::Registry<Camera>& registry() {
+  static detail::Registry<Camera> r(true);
+  return r;
+}
+}  // namespace
+
+Camera::~Camera() { registry().remove(*this); }
+
+const std::vector<Camera*>& Camera::all() { return registry().items(); }
+
+void Camera::onEnable() { registry().add(*this); }
+void Camera::onDisable() { registry().remove(*this); }
+
+Camera* Camera::main() {
+  Engine* e = Engine::current();
+  Camera* first = nullptr;
+  for (Camera* c : registry().items()) {
+    if (e && &c->engine() != e) continue;
+    if (c->gameObject().compareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+Vec2 Camera::screenSize() const {
+  const Engine& e = engine();
+  return {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
+}
+
+float Camera::aspect() const {
+  const Vec2 s = screenSize();
+  return s.y > 0 ? s.x / s.y : 1.0f;
+}
+
+Mat4 Camera::viewMatrix() const {
+  const Transform& t = transform();
+  // Scale on the camera's object must not squash the view: use position and rotation only.
+  const Mat4 world = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+  return glm::inverse(world);
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+  const float n = std::max(1e-4f, nearClip);
+  const float f = std::max(n * 1.001f, farClip);
+  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 0.1f, 179.0f)), aspect, n, f);
+}
+
+Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+  const Vec4 view = viewMatrix() * Vec4(world, 1);
+  const Vec4 clip = projectionMatrix() * view;
+  const float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
+  return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+  const Vec3 v = worldToViewportPoint(world);
+  const Vec2 s = screenSize();
+  return {v.x * s.x, v.y * s.y, v.z};
+}
+
+Ray Camera::screenPointToRay(Vec2 pixel) const {
+  const Vec2 s = screenSize();
+  const Vec2 ndc(pixel.x / std::max(1.0f, s.x) * 2 - 1, pixel.y / std::max(1.0f, s.y) * 2 - 1);
+  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const Vec3 local(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1);
+  const Transform& t = transform();
+  return {t.position(), glm::normalize(t.rotation() * local)};
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 p) const {
+  const Vec2 s = screenSize();
+  const Vec2 ndc(p.x / std::max(1.0f, s.x) * 2 - 1, p.y / std::max(1.0f, s.y) * 2 - 1);
+  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const Vec3 local(ndc.x * tanHalf * aspect() * p.z, ndc.y * tanHalf * p.z, p.z);
+  return transform().position() + transform().rotation() * local;
+}
+
+void Camera::inspect(Inspector& out) const {
+  out.field("fieldOfView", fieldOfView);
+  out.field("nearClip", nearClip);
+  out.field("farClip", farClip);
+  out.field("depth", depth);
+}
+
+}  // namespace eng

@@ -1,0 +1,522 @@
+#include "platform/render/GlDevice.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/render/Meshes.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/Texture.h"
+
+namespace eng {
+
+namespace {
+
+enum Attrib : GLuint {
+  kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kModel0 = 4, kTint = 8,
+  kCenterSize = 4, kParticleColor = 5,
+};
+
+// Vertex layout in the mesh buffers: position, normal, RGBA8 colour, uv (36 bytes).
+struct PackedVertex {
+  float position[3];
+  float normal[3];
+  uint8_t color[4];
+  float uv[2];
+};
+static_assert(sizeof(PackedVertex) == 36);
+static_assert(sizeof(InstanceData) == 80);
+static_assert(sizeof(ParticleInstance) == 32);
+
+constexpr GLint kShadowUnit = 1;
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+GLuint compile(GLenum type, const std::string& src, const std::string& name, std::string& error) {
+  GLuint s = glCreateShader(type);
+  const char* text = src.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048] = {};
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    error = name + (type == GL_VERTEX_SHADER ? " vertex: " : " fragment: ") + buf;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const shaders::Program& p, std::string& error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, p.vertex, p.name, error);
+  if (!vs) return 0;
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, p.fragment, p.name, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint prog = glCreateProgram();
+  glAttachShader(prog, vs);
+  glAttachShader(prog, fs);
+  glLinkProgram(prog);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048] = {};
+    glGetProgramInfoLog(prog, sizeof buf, nullptr, buf);
+    error = p.name + " link: " + buf;
+    glDeleteProgram(prog);
+    return 0;
+  }
+  return prog;
+}
+
+void uniform(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+void uniform(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
+
+}  // namespace
+
+GlDevice::GlDevice() = default;
+
+GlDevice::~GlDevice() {
+  if (!ok_) return;
+  for (auto& [uid, g] : meshes_) release(g);
+  for (GLuint p : {surface_.id, surfaceAlpha_.id, depth_.id, particles_.id})
+    if (p) glDeleteProgram(p);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+void GlDevice::forget() {
+  // The names died with the context; deleting them now could hit names of a new context.
+  meshes_.clear();
+  surface_ = {}, surfaceAlpha_ = {}, depth_ = {}, particles_ = {};
+  instanceVbo_ = 0, instanceCapacity_ = 0;
+  shadowTex_ = 0, shadowFbo_ = 0, shadowSize_ = 0, shadowBroken_ = false;
+  initTried_ = false, ok_ = false;
+  Texture::contextLost();
+}
+
+bool GlDevice::ready() {
+  if (!initTried_) {
+    initTried_ = true;
+    ok_ = init();
+  }
+  return ok_;
+}
+
+bool GlDevice::init() {
+  std::string error;
+  auto fail = [&](const std::string& why) {
+    log("renderer: cannot start: " + why);
+    return false;
+  };
+  const GLuint surf = link(shaders::surface(false), error);
+  const GLuint surfA = surf ? link(shaders::surface(true), error) : 0;
+  const GLuint dep = surfA ? link(shaders::depth(), error) : 0;
+  const GLuint part = dep ? link(shaders::particles(), error) : 0;
+  if (!part) {
+    for (GLuint p : {surf, surfA, dep})
+      if (p) glDeleteProgram(p);
+    return fail(error);
+  }
+  for (auto [prog, id] : {std::pair{&surface_, surf}, std::pair{&surfaceAlpha_, surfA}}) {
+    SurfaceProgram& p = *prog;
+    p.id = id;
+    auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
+    p.viewProj = u("uViewProj"), p.shadowMatrix = u("uShadowMatrix"), p.shadowNormalOffset = u("uShadowNormalOffset");
+    p.texture = u("uTexture"), p.shadowMap = u("uShadowMap"), p.color = u("uColor"), p.lit = u("uLit");
+    p.blended = u("uBlended"), p.shadows = u("uShadows"), p.shadowTexel = u("uShadowTexel");
+    p.shadowStrength = u("uShadowStrength"), p.ambientSky = u("uAmbientSky"), p.ambientGround = u("uAmbientGround");
+    p.lightCount = u("uLightCount"), p.lightDir = u("uLightDir"), p.lightColor = u("uLightColor");
+    p.cameraPos = u("uCameraPos"), p.fogColor = u("uFogColor"), p.fogRange = u("uFogRange");
+    glUseProgram(id);
+    glUniform1i(p.texture, 0);
+    glUniform1i(p.shadowMap, kShadowUnit);
+  }
+  depth_.id = dep;
+  depth_.viewProj = glGetUniformLocation(dep, "uViewProj");
+  particles_.id = part;
+  {
+    auto u = [&](const char* n) { return glGetUniformLocation(part, n); };
+    particles_.viewProj = u("uViewProj"), particles_.cameraRight = u("uCameraRight"), particles_.cameraUp = u("uCameraUp");
+    particles_.billboard = u("uBillboard"), particles_.lightDir = u("uLightDir"), particles_.cameraPos = u("uCameraPos");
+    particles_.fogColor = u("uFogColor"), particles_.fogRange = u("uFogRange");
+  }
+  glUseProgram(0);
+  glGenBuffers(1, &instanceVbo_);
+  if (!particleQuad_) particleQuad_ = meshes::quad({1, 1});
+  if (!particleCube_) particleCube_ = meshes::box({});
+  if (const GLenum err = glGetError(); err != GL_NO_ERROR) return fail("GL error " + std::to_string(err));
+  return true;
+}
+
+void GlDevice::beginFrame(int width, int height) {
+  width_ = std::max(1, width), height_ = std::max(1, height);
+  auto& retired = detail::retiredMeshes();
+  for (uint64_t uid : retired)
+    if (auto it = meshes_.find(uid); it != meshes_.end()) {
+      release(it->second);
+      meshes_.erase(it);
+    }
+  retired.clear();
+  program_ = 0, texture_ = 0, blend_ = -1, cull_ = -1, depthWrite_ = -1;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glFrontFace(GL_CW);  // the world is left-handed: front faces wind clockwise on screen
+  glCullFace(GL_BACK);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlDevice::endFrame() {
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glUseProgram(0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+}
+
+void GlDevice::clear(bool color, Color c, bool depth) {
+  GLbitfield bits = 0;
+  if (color) {
+    glClearColor(c.r, c.g, c.b, 1);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    setDepthWrite(true);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (bits) glClear(bits);
+}
+
+// ---- State cache.
+
+void GlDevice::useProgram(unsigned id) {
+  if (program_ != id) glUseProgram(program_ = id);
+}
+void GlDevice::setBlend(bool on) {
+  if (blend_ == on) return;
+  blend_ = on;
+  on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+}
+void GlDevice::setCull(bool on) {
+  if (cull_ == on) return;
+  cull_ = on;
+  on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+}
+void GlDevice::setDepthWrite(bool on) {
+  if (depthWrite_ == on) return;
+  depthWrite_ = on;
+  glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+void GlDevice::bindTexture(unsigned id) {
+  if (texture_ == id) return;
+  texture_ = id;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, id);
+}
+
+// ---- Meshes.
+
+GlDevice::GpuMesh* GlDevice::gpuMesh(const Mesh& mesh) {
+  GpuMesh& g = meshes_[mesh.uid()];
+  if (!g.vao || g.version != mesh.version()) upload(mesh, g);
+  return g.indexCount > 0 ? &g : nullptr;
+}
+
+void GlDevice::upload(const Mesh& mesh, GpuMesh& g) {
+  g.version = mesh.version();
+  g.indexCount = 0;
+  if (const std::string why = mesh.validate(); !why.empty()) {
+    const std::string line = "renderer: mesh \"" + mesh.name + "\" not drawn: " + why;
+    if (std::find(reported_.begin(), reported_.end(), line) == reported_.end()) {
+      reported_.push_back(line);
+      log(line);
+    }
+    return;
+  }
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  mesh.markGpuResident();
+  const size_t n = mesh.vertexCount();
+  scratch_.resize(n * sizeof(PackedVertex));
+  auto* out = reinterpret_cast<PackedVertex*>(scratch_.data());
+  for (size_t i = 0; i < n; ++i) {
+    PackedVertex& v = out[i];
+    std::memcpy(v.position, &mesh.positions[i], sizeof v.position);
+    std::memcpy(v.normal, &mesh.normals[i], sizeof v.normal);
+    const Color c = mesh.colors.empty() ? Color{} : mesh.colors[i];
+    v.color[0] = toByte(c.r), v.color[1] = toByte(c.g), v.color[2] = toByte(c.b), v.color[3] = toByte(c.a);
+    const Vec2 uv = mesh.uvs.empty() ? Vec2(0) : mesh.uvs[i];
+    v.uv[0] = uv.x, v.uv[1] = uv.y;
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size()), scratch_.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(PackedVertex);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  if (mesh.wideIndices()) {
+    g.indexType = GL_UNSIGNED_INT;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+  } else {
+    g.indexType = GL_UNSIGNED_SHORT;
+    scratch_.resize(mesh.indices.size() * 2);
+    auto* idx = reinterpret_cast<uint16_t*>(scratch_.data());
+    for (size_t i = 0; i < mesh.indices.size(); ++i) idx[i] = static_cast<uint16_t>(mesh.indices[i]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size()), scratch_.data(), GL_STATIC_DRAW);
+  }
+  glBindVertexArray(0);
+  g.indexCount = static_cast<int>(mesh.indices.size());
+}
+
+void GlDevice::release(GpuMesh& g) {
+  if (g.vao) glDeleteVertexArrays(1, &g.vao);
+  if (g.vbo) glDeleteBuffers(1, &g.vbo);
+  if (g.ibo) glDeleteBuffers(1, &g.ibo);
+  g = {};
+}
+
+// ---- Instances.
+
+void GlDevice::streamInstances(const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan the old storage so the driver need not wait for the previous pass to finish with it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void GlDevice::pointInstances(size_t byteOffset) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = sizeof(InstanceData);
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(kModel0 + i);
+    glVertexAttribPointer(kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(byteOffset + i * 16));
+    glVertexAttribDivisor(kModel0 + i, 1);
+  }
+  glEnableVertexAttribArray(kTint);
+  glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(byteOffset + 64));
+  glVertexAttribDivisor(kTint, 1);
+}
+
+void GlDevice::constantInstance(const InstanceData& d) {
+  // With the arrays off, the attributes read these current values: one plain draw per renderer.
+  for (GLuint i = 0; i < 4; ++i) {
+    glDisableVertexAttribArray(kModel0 + i);
+    glVertexAttrib4fv(kModel0 + i, glm::value_ptr(d.model[i]));
+  }
+  glDisableVertexAttribArray(kTint);
+  glVertexAttrib4fv(kTint, glm::value_ptr(d.tint));
+}
+
+// ---- Shadow map.
+
+bool GlDevice::ensureShadowMap(int size) {
+  size = std::clamp(size, 256, 4096);
+  if (shadowBroken_) return false;
+  if (shadowFbo_ && shadowSize_ == size) return true;
+  if (!shadowTex_) glGenTextures(1, &shadowTex_);
+  if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glActiveTexture(GL_TEXTURE0);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    log("renderer: shadow map unavailable (framebuffer status " + std::to_string(status) + "); drawing without shadows");
+    shadowBroken_ = true;
+    return false;
+  }
+  shadowSize_ = size;
+  return true;
+}
+
+bool GlDevice::renderShadowMap(const DrawList& list, const Mat4& lightViewProj, int size, bool instancing,
+                               RenderStats& stats) {
+  if (!ensureShadowMap(size)) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  setDepthWrite(true);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  setBlend(false);
+  setCull(false);  // both faces cast, so open meshes (planes, leaves) shadow too
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  useProgram(depth_.id);
+  uniform(depth_.viewProj, lightViewProj);
+  const auto& inst = list.instances();
+  if (instancing) streamInstances(inst.data(), inst.size() * sizeof(InstanceData));
+  for (const DrawBatch& b : list.batches()) {
+    GpuMesh* g = gpuMesh(*b.mesh);
+    if (!g) continue;
+    glBindVertexArray(g->vao);
+    if (instancing) {
+      pointInstances(b.first * sizeof(InstanceData));
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType, nullptr, static_cast<GLsizei>(b.count));
+      ++stats.drawCalls, ++stats.shadowDrawCalls;
+    } else {
+      for (uint32_t i = 0; i < b.count; ++i) {
+        constantInstance(inst[b.first + i]);
+        glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
+        ++stats.drawCalls, ++stats.shadowDrawCalls;
+      }
+    }
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  return true;
+}
+
+// ---- Surfaces.
+
+void GlDevice::setSurfaceFrame(const SurfaceProgram& p, const SurfaceFrame& f) {
+  useProgram(p.id);
+  uniform(p.viewProj, f.viewProj);
+  uniform(p.shadowMatrix, f.shadowMatrix);
+  glUniform1f(p.shadowNormalOffset, f.shadowNormalOffset);
+  glUniform1f(p.shadowStrength, f.shadowStrength);
+  const float texel = shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f;
+  glUniform2f(p.shadowTexel, texel, texel);
+  uniform(p.ambientSky, f.ambientSky);
+  uniform(p.ambientGround, f.ambientGround);
+  glUniform1i(p.lightCount, f.lightCount);
+  glUniform3fv(p.lightDir, 4, glm::value_ptr(f.lightDir[0]));
+  glUniform3fv(p.lightColor, 4, glm::value_ptr(f.lightColor[0]));
+  uniform(p.cameraPos, f.cameraPos);
+  uniform(p.fogColor, f.fogColor);
+  glUniform2f(p.fogRange, f.fogRange.x, f.fogRange.y);
+}
+
+void GlDevice::drawSurfaces(const DrawList& list, const SurfaceFrame& frame, bool instancing, RenderStats& stats) {
+  const auto& inst = list.instances();
+  if (list.batches().empty()) return;
+  if (instancing) streamInstances(inst.data(), inst.size() * sizeof(InstanceData));
+  // The shadow map sits on its own unit for the whole pass.
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glActiveTexture(GL_TEXTURE0);
+  setSurfaceFrame(surface_, frame);
+  setSurfaceFrame(surfaceAlpha_, frame);
+  const GLuint white = solidTexture()->glHandle();
+  const SurfaceProgram* current = nullptr;
+  for (const DrawBatch& b : list.batches()) {
+    GpuMesh* g = gpuMesh(*b.mesh);
+    if (!g) continue;
+    const SurfaceProgram& p = b.blended ? surfaceAlpha_ : surface_;
+    if (current != &p) {
+      useProgram(p.id);
+      current = &p;
+    }
+    setBlend(b.blended);
+    setDepthWrite(b.depthWrite);
+    setCull(!b.doubleSided);
+    const GLuint tex = b.texture ? b.texture->glHandle() : white;
+    texture_ = 0;  // glHandle() may have bound its texture while uploading
+    bindTexture(tex ? tex : white);
+    glUniform4f(p.color, b.color.r, b.color.g, b.color.b, b.color.a);
+    glUniform1i(p.lit, b.lit);
+    glUniform1i(p.blended, b.blended);
+    glUniform1i(p.shadows, frame.shadows && b.receiveShadows && b.lit);
+    glBindVertexArray(g->vao);
+    if (instancing && b.count > 1) {
+      pointInstances(b.first * sizeof(InstanceData));
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType, nullptr, static_cast<GLsizei>(b.count));
+      ++stats.drawCalls;
+    } else {
+      for (uint32_t i = 0; i < b.count; ++i) {
+        constantInstance(inst[b.first + i]);
+        glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
+        ++stats.drawCalls;
+      }
+    }
+    stats.instances += static_cast<int>(b.count);
+    stats.triangles += g->indexCount / 3 * static_cast<int>(b.count);
+  }
+  glBindVertexArray(0);
+}
+
+// ---- Particles.
+
+void GlDevice::drawParticles(const std::vector<ParticleInstance>& billboards, const std::vector<ParticleInstance>& cubes,
+                             const ParticleFrame& f, RenderStats& stats) {
+  if (billboards.empty() && cubes.empty()) return;
+  useProgram(particles_.id);
+  uniform(particles_.viewProj, f.viewProj);
+  uniform(particles_.cameraRight, f.cameraRight);
+  uniform(particles_.cameraUp, f.cameraUp);
+  uniform(particles_.lightDir, f.lightDir);
+  uniform(particles_.cameraPos, f.cameraPos);
+  uniform(particles_.fogColor, f.fogColor);
+  glUniform2f(particles_.fogRange, f.fogRange.x, f.fogRange.y);
+  setBlend(true);
+  setDepthWrite(false);
+  for (const auto* group : {&cubes, &billboards}) {
+    if (group->empty()) continue;
+    const bool billboard = group == &billboards;
+    GpuMesh* g = gpuMesh(billboard ? *particleQuad_ : *particleCube_);
+    if (!g) continue;
+    setCull(!billboard);
+    glUniform1i(particles_.billboard, billboard);
+    streamInstances(group->data(), group->size() * sizeof(ParticleInstance));
+    glBindVertexArray(g->vao);
+    const GLsizei stride = sizeof(ParticleInstance);
+    glEnableVertexAttribArray(kCenterSize);
+    glVertexAttribPointer(kCenterSize, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribDivisor(kCenterSize, 1);
+    glEnableVertexAttribArray(kParticleColor);
+    glVertexAttribPointer(kParticleColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+    glVertexAttribDivisor(kParticleColor, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType, nullptr, static_cast<GLsizei>(group->size()));
+    // These VAOs are shared with surface draws, which point locations 4 and 5 again themselves.
+    ++stats.drawCalls;
+    stats.particles += static_cast<int>(group->size());
+  }
+  glBindVertexArray(0);
+}
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#include "platform/render/Mesh.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace eng {
+
+void Bounds::add(const Bounds& b) {
+  if (b.empty()) return;
+  add(b.min);
+  add(b.max);
+}
+
+Bounds Bounds::transformed(const Mat4& m) const {
+  if (empty()) return *this;
+  const Vec3 c = Vec3(m * Vec4(center(), 1));
+  const Vec3 e = extents();
+  // Each world extent is the sum of the absolute projections of the local extents.
+  const Vec3 we = glm::abs(Vec3(m[0])) * e.x + glm::abs(Vec3(m[1])) * e.y + glm::abs(Vec3(m[2])) * e.z;
+  Bounds out;
+  out.min = c - we;
+  out.max = c + we;
+  return out;
+}
+
+bool Bounds::contains(Vec3 p) const {
+  return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+}
+
+Mesh::~Mesh() {
+  if (gpuResident_) detail::retiredMeshes().push_back(uid_);
+}
+
+uint64_t Mesh::nextUid() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+void Mesh::changed() {
+  bounds_ = Bounds{};
+  for (const Vec3& p : positions) bounds_.add(p);
+  ++version_;
+}
+
+void Mesh::recalculateNormals() {
+  normals.assign(positions.size(), Vec3(0));
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
+    const Vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+    normals[a] += n, normals[b] += n, normals[c] += n;
+  }
+  for (Vec3& n : normals) {
+    const float len = glm::length(n);
+    n = len > 1e-12f ? n / len : kUp;
+  }
+  changed();
+}
+
+std::string Mesh::validate() const {
+  const size_t n = positions.size();
+  if (normals.size() != n) return "normals and positions differ in count";
+  if (!colors.empty() && colors.size() != n) return "colours and positions differ in count";
+  if (!uvs.empty() && uvs.size() != n) return "UVs and positions differ in count";
+  if (indices.size() % 3 != 0) return "index count is not a multiple of 3";
+  for (uint32_t i : indices)
+    if (i >= n) return "index " + std::to_string(i) + " out of range";
+  return {};
+}
+
+namespace detail {
+std::vector<uint64_t>& retiredMeshes() {
+  // Never destroyed: meshes held in statics may be freed after it at exit.
+  static auto* list = new std::vector<uint64_t>();
+  return *list;
+}
+}  // namespace detail
+
+}  // namespace eng
