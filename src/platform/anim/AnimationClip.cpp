@@ -10,44 +10,44 @@ namespace eng {
 namespace {
 
 template <class T>
-void insertKey(std::vector<Key<T>>& keys, float time, T value) {
+void insertKey(std::vector<Keyframe<T>>& keys, float time, T value) {
   auto it = std::lower_bound(keys.begin(), keys.end(), time,
-                             [](const Key<T>& k, float t) { return k.time < t; });
+                             [](const Keyframe<T>& k, float t) { return k.time < t; });
   if (it != keys.end() && std::abs(it->time - time) < 1e-6f)
     it->value = value;
   else
-    keys.insert(it, Key<T>{time, value});
+    keys.insert(it, Keyframe<T>{time, value});
 }
 
 template <class T>
-float lastTime(const std::vector<Key<T>>& keys) {
+float lastTime(const std::vector<Keyframe<T>>& keys) {
   return keys.empty() ? 0.0f : keys.back().time;
 }
 
 // Index of the last key at or before t (keys non-empty); -1 before the first key.
 template <class T>
-int segment(const std::vector<Key<T>>& keys, float t) {
-  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key<T>& k) { return v < k.time; });
+int segment(const std::vector<Keyframe<T>>& keys, float t) {
+  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe<T>& k) { return v < k.time; });
   return static_cast<int>(it - keys.begin()) - 1;
 }
 
-Vec3 sampleVec(const std::vector<Key<Vec3>>& keys, Interp interp, float t) {
+Vec3 sampleVec(const std::vector<Keyframe<Vec3>>& keys, Interp interp, float t) {
   const int i = segment(keys, t);
   if (i < 0) return keys.front().value;
   if (i + 1 >= static_cast<int>(keys.size()) || interp == Interp::Step) return keys[i].value;
-  const Key<Vec3>& a = keys[i];
-  const Key<Vec3>& b = keys[i + 1];
+  const Keyframe<Vec3>& a = keys[i];
+  const Keyframe<Vec3>& b = keys[i + 1];
   const float span = b.time - a.time;
   const float u = span > 0 ? (t - a.time) / span : 1.0f;
   return a.value + (b.value - a.value) * u;
 }
 
-Quat sampleQuat(const std::vector<Key<Quat>>& keys, Interp interp, float t) {
+Quat sampleQuat(const std::vector<Keyframe<Quat>>& keys, Interp interp, float t) {
   const int i = segment(keys, t);
   if (i < 0) return keys.front().value;
   if (i + 1 >= static_cast<int>(keys.size()) || interp == Interp::Step) return keys[i].value;
-  const Key<Quat>& a = keys[i];
-  const Key<Quat>& b = keys[i + 1];
+  const Keyframe<Quat>& a = keys[i];
+  const Keyframe<Quat>& b = keys[i + 1];
   const float span = b.time - a.time;
   const float u = span > 0 ? (t - a.time) / span : 1.0f;
   return glm::slerp(a.value, b.value, u);  // takes the shorter way
@@ -103,22 +103,22 @@ AnimationClip& AnimationClip::scale(std::string_view path, float time, Vec3 s) {
   return *this;
 }
 
-AnimationClip& AnimationClip::positions(std::string_view path, std::initializer_list<Key<Vec3>> keys) {
+AnimationClip& AnimationClip::positions(std::string_view path, std::initializer_list<Keyframe<Vec3>> keys) {
   for (const auto& k : keys) position(path, k.time, k.value);
   return *this;
 }
 
-AnimationClip& AnimationClip::rotations(std::string_view path, std::initializer_list<Key<Quat>> keys) {
+AnimationClip& AnimationClip::rotations(std::string_view path, std::initializer_list<Keyframe<Quat>> keys) {
   for (const auto& k : keys) rotation(path, k.time, k.value);
   return *this;
 }
 
-AnimationClip& AnimationClip::eulers(std::string_view path, std::initializer_list<Key<Vec3>> degrees) {
+AnimationClip& AnimationClip::eulers(std::string_view path, std::initializer_list<Keyframe<Vec3>> degrees) {
   for (const auto& k : degrees) euler(path, k.time, k.value);
   return *this;
 }
 
-AnimationClip& AnimationClip::scales(std::string_view path, std::initializer_list<Key<Vec3>> keys, Interp interp) {
+AnimationClip& AnimationClip::scales(std::string_view path, std::initializer_list<Keyframe<Vec3>> keys, Interp interp) {
   for (const auto& k : keys) scale(path, k.time, k.value);
   track(path).scaleInterp = interp;
   return *this;

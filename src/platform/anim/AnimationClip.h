@@ -30,7 +30,7 @@ enum class WrapMode {
 enum class Interp { Linear, Step };
 
 template <class T>
-struct Key {
+struct Keyframe {
   float time = 0;  ///< seconds from the start of the clip
   T value{};
 };
@@ -39,9 +39,9 @@ struct Key {
 /// a bare name is also looked up anywhere below it). A channel without keys is left alone.
 struct Track {
   std::string path;
-  std::vector<Key<Vec3>> position = {};
-  std::vector<Key<Quat>> rotation = {};  ///< interpolated by slerp (shortest way)
-  std::vector<Key<Vec3>> scale = {};
+  std::vector<Keyframe<Vec3>> position = {};
+  std::vector<Keyframe<Quat>> rotation = {};  ///< interpolated by slerp (shortest way)
+  std::vector<Keyframe<Vec3>> scale = {};
   Interp positionInterp = Interp::Linear;
   Interp rotationInterp = Interp::Linear;
   Interp scaleInterp = Interp::Linear;
@@ -91,11 +91,11 @@ class AnimationClip {
   AnimationClip& rotation(std::string_view path, float time, Quat q);
   AnimationClip& euler(std::string_view path, float time, Vec3 degrees);
   AnimationClip& scale(std::string_view path, float time, Vec3 s);
-  AnimationClip& positions(std::string_view path, std::initializer_list<Key<Vec3>> keys);
-  AnimationClip& rotations(std::string_view path, std::initializer_list<Key<Quat>> keys);
+  AnimationClip& positions(std::string_view path, std::initializer_list<Keyframe<Vec3>> keys);
+  AnimationClip& rotations(std::string_view path, std::initializer_list<Keyframe<Quat>> keys);
   /// Rotation keys given as Euler degrees (applied Z, X, then Y); neighbours less than 180° apart.
-  AnimationClip& eulers(std::string_view path, std::initializer_list<Key<Vec3>> degrees);
-  AnimationClip& scales(std::string_view path, std::initializer_list<Key<Vec3>> keys,
+  AnimationClip& eulers(std::string_view path, std::initializer_list<Keyframe<Vec3>> degrees);
+  AnimationClip& scales(std::string_view path, std::initializer_list<Keyframe<Vec3>> keys,
                         Interp interp = Interp::Linear);
   AnimationClip& swing(std::string_view path, const SwingDef& def);
   /// Events are kept in time order.

@@ -1,0 +1,28 @@
+#include "platform/ui/PulseScale.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+
+namespace eng::ui {
+
+void PulseScale::onEnable() {
+  restScale = transform().localScale();
+  phase_ = 0;
+}
+
+void PulseScale::update() {
+  const Time& t = engine().time();
+  phase_ += realTime ? t.unscaledDeltaTime : t.deltaTime;
+  const float s = std::sin(2 * 3.14159265f * frequency * phase_);
+  transform().setLocalScale(restScale + amplitude * s);
+}
+
+void PulseScale::inspect(Inspector& out) const {
+  out.field("amplitude", amplitude);
+  out.field("frequency", frequency);
+  out.field("restScale", restScale);
+}
+
+}  // namespace eng::ui

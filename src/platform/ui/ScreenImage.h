@@ -1,0 +1,33 @@
+// A screen-space image: a texture drawn over a pixel rectangle placed at the element's position.
+// Drawn size = pixelInset size + localScale × screen size, growing about the position point, clamped
+// at zero: scale (0, 0, 0) is the pixel size and a negative scale equal to the image's share of the
+// screen collapses it. Grey (0.5, 0.5, 0.5) is the neutral tint (1.0 doubles, like a 2x multiply);
+// the colour's alpha (not doubled) fades it. Objects start at scale 1, which adds a whole screen:
+// pixel-sized images want scale (0, 0, 0); scale 1 with an empty inset covers the screen.
+#pragma once
+
+#include "platform/core/Alpha.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/ScreenElement.h"
+
+namespace eng::ui {
+
+class ScreenImage : public ScreenElement, public AlphaTarget {
+ public:
+  TexturePtr texture;                    ///< null: nothing is drawn (it still hit-tests)
+  Color colour = {0.5f, 0.5f, 0.5f, 1};  ///< 0.5 draws the texture unchanged
+  Rect pixelInset;                       ///< pixels, relative to the position point
+
+  Rect screenRect() const override;
+  float alpha() const override { return colour.a; }
+  void setAlpha(float a) override { colour.a = a; }
+
+  void draw(DrawContext& context) const override;
+  void inspect(Inspector& out) const override;
+};
+
+/// The size rule on its own: the drawn rectangle of an element at `position` (screen fractions) with
+/// this local scale and pixel rectangle on a screen of `screen` pixels.
+Rect drawnRect(Vec3 position, Vec3 scale, Rect pixelInset, Vec2 screen);
+
+}  // namespace eng::ui
