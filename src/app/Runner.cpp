@@ -13,10 +13,13 @@
 #include "app/Window.h"
 #include "content/Content.h"
 #include "platform/core/Engine.h"
+#include "platform/Platform.h"
 #include "platform/prefs/SqlitePrefStore.h"
-#include "platform/render/Install.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/Texture.h"
+#include "platform/services/Services.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 
@@ -32,6 +35,12 @@ bool readFile(const std::string& path, std::string& out) {
   ss << in.rdbuf();
   out = ss.str();
   return true;
+}
+
+void contextLost(eng::Engine& engine) {
+  eng::Texture::contextLost();
+  if (auto* r = engine.system<eng::Renderer>()) r->contextLost();
+  if (auto* u = engine.system<eng::ui::UiSystem>()) u->contextLost();
 }
 
 }  // namespace
@@ -101,8 +110,13 @@ int run(const std::vector<std::string>& args) {
     }
     engine.setScreenSize(window->drawableWidth(), window->drawableHeight());
   }
-  eng::installRenderer(engine, window != nullptr);
+  eng::installPlatform(engine, {.gpu = window != nullptr, .audioDevice = window != nullptr, .font = opt.font});
+  eng::UrlOpener::setHeadless(opt.headless);
 
+  if (!opt.play.empty() && !content::applyPlayFlag(opt.play, error)) {
+    std::fprintf(stderr, "horncrash: %s\n", error.c_str());
+    return 2;
+  }
   content::registerContent(engine);
   const std::string first = opt.scene.empty() ? content::firstScene() : opt.scene;
   if (!engine.hasScene(first)) {
@@ -111,7 +125,7 @@ int run(const std::vector<std::string>& args) {
   }
   engine.loadSceneNow(first);
 
-  InputScriptPlayer player(std::move(script), nullptr);
+  InputScriptPlayer player(std::move(script), [](std::string_view name) { return eng::ui::findDrawnRect(name); });
   long framesRun = 0;
   int status = 0;
   if (!window) {
@@ -139,7 +153,7 @@ int run(const std::vector<std::string>& args) {
     while (opt.frames < 0 || framesRun < opt.frames) {
       window->pumpEvents(engine);
       if (window->takeContextLost())
-        if (auto* r = engine.system<eng::Renderer>()) r->contextLost();
+        contextLost(engine);
       if (window->quitRequested()) break;
       if (engine.paused()) {
         // In the background: keep input flowing and feed no time; the wall-clock time spent here

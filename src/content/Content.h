@@ -1,4 +1,4 @@
-// Registers the game's scenes and object templates with an engine.
+// Registers the game's scenes, object templates and named textures with an engine.
 #pragma once
 
 #include <string>
@@ -13,5 +13,8 @@ namespace content {
 void registerContent(eng::Engine& engine);
 /// The scene the app starts in.
 std::string firstScene();
+/// Sets the shared state as the menu would for a direct start ("village timetrial 1") and returns
+/// true; false with a message in `error` for words it does not know.
+bool applyPlayFlag(const std::vector<std::string>& words, std::string& error);
 
 }  // namespace content

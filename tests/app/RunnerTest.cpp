@@ -91,6 +91,28 @@ TEST_F(Runner, PreferencesPersistAcrossRuns) {
   EXPECT_NE(slurp(path("d.json")).find("\"Coins\":7"), std::string::npos);
 }
 
+TEST_F(Runner, DirectStartReachesTheTaskPageThroughTheLoadingScene) {
+  const Result r = runGame("--play village timetrial 1 --headless --frames 900 --dump " + path("play.json"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string check = R"(
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["scene"] == "Village_Theme", d["scene"]
+objs = {o["name"]: o for o in d["objects"]}
+assert "LoadingPage" not in objs, "the loading page is gone"
+gm = objs["GameplayManager"]["components"]["GameplayManager"]
+assert gm["mGameState"] == 9, gm
+assert objs["TaskPopUp"]["active"] and not objs["InGameUI"]["active"]
+assert objs["GameManager"]["persistent"]
+assert d["prefs"]["taskIndex"] == 0 and d["prefs"]["VillageTheme"] == 1
+)";
+  std::ofstream(path("check.py")) << check;
+  EXPECT_EQ(std::system(("python3 " + path("check.py") + " " + path("play.json")).c_str()), 0);
+  const Result bad = runGame("--play village marathon 1 --headless --frames 1");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("MODE is timetrial or freeroam"), std::string::npos);
+}
+
 TEST_F(Runner, HelpAndVersion) {
   const Result help = runGame("--help");
   EXPECT_EQ(help.status, 0);

@@ -20,7 +20,11 @@ const Mesh& DrawList::spriteQuad() {
 }
 
 void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos, Vec3 viewForward, DrawPass pass,
-                     bool instancing) {
+                     bool instancing, uint32_t layerMask) {
+  auto inMask = [layerMask](const Component& c) {
+    const int layer = c.gameObject().layer();
+    return layer >= 0 && layer < 32 && (layerMask & (1u << layer)) != 0;
+  };
   items_.clear();
   sources_.clear();
   instances_.clear();
@@ -40,7 +44,7 @@ void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos,
   };
 
   for (const MeshRenderer* r : MeshRenderer::all()) {
-    if (&r->engine() != &engine || !r->mesh || !r->material || r->mesh->indices.empty()) continue;
+    if (&r->engine() != &engine || !r->mesh || !r->material || r->mesh->indices.empty() || !inMask(*r)) continue;
     if (shadow && !r->castShadows) continue;
     const Material& m = *r->material;
     const Vec4 tint(r->color.r, r->color.g, r->color.b, r->color.a * r->alpha());
@@ -60,7 +64,7 @@ void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos,
   if (!shadow) {
     const Mesh* quad = &spriteQuad();
     for (const SpriteRenderer* s : SpriteRenderer::all()) {
-      if (&s->engine() != &engine) continue;
+      if (&s->engine() != &engine || !inMask(*s)) continue;
       const Vec4 tint(s->color.r, s->color.g, s->color.b, s->color.a * s->alpha());
       if (tint.a <= 0) continue;
       const Mat4 model = s->quadMatrix();

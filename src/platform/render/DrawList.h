@@ -41,8 +41,9 @@ class DrawList {
  public:
   /// Rebuilds for `engine`'s live renderers. `viewPos` and `viewForward` order the blended ones;
   /// without `instancing` every renderer gets a batch of its own.
+  /// Only objects whose layer bit is in `layerMask` are taken.
   void build(const Engine& engine, const Frustum& frustum, Vec3 viewPos, Vec3 viewForward, DrawPass pass,
-             bool instancing);
+             bool instancing, uint32_t layerMask = 0xffffffffu);
 
   const std::vector<DrawBatch>& batches() const { return batches_; }
   const std::vector<InstanceData>& instances() const { return instances_; }

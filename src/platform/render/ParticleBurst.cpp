@@ -28,6 +28,7 @@ void ParticleBurst::awake() { particles_.reserve(std::max(0, def.count)); }
 
 void ParticleBurst::onEnable() {
   registry().add(*this);
+  sinceEmit_ = 0;
   if (def.emitOnEnable) emit();
 }
 
@@ -68,6 +69,13 @@ void ParticleBurst::emit(int n) {
 }
 
 void ParticleBurst::update() {
+  if (def.repeatInterval > 0) {
+    sinceEmit_ += engine().time().deltaTime;
+    if (sinceEmit_ >= def.repeatInterval) {
+      sinceEmit_ = 0;
+      emit();
+    }
+  }
   if (particles_.empty()) {
     if (emitted_ && def.destroyWhenDone) {
       emitted_ = false;

@@ -33,6 +33,7 @@ struct ParticleBurstDef {
   ParticleShape shape = ParticleShape::Billboard;
   bool emitOnEnable = false;      ///< fire once each time the component becomes active
   bool destroyWhenDone = false;   ///< destroy the object once an emitted burst has died out
+  float repeatInterval = 0;       ///< > 0: emits again every this many seconds while active (trails)
 };
 
 struct Particle {
@@ -73,6 +74,7 @@ class ParticleBurst : public Component {
   friend class detail::Registry<ParticleBurst>;
   std::vector<Particle> particles_;
   bool emitted_ = false;
+  float sinceEmit_ = 0;
   int registryIndex_ = -1;
 };
 

@@ -111,14 +111,6 @@ void Renderer::draw() {
   if (lights.size() > 4) lights.resize(4);
   const Light* caster = !lights.empty() && lights[0]->shadows && settings_.shadows ? lights[0] : nullptr;
 
-  // Particles of the whole scene, gathered once for every camera.
-  billboards.clear(), cubes.clear();
-  for (const ParticleBurst* b : ParticleBurst::all()) {
-    if (&b->engine() != &engine_) continue;
-    auto& out = b->def.shape == ParticleShape::Cube ? cubes : billboards;
-    for (const Particle& p : b->particles())
-      out.push_back({Vec4(p.position, p.size), Vec4(p.color.r, p.color.g, p.color.b, p.color.a)});
-  }
 
   const float aspect = static_cast<float>(w) / static_cast<float>(std::max(1, h));
   for (const Camera* cam : cameras) {
@@ -148,9 +140,10 @@ void Renderer::draw() {
       f.fogRange = {settings_.fogStart, std::max(settings_.fogEnd, settings_.fogStart + 0.01f)};
     }
 
-    if (caster) {
+    if (caster && cam->renderShadows) {
       const ShadowFit fit = fitShadow(*cam, caster->direction(), settings_.shadowDistance, settings_.shadowMapSize);
-      shadowList.build(engine_, Frustum::fromMatrix(fit.viewProj), camPos, camFwd, DrawPass::Shadow, instancing_);
+      shadowList.build(engine_, Frustum::fromMatrix(fit.viewProj), camPos, camFwd, DrawPass::Shadow, instancing_,
+                       cam->cullingMask);
       if (device_->renderShadowMap(shadowList, fit.viewProj, settings_.shadowMapSize, instancing_, stats_)) {
         f.shadows = true;
         const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
@@ -160,7 +153,8 @@ void Renderer::draw() {
       }
     }
 
-    mainList.build(engine_, Frustum::fromMatrix(viewProj), camPos, camFwd, DrawPass::Main, instancing_);
+    mainList.build(engine_, Frustum::fromMatrix(viewProj), camPos, camFwd, DrawPass::Main, instancing_,
+                   cam->cullingMask);
     stats_.culled += mainList.culled();
     stats_.batches += static_cast<int>(mainList.batches().size());
     device_->drawSurfaces(mainList, f, instancing_, stats_);
@@ -173,6 +167,15 @@ void Renderer::draw() {
     pf.lightDir = lights.empty() ? Vec3(0, -1, 0) : lights[0]->direction();
     pf.fogColor = f.fogColor;
     pf.fogRange = f.fogRange;
+    // The particles this camera's layers see.
+    billboards.clear(), cubes.clear();
+    for (const ParticleBurst* b : ParticleBurst::all()) {
+      const int layer = b->gameObject().layer();
+      if (&b->engine() != &engine_ || layer < 0 || layer > 31 || !(cam->cullingMask & (1u << layer))) continue;
+      auto& out = b->def.shape == ParticleShape::Cube ? cubes : billboards;
+      for (const Particle& p : b->particles())
+        out.push_back({Vec4(p.position, p.size), Vec4(p.color.r, p.color.g, p.color.b, p.color.a)});
+    }
     device_->drawParticles(billboards, cubes, pf, stats_);
   }
   device_->endFrame();

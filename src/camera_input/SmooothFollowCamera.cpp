@@ -1,0 +1,46 @@
+#include "camera_input/SmooothFollowCamera.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "session/GameplayManager.h"
+
+void SmooothFollowCamera::lateUpdate() {
+  GameplayManager* gm = GameplayManager::Instance();
+  if (gm && gm->mGameState == eGAME_STATE::CameraChangeState) return;
+  if (!target) target = engine().find("CamLookAt");
+  if (!MoveBackPos) MoveBackPos = engine().find("MoveBackPos");
+  eng::GameObject* t = target.get();
+  if (!t) return;
+  eng::Transform& cam = transform();
+  const float dt = engine().time().deltaTime;
+  const eng::Vec3 targetPos = t->transform().position();
+
+  const bool onFoot = !gm || gm->mGameContoller == eGAME_CONTROLLER::Character;
+  if (!GlobalVariables::g_bIsMoveBack && onFoot) {
+    if (eng::GameObject* back = MoveBackPos.get())
+      cam.setPosition(eng::lerpClamped(cam.position(), back->transform().position(), 5 * dt));
+    cam.lookAt(targetPos);
+    return;
+  }
+
+  const float wantedYaw = t->transform().eulerAngles().y;
+  const float wantedHeight = targetPos.y + height;
+  float yaw = cam.eulerAngles().y;
+  float camHeight = cam.position().y;
+  yaw += eng::deltaAngle(yaw, wantedYaw) * eng::clamp01(rotationDamping * dt);
+  camHeight = eng::lerpClamped(camHeight, wantedHeight, heightDamping * dt);
+  const eng::Vec3 back = eng::quatFromEuler({0, yaw, 0}) * eng::kForward;
+  eng::Vec3 pos = targetPos - back * distance;
+  pos.y = camHeight;
+  cam.setPosition(pos);
+  cam.lookAt(targetPos);
+}
+
+void SmooothFollowCamera::inspect(eng::Inspector& out) const {
+  out.field("target", target);
+  out.field("MoveBackPos", MoveBackPos);
+  out.field("distance", distance);
+  out.field("height", height);
+  out.field("heightDamping", heightDamping);
+  out.field("rotationDamping", rotationDamping);
+}

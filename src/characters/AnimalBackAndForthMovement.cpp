@@ -1,0 +1,37 @@
+#include "characters/AnimalBackAndForthMovement.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+
+void AnimalBackAndForthMovement::start() { _myTransform = &transform(); }
+
+void AnimalBackAndForthMovement::fixedUpdate() { AutoWaypoint(); }
+
+void AnimalBackAndForthMovement::AutoWaypoint() {
+  if (!_myTransform) _myTransform = &transform();
+  if (currentWaypoint >= static_cast<int>(waypoint.size())) {
+    if (loop) currentWaypoint = 0;
+    return;
+  }
+  eng::GameObject* point = waypoint[currentWaypoint].get();
+  if (!point) return;  // a destroyed point: skip the step
+  eng::Transform& self = *_myTransform;
+  eng::Vec3 target = point->transform().position();
+  target.y = self.position().y;  // stays on its own level
+  if (glm::distance(self.position(), target) < 1) {
+    self.setPosition(target);
+    ++currentWaypoint;
+    return;
+  }
+  self.lookAt(target);
+  // The smoothed frame time, not the physics step: the walk keeps the pace of the frame rate.
+  self.translate({0, 0, speed * engine().time().smoothDeltaTime}, eng::Space::Self);
+}
+
+void AnimalBackAndForthMovement::inspect(eng::Inspector& out) const {
+  out.field("waypoint", waypoint);
+  out.field("speed", speed);
+  out.field("currentWaypoint", currentWaypoint);
+  out.field("loop", loop);
+  out.field("playerDistance", playerDistance);
+}

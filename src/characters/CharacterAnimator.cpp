@@ -1,0 +1,36 @@
+#include "characters/CharacterAnimator.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+
+void CharacterAnimator::start() {
+  _self = getComponent<eng::Animator>();
+  SetRandomIdleNumber();
+}
+
+void CharacterAnimator::SetRandomIdleNumber() {
+  if (eng::Animator* a = _self.get()) a->setInteger("IdleNumber", engine().random().range(0, 11));
+}
+
+void CharacterAnimator::update() {
+  if (walk) {
+    idle = run = false;
+  } else if (idle) {
+    run = false;
+  }
+  eng::Animator* a = _self.get();
+  if (!a) return;
+  // Written only on change.
+  if (a->getBool("Idle") != idle) a->setBool("Idle", idle);
+  if (a->getBool("Walk") != walk) a->setBool("Walk", walk);
+  if (a->getBool("Run") != run) a->setBool("Run", run);
+}
+
+void CharacterAnimator::inspect(eng::Inspector& out) const {
+  out.field("walk", walk);
+  out.field("idle", idle);
+  out.field("run", run);
+  out.field("_self", _self);
+  const eng::Animator* a = _self.get();
+  out.field("IdleNumber", a ? a->getInteger("IdleNumber") : 0);
+}

@@ -1,0 +1,324 @@
+#include "characters/CharacterController.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Singleton.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Material.h"
+#include "session/GameManager.h"
+#include "session/GameplayManager.h"
+#include "session/VehicleDrivingController.h"
+#include "ui/SoundHandler.h"
+
+namespace {
+eng::InstanceSlot<CharacterController> gInstance;
+
+void setShown(const eng::ObjectRef& o, bool on) {
+  if (eng::GameObject* g = o.get()) g->setActive(on);
+}
+
+void walkSound(bool on) {
+  if (SoundHandler* s = SoundHandler::Instance()) s->PlayGoatWalkSound(on);
+}
+}  // namespace
+
+CharacterController* CharacterController::Instance() { return gInstance.get(); }
+
+void CharacterController::printErrorLog(const std::string& text) { eng::log("Error Log : " + text); }
+
+eng::RigidBody* CharacterController::body() const { return getComponent<eng::RigidBody>(); }
+
+void CharacterController::awake() {
+  if (_GoatMat) {
+    if (!GoatTextures.empty()) _GoatMat->mainTexture = GoatTextures[0];
+    _GoatMat->color = {1, 1, 1, 1};
+  }
+  setShown(mg_Hat, false);
+  setShown(mg_Specs, false);
+  setShown(mg_Tie, false);
+  gInstance.set(this);
+
+  if (!m_Animation) m_Animation = getComponent<eng::Animation>();
+  eng::Animation* anim = m_Animation.get();
+  if (!anim) {
+    printErrorLog("Animation is not avalibale. Add Animation componenet");
+    return;
+  }
+  const std::pair<const std::string*, const char*> checks[] = {
+      {&Walk_Animation, "Walk Animation not avaliabe"},
+      {&Jump_Animation, "Jump Animation not avaliable"},
+      {&Run_Animation, "Run Animation not avaliable"},
+      {&TurnLeft_Animation, "turn left Animation not avaliable"},
+      {&TurnRight_Animation, "Turn Right Animation not avaliable"},
+      {&WalkBack_Animation, "Walk back Animation not avaliable"},
+  };
+  for (const auto& [clip, message] : checks) {
+    if (!anim->clip(*clip)) {
+      printErrorLog(message);
+      m_Animation.reset();  // a goat missing a clip shows no animation at all
+    }
+  }
+}
+
+void CharacterController::onDestroy() { gInstance.clearIf(this); }
+
+void CharacterController::crossFadeTo(const std::string& clip, float speed) {
+  eng::Animation* anim = m_Animation.get();
+  if (!anim) return;
+  anim->crossFade(clip);
+  if (eng::AnimationState* s = anim->state(clip)) s->speed = speed;
+}
+
+void CharacterController::playAt(const std::string& clip, float speed) {
+  eng::Animation* anim = m_Animation.get();
+  if (!anim) return;
+  anim->play(clip);
+  if (eng::AnimationState* s = anim->state(clip)) s->speed = speed;
+}
+
+void CharacterController::showDust(bool on) {
+  for (const eng::ObjectRef* p : {&Particle1, &Particle2})
+    if (eng::GameObject* g = p->get(); g && g->activeSelf() != on) g->setActive(on);
+}
+
+void CharacterController::update() { characterMovementControl(); }
+
+void CharacterController::characterMovementControl() {
+  GameplayManager* gm = GameplayManager::Instance();
+  const eGAME_CONTROLLER controller = gm ? gm->mGameContoller : eGAME_CONTROLLER::Character;
+  if (controller != eGAME_CONTROLLER::Character) {
+    if ((gm && gm->mGameState == eGAME_STATE::PlayState) || mb_CarDriving) {
+      showDust(false);
+    } else if (!mb_Idle) {
+      mb_ForwardMovement = mb_BackwardMovement = mb_LeftMovement = mb_RightMovement = false;
+      CheckForIdleAnimation();
+    }
+    return;
+  }
+
+  // Upright correction: a roll beyond 5 degrees snaps back, clearing the pitch too.
+  const eng::Vec3 euler = transform().eulerAngles();
+  if (euler.z > 5) transform().setEulerAngles({0, euler.y, 0});
+
+  eng::Input& in = engine().input();
+  v = in.axis("Vertical");
+  h = in.axis("Horizontal");
+  isJumpButton = in.buttonDown("Jump");
+  mv_MoveDirection = transform().forward() * v * mf_MovementSpeed;
+
+  if (v > 0.1f || in.keyHeld(eng::Key::Up) || in.keyHeld(eng::Key::W)) {
+    moveForward();
+  } else {
+    showDust(false);
+    mb_ForwardMovement = false;
+  }
+  if (v < -0.1f)
+    moveBackward();
+  else
+    mb_BackwardMovement = false;
+  if (h > 0.2f)
+    MoveRight();
+  else
+    mb_RightMovement = false;
+  if (h < -0.2f)
+    MoveLeft();
+  else
+    mb_LeftMovement = false;
+
+  if (isJumpButton) {
+    GameManager* g = GameManager::Instance();
+    const bool tutorialDone = gm ? gm->IsTutorialComplete() : true;
+    if (tutorialDone || (g && g->tCount == 5)) Jump();
+  }
+  CheckForIdleAnimation();
+}
+
+void CharacterController::moveForward() {
+  mb_ForwardMovement = true;
+  GlobalVariables::g_bIsMoveBack = true;
+  if (mb_IsAttack) return;
+  const float S = mf_MovementSpeed;
+  const float dt = engine().time().deltaTime;
+  if (v < 0.35f) {
+    transform().translate(mv_MoveDirection * (S / 5) * dt, eng::Space::World);
+    if (!mb_Jumping) {
+      walkSound(true);
+      crossFadeTo(Walk_Animation, mf_Walk_AnimationSpeed);
+      mCharacterState = eCHARACTER_STATE::Walking;
+    }
+  } else {
+    transform().translate(mv_MoveDirection * (S / 3) * dt * 5.0f, eng::Space::World);
+    if (!mb_Jumping) {
+      walkSound(true);
+      crossFadeTo(Run_Animation, mf_Run_AnimationSpeed);
+      mCharacterState = eCHARACTER_STATE::Running;
+      showDust(true);
+    }
+  }
+}
+
+void CharacterController::moveBackward() {
+  mb_BackwardMovement = true;
+  GlobalVariables::g_bIsMoveBack = false;
+  transform().translate(mv_MoveDirection * (mf_MovementSpeed / 5) * engine().time().deltaTime, eng::Space::World);
+  if (!mb_Jumping) {
+    walkSound(true);
+    crossFadeTo(WalkBack_Animation, mf_WalkBack_AnimationSpeed);
+    mCharacterState = eCHARACTER_STATE::Walking;
+  }
+}
+
+void CharacterController::MoveRight() {
+  mb_RightMovement = true;
+  mf_RotateSpeed = 40;
+  transform().rotate({0, mf_RotateSpeed * engine().time().deltaTime, 0});
+}
+
+void CharacterController::MoveLeft() {
+  mb_LeftMovement = true;
+  mf_RotateSpeed = 40;
+  transform().rotate({0, -mf_RotateSpeed * engine().time().deltaTime, 0});
+}
+
+void CharacterController::Jump() {
+  if (mb_Jumping || mb_BackwardMovement) return;
+  mb_Jumping = true;
+  if (eng::RigidBody* rb = body()) rb->addForce({0, mf_Jumpforce, 0}, eng::ForceMode::Impulse);
+  crossFadeTo(Jump_Animation, mf_Jump_AnimationSpeed);
+  startRoutine(ResetJump(0.5f));
+}
+
+eng::Routine CharacterController::ResetJump(float seconds) {
+  co_await eng::wait(seconds);
+  mb_Jumping = false;
+}
+
+void CharacterController::Attack1() {
+  if (mb_IsAttack || mb_Jumping) return;
+  mb_IsAttack = true;
+  crossFadeTo(Attack1_Animation, mf_Attack1_AnimationSpeed);
+  startRoutine(disableAttack(0.1f));
+}
+
+eng::Routine CharacterController::disableAttack(float seconds) {
+  co_await eng::wait(seconds);
+  mb_IsAttack = false;
+}
+
+void CharacterController::CheckForIdleAnimation() {
+  if (mb_ForwardMovement || mb_BackwardMovement || mb_LeftMovement || mb_RightMovement) {
+    mb_Idle = false;
+    return;
+  }
+  if (mb_Idle) return;
+  GlobalVariables::g_bIsMoveBack = true;
+  const int choice = engine().random().range(0, 4);
+  const std::string* clips[] = {&Idle1_Animation, &Idle2_Animation, &Idle3_Animation, &Surprised_Animation};
+  const float speeds[] = {mf_Idle1_AnimationSpeed, mf_Idle2_AnimationSpeed, mf_Idle3_AnimationSpeed,
+                          mf_Surprised_AnimationSpeed};
+  mb_Idle = true;
+  walkSound(false);
+  crossFadeTo(*clips[choice], speeds[choice]);
+  mCharacterState = eCHARACTER_STATE::Idle;
+}
+
+void CharacterController::DisableCollider() {
+  for (const auto& c : mc_Colliders)
+    if (eng::Collider* col = c.get()) col->setEnabled(false);
+}
+
+void CharacterController::SetRigidBody(bool isKinematic) {
+  if (eng::RigidBody* rb = body()) {
+    rb->setKinematic(isKinematic);
+    rb->setUseGravity(!isKinematic);
+  }
+  for (const auto& c : mc_Colliders)
+    if (eng::Collider* col = c.get()) col->setEnabled(!isKinematic);
+}
+
+void CharacterController::EnableCarDrivingAnimation() {
+  GlobalVariables::g_bIsMoveBack = false;
+  mb_Jumping = mb_Idle = false;
+  mb_ForwardMovement = mb_BackwardMovement = mb_LeftMovement = mb_RightMovement = false;
+  if (eng::RigidBody* rb = body()) rb->setKinematic(true);
+  mb_CarDriving = true;
+
+  // Outfit by the goat chosen in the menu: skin index and the accessories shown.
+  struct Outfit {
+    int skin;  // -1: unchanged
+    bool hat, specs, tie;
+  };
+  static const Outfit outfits[] = {
+      {-1, false, false, false},  // 0 or any other value
+      {1, true, false, true},     // 1: hat, tie
+      {1, true, true, false},     // 2: specs, hat
+      {-1, false, true, true},    // 3: specs, tie
+      {1, true, false, false},    // 4: hat
+      {-1, false, true, true},    // 5: specs, tie
+  };
+  const int goat = GlobalVariables::g_iCurrentGoatSelected;
+  const Outfit& o = outfits[goat >= 1 && goat <= 5 ? goat : 0];
+  if (o.skin >= 0 && _GoatMat && o.skin < static_cast<int>(GoatTextures.size())) _GoatMat->mainTexture = GoatTextures[o.skin];
+  setShown(mg_Hat, o.hat);
+  setShown(mg_Specs, o.specs);
+  setShown(mg_Tie, o.tie);
+
+  GameplayManager* gm = GameplayManager::Instance();
+  const bool car = gm && gm->mGameContoller == eGAME_CONTROLLER::Car;
+  walkSound(false);
+  if (car)
+    playAt(CarDriving_Aniamtion, mf_CarDriving_AniamtionSpeed);
+  else
+    playAt(BikeDriving_Animation, mf_BikeDriving_AnimationSpeed);
+  SetRigidBody(true);
+
+  if (gm) {
+    eng::GameObject* vehicle = (car ? gm->mg_Car : gm->mg_Bike).get();
+    auto* driving = vehicle ? vehicle->getComponent<VehicleDrivingController>() : nullptr;
+    if (eng::GameObject* seat = driving ? driving->GoatSitPos.get() : nullptr)
+      transform().setPositionAndRotation(seat->transform().position(), seat->transform().rotation());
+  }
+}
+
+void CharacterController::DisableCarDrivingAnimation() {
+  if (_GoatMat && !GoatTextures.empty()) _GoatMat->mainTexture = GoatTextures[0];
+  setShown(mg_Hat, false);
+  setShown(mg_Specs, false);
+  setShown(mg_Tie, false);
+  if (eng::RigidBody* rb = body()) rb->setKinematic(false);
+  mb_CarDriving = false;
+  SetRigidBody(false);
+  CheckForIdleAnimation();
+  if (GameplayManager* gm = GameplayManager::Instance()) {
+    eng::GameObject* vehicle =
+        (gm->mGameContoller == eGAME_CONTROLLER::Car ? gm->mg_Car : gm->mg_Bike).get();
+    // Always set down towards world +Z, whichever way the vehicle faces.
+    if (vehicle) transform().setPosition(vehicle->transform().position() + eng::Vec3(0, 0, 10));
+  }
+}
+
+void CharacterController::inspect(eng::Inspector& out) const {
+  out.field("mCharacterState", static_cast<int>(mCharacterState));
+  out.field("v", v);
+  out.field("h", h);
+  out.field("mb_ForwardMovement", mb_ForwardMovement);
+  out.field("mb_BackwardMovement", mb_BackwardMovement);
+  out.field("mb_LeftMovement", mb_LeftMovement);
+  out.field("mb_RightMovement", mb_RightMovement);
+  out.field("mb_Jumping", mb_Jumping);
+  out.field("mb_IsAttack", mb_IsAttack);
+  out.field("mb_Idle", mb_Idle);
+  out.field("mb_CarDriving", mb_CarDriving);
+  out.field("mf_MovementSpeed", mf_MovementSpeed);
+  out.field("mf_Jumpforce", mf_Jumpforce);
+  out.field("g_bIsMoveBack", GlobalVariables::g_bIsMoveBack);
+  const eng::Animation* a = m_Animation.get();
+  out.field("clip", a ? std::string(a->currentClip()) : std::string());
+  out.field("mg_Hat", mg_Hat);
+  out.field("hatShown", mg_Hat.get() && mg_Hat->activeSelf());
+  out.field("specsShown", mg_Specs.get() && mg_Specs->activeSelf());
+  out.field("tieShown", mg_Tie.get() && mg_Tie->activeSelf());
+}

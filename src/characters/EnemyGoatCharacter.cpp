@@ -1,0 +1,92 @@
+#include "characters/EnemyGoatCharacter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/anim/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+void EnemyGoatCharacter::start() {
+  if (!m_Animtion) m_Animtion = getComponent<eng::Animation>();
+  disableRagDoll();
+  changeAnimation();
+}
+
+void EnemyGoatCharacter::disableRagDoll() {
+  std::vector<eng::RigidBody*> bodies;
+  gameObject().getComponentsInChildren(bodies, true);
+  for (eng::RigidBody* rb : bodies) rb->setKinematic(true);
+}
+
+void EnemyGoatCharacter::enableRagDoll(eng::Vec3 force) {
+  if (eng::Collider* c = _boxCollider.get()) c->setEnabled(false);
+  std::vector<eng::RigidBody*> bodies;
+  gameObject().getComponentsInChildren(bodies, true);
+  for (eng::RigidBody* rb : bodies) {
+    rb->setKinematic(false);
+    rb->addForce(force * 10.0f, eng::ForceMode::Impulse);
+  }
+}
+
+void EnemyGoatCharacter::changeAnimation() {
+  eng::Animation* anim = m_Animtion.get();
+  if (!anim) return;  // removed by a hit: the cycle ends here
+  const int r = engine().random().range(0, 7);
+  const std::pair<const std::string*, float> choices[] = {
+      {&idleAnimation1, mf_Idle1Speed}, {&idleAnimation2, mf_Idle2Speed}, {&eatAnimtion, mf_EatSpeed},
+      {&roarAniamtion, mf_RoarSpeed},   {&idleAnimation3, mf_Idle3Speed}, {&idleAnimation4, mf_Idle4Speed},
+      {&idleAnimation5, mf_Idle5Speed},
+  };
+  const auto& [clip, speed] = choices[r];
+  if (anim->crossFade(*clip, 0.25f)) {
+    if (eng::AnimationState* s = anim->state(*clip)) s->speed = speed;
+  } else {
+    eng::log("EnemyGoatCharacter on \"" + gameObject().name() + "\": no clip \"" + *clip + "\"");
+  }
+  idleRoutine_ = startRoutine(animationHandlerCoroutiune(*clip));
+}
+
+eng::Routine EnemyGoatCharacter::animationHandlerCoroutiune(std::string clip) {
+  // The clip's own length, whatever its playback speed.
+  const eng::Animation* anim = m_Animtion.get();
+  const eng::AnimationClipPtr c = anim ? anim->clip(clip) : nullptr;
+  const float length = c ? c->length() : 0.0f;
+  // A missing clip still waits a frame, so the cycle never spins within one frame.
+  co_await eng::wait(std::max(0.0f, length - 0.15f));
+  changeAnimation();
+}
+
+void EnemyGoatCharacter::OnCollidedWithPlayer(eng::Vec3 force) {
+  stopRoutine(idleRoutine_);
+  idleRoutine_ = 0;
+  mb_IsCollided = true;
+  if (eng::Animation* anim = m_Animtion.get()) engine().destroy(*anim);
+  m_Animtion.reset();
+  enableRagDoll(force);
+}
+
+void EnemyGoatCharacter::inspect(eng::Inspector& out) const {
+  out.field("idleAnimation1", idleAnimation1);
+  out.field("idleAnimation2", idleAnimation2);
+  out.field("idleAnimation3", idleAnimation3);
+  out.field("idleAnimation4", idleAnimation4);
+  out.field("idleAnimation5", idleAnimation5);
+  out.field("eatAnimtion", eatAnimtion);
+  out.field("roarAniamtion", roarAniamtion);
+  out.field("mf_Idle1Speed", mf_Idle1Speed);
+  out.field("mf_Idle2Speed", mf_Idle2Speed);
+  out.field("mf_Idle3Speed", mf_Idle3Speed);
+  out.field("mf_Idle4Speed", mf_Idle4Speed);
+  out.field("mf_Idle5Speed", mf_Idle5Speed);
+  out.field("mf_EatSpeed", mf_EatSpeed);
+  out.field("mf_RoarSpeed", mf_RoarSpeed);
+  out.field("m_Animtion", m_Animtion);
+  out.field("mi_GoatID", mi_GoatID);
+  out.field("_boxCollider", _boxCollider);
+  out.field("mb_IsCollided", mb_IsCollided);
+  const eng::Animation* a = m_Animtion.get();
+  out.field("clip", a ? std::string(a->currentClip()) : std::string());
+}

@@ -1,0 +1,64 @@
+#include "characters/RagdollController.h"
+
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/physics/PathMover.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/tween/Tween.h"
+
+namespace {
+void setKinematicAll(eng::GameObject& root, bool kinematic) {
+  std::vector<eng::RigidBody*> bodies;
+  root.getComponentsInChildren(bodies, true);
+  for (eng::RigidBody* rb : bodies) rb->setKinematic(kinematic);
+}
+}  // namespace
+
+void RagdollController::start() {
+  disableRagdoll();
+  if (!LookAtObj) LookAtObj = engine().find("CamLookAt");
+}
+
+void RagdollController::update() {
+  if (_bISCollision) return;
+  eng::GameObject* look = LookAtObj.get();
+  if (!look) return;
+  const float d = glm::distance(look->transform().position(), transform().position());
+  // Exactly 40 changes nothing either way.
+  if (d < 40 && !b_ISAniamting) {
+    enableMovement();
+    b_ISAniamting = true;
+  } else if (d > 40 && b_ISAniamting) {
+    b_ISAniamting = false;
+    disableMovement();
+  }
+}
+
+void RagdollController::EnableRagdoll() {
+  _bISCollision = true;
+  disableMovement();
+  setKinematicAll(gameObject(), false);
+}
+
+void RagdollController::disableRagdoll() { setKinematicAll(gameObject(), true); }
+
+void RagdollController::disableMovement() {
+  if (auto* a = getComponent<eng::Animator>()) a->setEnabled(false);
+  if (auto* p = getComponent<eng::PathMover>()) p->setEnabled(false);
+  eng::tween::setPaused(gameObject(), true);
+}
+
+void RagdollController::enableMovement() {
+  if (auto* a = getComponent<eng::Animator>()) a->setEnabled(true);
+  if (auto* p = getComponent<eng::PathMover>()) p->setEnabled(true);
+  eng::tween::setPaused(gameObject(), false);
+}
+
+void RagdollController::inspect(eng::Inspector& out) const {
+  out.field("_bISCollision", _bISCollision);
+  out.field("LookAtObj", LookAtObj);
+  out.field("b_ISAniamting", b_ISAniamting);
+}

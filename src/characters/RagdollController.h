@@ -1,0 +1,21 @@
+// A pedestrian's ragdoll and freeze: animated and rigid while the player is within 40 units, frozen
+// beyond, and a limp ragdoll for good once hit.
+#pragma once
+
+#include "platform/core/Component.h"
+
+class RagdollController : public eng::Component {
+ public:
+  bool _bISCollision = false;
+  eng::ObjectRef LookAtObj;  ///< "CamLookAt"
+  bool b_ISAniamting = true;
+
+  void EnableRagdoll();
+  void disableRagdoll();
+  void disableMovement();
+  void enableMovement();
+
+  void start() override;
+  void update() override;
+  void inspect(eng::Inspector& out) const override;
+};

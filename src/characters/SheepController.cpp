@@ -1,0 +1,63 @@
+#include "characters/SheepController.h"
+
+#include <vector>
+
+#include "characters/AnimalBackAndForthMovement.h"
+#include "platform/anim/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace {
+void crossFade(eng::Animation* anim, const std::string& clip, float speed) {
+  if (!anim) return;
+  if (!anim->crossFade(clip, 0.25f)) return;
+  if (eng::AnimationState* s = anim->state(clip)) s->speed = speed;
+}
+}  // namespace
+
+void SheepController::start() {
+  if (!Sheep_Animtion) Sheep_Animtion = getComponent<eng::Animation>();
+  crossFade(Sheep_Animtion.get(), _walk, 0.8f);
+  disableRagDoll();
+}
+
+void SheepController::disableRagDoll() {
+  std::vector<eng::RigidBody*> bodies;
+  gameObject().getComponentsInChildren(bodies, true);
+  for (eng::RigidBody* rb : bodies) rb->setKinematic(true);
+}
+
+void SheepController::enableRagDoll(eng::Vec3 force) {
+  if (eng::Collider* c = _boxCollider.get()) c->setEnabled(false);
+  std::vector<eng::RigidBody*> bodies;
+  gameObject().getComponentsInChildren(bodies, true);
+  for (eng::RigidBody* rb : bodies) {
+    rb->setKinematic(false);
+    rb->addForce(force * 10.0f, eng::ForceMode::Impulse);
+  }
+}
+
+void SheepController::OnCollidedWithPlayer(eng::Vec3 force) {
+  mb_IsCollided = true;
+  enableRagDoll(force);
+  crossFade(Sheep_Animtion.get(), _death, 1);
+  if (auto* walk = getComponent<AnimalBackAndForthMovement>()) walk->setEnabled(false);
+  // Removed 10 s after the first hit; later hits do not push the removal back.
+  if (!removalScheduled_) {
+    removalScheduled_ = true;
+    engine().destroy(gameObject(), 10);
+  }
+}
+
+void SheepController::inspect(eng::Inspector& out) const {
+  out.field("_walk", _walk);
+  out.field("_death", _death);
+  out.field("_idle", _idle);
+  out.field("Sheep_Animtion", Sheep_Animtion);
+  out.field("_boxCollider", _boxCollider);
+  out.field("mb_IsCollided", mb_IsCollided);
+  const eng::Animation* a = Sheep_Animtion.get();
+  out.field("clip", a ? std::string(a->currentClip()) : std::string());
+}

@@ -1,0 +1,330 @@
+#include "content/art/UiArt.h"
+
+#include <cmath>
+#include <map>
+
+#include "content/art/Painter.h"
+
+using eng::Color;
+using eng::TexturePtr;
+using eng::Vec2;
+
+namespace content::art {
+
+namespace {
+
+Color rgb(uint32_t v, float a = 1) {
+  return Color::rgb(static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255), a);
+}
+Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color mixc(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+const Color kWhite{1, 1, 1, 1};
+const Color kInk{0.12f, 0.12f, 0.16f, 1};
+const Color kRim{0, 0, 0, 0.55f};
+
+// Cached by a key: images are painted once per process.
+template <class F>
+TexturePtr cached(const std::string& key, F paint) {
+  static std::map<std::string, TexturePtr> cache;
+  TexturePtr& t = cache[key + (Painter::textEnabled() ? "#t" : "#n")];
+  if (!t) t = paint();
+  return t;
+}
+
+// A glossy pill or disc with a darker rim, the base of every button.
+void glossy(Painter& p, float x, float y, float w, float h, float r, Color base) {
+  p.roundRect(x, y + 3, w, h - 3, r, shade(base, 0.55f));
+  p.roundRectGradient(x, y, w, h - 6, r, mixc(base, kWhite, 0.3f), shade(base, 0.9f));
+  p.roundRect(x + r * 0.5f, y + 4, w - r, (h - 6) * 0.35f, r * 0.6f, Color{1, 1, 1, 0.18f});
+}
+
+void drawIcon(Painter& p, Icon icon, float cx, float cy, float s, Color c) {
+  switch (icon) {
+    case Icon::Pause:
+      p.roundRect(cx - s * 0.32f, cy - s * 0.35f, s * 0.22f, s * 0.7f, s * 0.05f, c);
+      p.roundRect(cx + s * 0.1f, cy - s * 0.35f, s * 0.22f, s * 0.7f, s * 0.05f, c);
+      break;
+    case Icon::Camera:
+      p.roundRect(cx - s * 0.42f, cy - s * 0.22f, s * 0.84f, s * 0.52f, s * 0.08f, c);
+      p.rect(cx - s * 0.15f, cy - s * 0.33f, s * 0.3f, s * 0.14f, c);
+      p.circle(cx, cy + s * 0.04f, s * 0.17f, Color{0.2f, 0.3f, 0.45f, 1});
+      p.circle(cx, cy + s * 0.04f, s * 0.09f, c);
+      break;
+    case Icon::Close:
+      p.line({cx - s * 0.3f, cy - s * 0.3f}, {cx + s * 0.3f, cy + s * 0.3f}, s * 0.16f, c);
+      p.line({cx + s * 0.3f, cy - s * 0.3f}, {cx - s * 0.3f, cy + s * 0.3f}, s * 0.16f, c);
+      break;
+    case Icon::SoundOn:
+    case Icon::SoundOff:
+      p.rect(cx - s * 0.38f, cy - s * 0.12f, s * 0.18f, s * 0.24f, c);
+      p.polygon({{cx - s * 0.22f, cy - s * 0.12f}, {cx + s * 0.05f, cy - s * 0.35f}, {cx + s * 0.05f, cy + s * 0.35f},
+                 {cx - s * 0.22f, cy + s * 0.12f}},
+                c);
+      if (icon == Icon::SoundOn) {
+        p.ring(cx + s * 0.08f, cy, s * 0.2f, s * 0.06f, c);
+        p.ring(cx + s * 0.08f, cy, s * 0.33f, s * 0.06f, c);
+        p.rect(cx - s * 0.2f, cy - s * 0.45f, s * 0.26f, s * 0.9f, Color{0, 0, 0, 0});
+      } else {
+        p.line({cx + s * 0.12f, cy - s * 0.16f}, {cx + s * 0.4f, cy + s * 0.16f}, s * 0.09f, Color{0.9f, 0.2f, 0.2f, 1});
+        p.line({cx + s * 0.4f, cy - s * 0.16f}, {cx + s * 0.12f, cy + s * 0.16f}, s * 0.09f, Color{0.9f, 0.2f, 0.2f, 1});
+      }
+      break;
+    case Icon::ArrowDown:
+      p.polygon({{cx - s * 0.35f, cy - s * 0.15f}, {cx + s * 0.35f, cy - s * 0.15f}, {cx, cy + s * 0.25f}}, c);
+      break;
+    case Icon::ArrowUp:
+      p.polygon({{cx - s * 0.35f, cy + s * 0.15f}, {cx + s * 0.35f, cy + s * 0.15f}, {cx, cy - s * 0.25f}}, c);
+      break;
+    case Icon::Jump:
+      p.polygon({{cx, cy - s * 0.38f}, {cx + s * 0.32f, cy}, {cx + s * 0.12f, cy}, {cx + s * 0.12f, cy + s * 0.3f},
+                 {cx - s * 0.12f, cy + s * 0.3f}, {cx - s * 0.12f, cy}, {cx - s * 0.32f, cy}},
+                c);
+      break;
+    case Icon::LeaveVehicle:
+      p.roundRect(cx - s * 0.3f, cy - s * 0.3f, s * 0.34f, s * 0.6f, s * 0.05f, c);
+      p.polygon({{cx + s * 0.4f, cy}, {cx + s * 0.12f, cy - s * 0.24f}, {cx + s * 0.12f, cy + s * 0.24f}}, c);
+      p.rect(cx - s * 0.02f, cy - s * 0.07f, s * 0.18f, s * 0.14f, c);
+      break;
+    case Icon::Car:
+      p.roundRect(cx - s * 0.4f, cy - s * 0.05f, s * 0.8f, s * 0.25f, s * 0.06f, c);
+      p.polygon({{cx - s * 0.25f, cy - s * 0.05f}, {cx - s * 0.15f, cy - s * 0.25f}, {cx + s * 0.18f, cy - s * 0.25f},
+                 {cx + s * 0.28f, cy - s * 0.05f}},
+                c);
+      p.circle(cx - s * 0.22f, cy + s * 0.22f, s * 0.1f, kInk);
+      p.circle(cx + s * 0.22f, cy + s * 0.22f, s * 0.1f, kInk);
+      break;
+    case Icon::Bike:
+      p.ring(cx - s * 0.22f, cy + s * 0.1f, s * 0.16f, s * 0.06f, c);
+      p.ring(cx + s * 0.22f, cy + s * 0.1f, s * 0.16f, s * 0.06f, c);
+      p.line({cx - s * 0.22f, cy + s * 0.1f}, {cx, cy - s * 0.15f}, s * 0.06f, c);
+      p.line({cx, cy - s * 0.15f}, {cx + s * 0.22f, cy + s * 0.1f}, s * 0.06f, c);
+      break;
+    case Icon::Trophy:
+      p.roundRect(cx - s * 0.25f, cy - s * 0.32f, s * 0.5f, s * 0.35f, s * 0.15f, c);
+      p.ring(cx - s * 0.26f, cy - s * 0.18f, s * 0.1f, s * 0.05f, c);
+      p.ring(cx + s * 0.26f, cy - s * 0.18f, s * 0.1f, s * 0.05f, c);
+      p.rect(cx - s * 0.05f, cy, s * 0.1f, s * 0.18f, c);
+      p.roundRect(cx - s * 0.2f, cy + s * 0.17f, s * 0.4f, s * 0.12f, s * 0.03f, c);
+      break;
+    case Icon::MoreGames:
+      for (int i = 0; i < 4; ++i)
+        p.roundRect(cx - s * 0.3f + (i % 2) * s * 0.34f, cy - s * 0.3f + (i / 2) * s * 0.34f, s * 0.26f, s * 0.26f,
+                    s * 0.05f, c);
+      break;
+    case Icon::Facebook: p.text("f", cx, cy, static_cast<int>(s * 0.7f), c); break;
+    case Icon::Twitter: p.text("t", cx, cy, static_cast<int>(s * 0.6f), c); break;
+    case Icon::Messenger: p.text("m", cx, cy, static_cast<int>(s * 0.55f), c); break;
+    case Icon::WhatsApp: p.text("w", cx, cy, static_cast<int>(s * 0.55f), c); break;
+  }
+}
+
+Color iconColour(Icon icon) {
+  switch (icon) {
+    case Icon::Close: return rgb(0xd9433b);
+    case Icon::Jump: return rgb(0xf29b1d);
+    case Icon::LeaveVehicle: return rgb(0x8a5cc7);
+    case Icon::Car: case Icon::Bike: return rgb(0x2a9fd6);
+    case Icon::Trophy: return rgb(0xe3b31b);
+    case Icon::Facebook: return rgb(0x3b5998);
+    case Icon::Twitter: return rgb(0x1da1f2);
+    case Icon::Messenger: return rgb(0x0084ff);
+    case Icon::WhatsApp: return rgb(0x25d366);
+    default: return rgb(0x3a7bd5);
+  }
+}
+
+}  // namespace
+
+TexturePtr solid(uint32_t v, float alpha) {
+  return cached("solid" + std::to_string(v) + "/" + std::to_string(alpha), [&] {
+    Painter p(4, 4, rgb(v, alpha));
+    return p.texture("Solid");
+  });
+}
+
+TexturePtr black() { return solid(0x000000); }
+TexturePtr white() { return solid(0xffffff); }
+
+TexturePtr button(const std::string& label, int w, int h, uint32_t colour) {
+  return cached("button" + label + std::to_string(w) + "x" + std::to_string(h) + std::to_string(colour), [&] {
+    Painter p(w, h);
+    glossy(p, 2, 2, w - 4.0f, h - 4.0f, (h - 4) * 0.42f, rgb(colour));
+    p.text(label, w / 2.0f, h / 2.0f - 2, static_cast<int>(h * 0.42f), kWhite, true, kRim);
+    return p.texture("Button " + label);
+  });
+}
+
+TexturePtr iconButton(Icon icon, int size) {
+  return cached("icon" + std::to_string(static_cast<int>(icon)) + "/" + std::to_string(size), [&] {
+    Painter p(size, size);
+    const float s = static_cast<float>(size);
+    p.circle(s / 2, s / 2 + 2, s / 2 - 2, Color{0, 0, 0, 0.35f});
+    p.circle(s / 2, s / 2, s / 2 - 3, kWhite);
+    p.circle(s / 2, s / 2, s / 2 - 7, iconColour(icon));
+    p.circle(s / 2, s * 0.36f, s * 0.3f, Color{1, 1, 1, 0.12f});
+    drawIcon(p, icon, s / 2, s / 2, s * 0.62f, kWhite);
+    return p.texture("Icon");
+  });
+}
+
+TexturePtr panel(const std::string& title, int w, int h, uint32_t colour) {
+  return cached("panel" + title + std::to_string(w) + "x" + std::to_string(h) + std::to_string(colour), [&] {
+    Painter p(w, h);
+    const Color base = rgb(colour);
+    p.roundRect(0, 4, w, h - 4.0f, 26, Color{0, 0, 0, 0.35f});
+    p.roundRect(0, 0, w, h - 6.0f, 26, kWhite);
+    p.roundRectGradient(6, 6, w - 12.0f, h - 18.0f, 22, mixc(base, kWhite, 0.15f), shade(base, 0.8f));
+    if (!title.empty()) {
+      p.roundRect(w * 0.2f, 14, w * 0.6f, 64, 30, rgb(0xf0a020));
+      p.text(title, w / 2.0f, 46, 36, kWhite, true, kRim);
+    }
+    return p.texture("Panel " + title);
+  });
+}
+
+TexturePtr plate(const std::string& label, int w, int h, uint32_t colour) {
+  return cached("plate" + label + std::to_string(w) + "x" + std::to_string(h) + std::to_string(colour), [&] {
+    Painter p(w, h);
+    p.roundRect(0, 3, w, h - 3.0f, h * 0.45f, Color{0, 0, 0, 0.35f});
+    p.roundRect(0, 0, w, h - 4.0f, h * 0.45f, Color{1, 1, 1, 0.9f});
+    p.roundRect(4, 4, w - 8.0f, h - 12.0f, h * 0.4f, rgb(colour, 0.92f));
+    if (!label.empty()) p.text(label, h * 0.2f + label.size() * h * 0.17f, h / 2.0f - 2, static_cast<int>(h * 0.38f), kWhite, true, kRim);
+    return p.texture("Plate " + label);
+  });
+}
+
+TexturePtr banner(const std::string& text, int w, int h, uint32_t colour) {
+  return cached("banner" + text + std::to_string(w) + std::to_string(colour), [&] {
+    Painter p(w, h);
+    const Color c = rgb(colour);
+    p.polygon({{0, h * 0.2f}, {w * 0.08f, h * 0.5f}, {0, h * 0.8f}, {w * 0.15f, h * 0.8f}, {w * 0.15f, h * 0.2f}},
+              shade(c, 0.7f));
+    p.polygon({{w * 1.0f, h * 0.2f}, {w * 0.92f, h * 0.5f}, {w * 1.0f, h * 0.8f}, {w * 0.85f, h * 0.8f},
+               {w * 0.85f, h * 0.2f}},
+              shade(c, 0.7f));
+    p.roundRectGradient(w * 0.08f, 4, w * 0.84f, h - 14.0f, 16, mixc(c, kWhite, 0.25f), shade(c, 0.85f));
+    p.text(text, w / 2.0f, (h - 10) / 2.0f, static_cast<int>(h * 0.46f), kWhite, true, kRim);
+    return p.texture("Banner " + text);
+  });
+}
+
+TexturePtr star(int size) {
+  return cached("star" + std::to_string(size), [&] {
+    Painter p(size, size);
+    const float s = static_cast<float>(size);
+    p.star(s / 2, s / 2 + 3, s * 0.48f, s * 0.21f, Color{0, 0, 0, 0.3f});
+    p.star(s / 2, s / 2, s * 0.47f, s * 0.2f, rgb(0xb8860b));
+    p.star(s / 2, s / 2, s * 0.4f, s * 0.17f, rgb(0xffd633));
+    return p.texture("Star");
+  });
+}
+
+TexturePtr badge(int n) {
+  return cached("badge" + std::to_string(n), [&] {
+    static const uint32_t colours[10] = {0xcd7f32, 0xc0c0c0, 0x2a9fd6, 0xe0584f, 0x9b6b3d,
+                                         0xf2c12e, 0x2ecc71, 0xe67e22, 0x9b59b6, 0x34495e};
+    static const Icon icons[10] = {Icon::Trophy, Icon::Trophy, Icon::Car, Icon::MoreGames, Icon::MoreGames,
+                                   Icon::Jump, Icon::Camera, Icon::Car, Icon::LeaveVehicle, Icon::ArrowUp};
+    const int size = 256;
+    Painter p(size, size);
+    const Color c = rgb(colours[(n - 1) % 10]);
+    p.circle(128, 132, 120, Color{0, 0, 0, 0.35f});
+    p.circle(128, 128, 120, rgb(0xffd633));
+    p.circle(128, 128, 104, c);
+    p.ring(128, 128, 92, 6, Color{1, 1, 1, 0.6f});
+    drawIcon(p, icons[(n - 1) % 10], 128, 112, 110, kWhite);
+    p.text(std::to_string(n), 128, 196, 44, kWhite, true, kRim);
+    return p.texture("Badge " + std::to_string(n));
+  });
+}
+
+TexturePtr hint(int i) {
+  return cached("hint" + std::to_string(i), [&] {
+    static const char* texts[6][2] = {
+        {"Tap the camera", "to change the view"}, {"Tap here", "to pause the game"},
+        {"Tap here to", "close the pause page"}, {"Tap the arrow twice:", "open and close your task"},
+        {"Tap here", "to jump"},                  {"Touch the joystick", "to walk and run"},
+    };
+    // Where the arrow points: up-right, up-right, up-right, up-left, right, down-left.
+    static const int arrows[6] = {0, 0, 0, 1, 2, 3};
+    const int w = 300, h = 150;
+    Painter p(w, h);
+    p.roundRect(4, 24, w - 8.0f, h - 44.0f, 22, Color{0, 0, 0, 0.35f});
+    p.roundRect(0, 20, w - 8.0f, h - 44.0f, 22, kWhite);
+    p.roundRect(5, 25, w - 18.0f, h - 54.0f, 18, rgb(0xfff4c2));
+    p.textLines({texts[i][0], texts[i][1]}, (w - 8) / 2.0f, 20 + (h - 44) / 2.0f, 22, kInk, true);
+    const Color a = rgb(0xf05a28);
+    switch (arrows[i]) {
+      case 0: p.polygon({{w - 40.0f, 2}, {w - 2.0f, 2}, {w - 2.0f, 40}, {w - 14.0f, 28}, {w - 34.0f, 46}, {w - 46.0f, 34}, {w - 28.0f, 14}}, a); break;
+      case 1: p.polygon({{40, 2}, {2, 2}, {2, 40}, {14, 28}, {34, 46}, {46, 34}, {28, 14}}, a); break;
+      case 2: p.polygon({{w - 2.0f, h / 2.0f - 2}, {w - 34.0f, h / 2.0f - 30}, {w - 34.0f, h / 2.0f + 26}}, a); break;
+      case 3: p.polygon({{2, h - 2.0f}, {2, h - 40.0f}, {14, h - 28.0f}, {34, h - 46.0f}, {46, h - 34.0f}, {28, h - 14.0f}, {40, h - 2.0f}}, a); break;
+    }
+    return p.texture("Hint " + std::to_string(i));
+  });
+}
+
+TexturePtr levelFail() {
+  return cached("levelfail", [&] {
+    const int w = 640, h = 560;
+    Painter p(w, h);
+    p.roundRect(0, 6, w, h - 6.0f, 30, Color{0, 0, 0, 0.4f});
+    p.roundRect(0, 0, w, h - 8.0f, 30, kWhite);
+    p.roundRectGradient(8, 8, w - 16.0f, h - 24.0f, 26, rgb(0x6b2d2d), rgb(0x2d1414));
+    p.roundRect(w * 0.15f, 18, w * 0.7f, 80, 36, rgb(0xd9433b));
+    p.text("OOPS! YOU FELL", w / 2.0f, 58, 38, kWhite, true, kRim);
+    return p.texture("LEVELFAIL");
+  });
+}
+
+TexturePtr loadingBarFrame() {
+  return cached("barframe", [&] {
+    Painter p(327, 62);
+    p.roundRect(0, 2, 327, 60, 28, Color{0, 0, 0, 0.4f});
+    p.roundRect(0, 0, 327, 58, 28, kWhite);
+    p.roundRect(6, 6, 315, 46, 22, rgb(0x35414f));
+    return p.texture("LoadingBarFrame");
+  });
+}
+
+TexturePtr loadingBarFill() {
+  return cached("barfill", [&] {
+    Painter p(309, 37);
+    p.roundRectGradient(0, 0, 309, 37, 17, rgb(0x9be15d), rgb(0x3aa84a));
+    for (int i = 0; i < 12; ++i)
+      p.polygon({{i * 30.0f, 37}, {i * 30.0f + 14, 37}, {i * 30.0f + 28, 0}, {i * 30.0f + 14, 0}}, Color{1, 1, 1, 0.12f});
+    return p.texture("LoadingBarFill");
+  });
+}
+
+TexturePtr joystickBase() {
+  return cached("stickbase", [&] {
+    Painter p(220, 220);
+    p.circle(110, 110, 106, Color{1, 1, 1, 0.22f});
+    p.ring(110, 110, 100, 6, Color{1, 1, 1, 0.6f});
+    for (int i = 0; i < 4; ++i) {
+      const float a = i * glm::half_pi<float>();
+      const Vec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
+      const Vec2 tip = Vec2(110) + d * 86.0f, base = Vec2(110) + d * 68.0f;
+      p.polygon({tip, base + n * 12.0f, base - n * 12.0f}, Color{1, 1, 1, 0.55f});
+    }
+    return p.texture("JoystickBase");
+  });
+}
+
+TexturePtr joystickKnob() {
+  return cached("stickknob", [&] {
+    Painter p(100, 100);
+    p.circle(50, 53, 46, Color{0, 0, 0, 0.3f});
+    p.circle(50, 50, 46, kWhite);
+    p.circle(50, 50, 38, rgb(0x3a7bd5));
+    p.circle(50, 40, 24, Color{1, 1, 1, 0.2f});
+    return p.texture("JoystickKnob");
+  });
+}
+
+void registerNamedTextures() { eng::textures::registerBuilder("LEVELFAIL", [] { return levelFail(); }); }
+
+}  // namespace content::art

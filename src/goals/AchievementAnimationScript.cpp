@@ -1,0 +1,73 @@
+#include "goals/AchievementAnimationScript.h"
+
+#include "platform/core/Inspector.h"
+#include "platform/core/Singleton.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tween.h"
+#include "session/GameplayManager.h"
+#include "ui/SoundHandler.h"
+
+namespace tw = eng::tween;
+
+namespace {
+eng::InstanceSlot<AchievementAnimationScript> gInstance;
+}
+
+AchievementAnimationScript* AchievementAnimationScript::Instance() { return gInstance.get(); }
+
+void AchievementAnimationScript::awake() { gInstance.set(this); }
+void AchievementAnimationScript::onDestroy() { gInstance.clearIf(this); }
+
+void AchievementAnimationScript::StartAnimationForAchievements(int n) {
+  if (n < 1 || static_cast<int>(AchievementTexture.size()) < n) return;
+  if (SoundHandler* s = SoundHandler::Instance()) s->PlayAchievementSound(true);
+  if (eng::GameObject* fade = mg_FadeObj.get()) fade->setActive(true);
+  // The scene starts with the badge hidden; it shows for the animation.
+  gameObject().setActive(true);
+  if (GameplayManager* gm = GameplayManager::Instance()) gm->mGameState = eGAME_STATE::AchievementAnimation;
+
+  if (auto* r = getComponent<eng::MeshRenderer>(); r && r->material) r->material->mainTexture = AchievementTexture[n - 1];
+  transform().setLocalScale({0, 0, 0});
+  transform().setPosition({2, -2, 0});
+
+  eng::GameObject& badge = gameObject();
+  if (eng::GameObject* fade = mg_FadeObj.get()) {
+    tw::fadeTo(*fade, 0.25f, {.time = 1});
+    tw::fadeTo(*fade, 0, {.time = 1, .delay = 5});
+  }
+  tw::scaleTo(badge, {3, 3, 3}, {.time = 1.5f, .ease = tw::Ease::easeInOutExpo});
+  tw::moveTo(badge, {0, 0, 5}, {.time = 2.5f, .ease = tw::Ease::easeInOutExpo});
+  tw::rotateBy(badge, {0, 30, 0}, {.time = 2.5f, .ease = tw::Ease::easeOutExpo});
+  tw::shakeRotation(badge, {2, 2, 2}, {.time = 0.5f, .delay = 3});
+  tw::scaleTo(badge, {0, 0, 0}, {.time = 2, .delay = 5, .ease = tw::Ease::easeInExpo});
+  tw::moveTo(badge, {-4, -2, 5}, {.time = 1.5f, .delay = 5, .ease = tw::Ease::easeInExpo});
+  tw::rotateBy(badge, {0, 3, 0}, {.time = 1.5f, .delay = 5, .ease = tw::Ease::easeInExpo});
+
+  invoke("createParticleEffect", 2.5f, [this] { createParticleEffect(); });
+  invoke("DestroyEffects", 5.5f, [this] { DestroyEffects(); });
+  invoke("destroyObjectAfterEffects", 6.5f, [this] { destroyObjectAfterEffects(); });
+}
+
+void AchievementAnimationScript::createParticleEffect() {
+  if (!_FlareParticle) return;
+  eng::GameObject& flare = engine().instantiate(*_FlareParticle);
+  flare.transform().setPosition({0, 0, 6});
+  if (eng::GameObject* parent = gameObject().parent()) flare.setParent(parent, true);
+  InsObj = flare;
+}
+
+void AchievementAnimationScript::DestroyEffects() {
+  if (eng::GameObject* f = InsObj.get()) engine().destroy(*f);
+}
+
+void AchievementAnimationScript::destroyObjectAfterEffects() {
+  if (SoundHandler* s = SoundHandler::Instance()) s->PlayAchievementSound(false);
+  if (GameplayManager* gm = GameplayManager::Instance()) gm->mGameState = eGAME_STATE::PlayState;
+}
+
+void AchievementAnimationScript::inspect(eng::Inspector& out) const {
+  out.field("InsObj", InsObj);
+  out.field("mg_FadeObj", mg_FadeObj);
+  out.field("badges", static_cast<int>(AchievementTexture.size()));
+}

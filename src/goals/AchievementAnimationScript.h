@@ -1,0 +1,28 @@
+// The unlock animation of an achievement: the screen darkens, the badge flies in spinning, shakes,
+// a flare bursts behind it, and after five seconds it shrinks away; play resumes 6.5 s after start.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Texture.h"
+
+class AchievementAnimationScript : public eng::Component {
+ public:
+  static AchievementAnimationScript* Instance();
+
+  eng::ObjectRef mg_FadeObj;
+  const eng::Template* _FlareParticle = nullptr;
+  std::vector<eng::TexturePtr> AchievementTexture;
+  eng::ObjectRef InsObj;
+
+  void StartAnimationForAchievements(int achievementID);
+  void createParticleEffect();
+  void DestroyEffects();
+  void destroyObjectAfterEffects();
+
+  void awake() override;
+  void onDestroy() override;
+  void inspect(eng::Inspector& out) const override;
+};

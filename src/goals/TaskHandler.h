@@ -1,0 +1,30 @@
+// The session's task: four slots, each counting knock-downs of two kinds (a village and a city one),
+// with targets and a countdown length per task index 0 to 8.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+class TaskHandler : public eng::Component {
+ public:
+  static TaskHandler* Instance();
+
+  std::vector<std::string> TASK;  ///< "0" open, "1" done, per slot
+  int currentTaskIndex = 0;
+  std::vector<float> mTime;       ///< countdown seconds per task index
+  std::vector<int> mFrist, mSecond, mThird, mFourth;  ///< slot targets per task index
+  int mtFrist = 0, mtSecond = 0, mtThird = 0, mtFourth = 0;  ///< running counts
+
+  void resetTask();
+  int GetCurrentTaskIndex();
+  void SetToTask(int _cIndex);
+  /// The running count and the target of a slot (0 to 3) for this session's task.
+  int count(int slot) const;
+  int& countRef(int slot);
+  int target(int slot) const;
+
+  void start() override;
+  void inspect(eng::Inspector& out) const override;
+};

@@ -1,0 +1,25 @@
+// The in-game task panel: slides down from the top to show the live counts; its arrow opens and
+// closes it.
+#pragma once
+
+#include <array>
+
+#include "platform/core/Component.h"
+#include "platform/render/Texture.h"
+
+class TaskInGamePage : public eng::Component {
+ public:
+  static TaskInGamePage* Instance();
+
+  eng::ObjectRef g_Btn_Arrow;
+  std::array<eng::TexturePtr, 2> g_Arrow;  ///< arrow for the closed (0) and the open (1) panel
+  int taskCount = 0;  ///< 0 closed, 1 open
+  bool isRunning = false;
+
+  void ShowTask();
+  void HideTask();
+  void OnAnimationComplete();
+
+  void update() override;
+  void inspect(eng::Inspector& out) const override;
+};

@@ -1,0 +1,58 @@
+#include "goals/TaskPage.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/input/Input.h"
+#include "platform/ui/PulseScale.h"
+#include "platform/ui/ScreenImage.h"
+#include "session/GameManager.h"
+#include "session/GameplayManager.h"
+#include "ui/ButtonScalingAnimation.h"
+
+void TaskPage::onEnable() {
+  GameplayManager* gm = GameplayManager::Instance();
+  if (gm && !gm->IsTutorialComplete()) {
+    // A tutorial left in the middle of an earlier session would keep its step and lock OK for
+    // touch-only players; the tutorial starts again from its first step anyway.
+    if (GameManager* g = GameManager::Instance()) g->tCount = 0;
+    if (eng::GameObject* ok = g_Btn_ok.get()) {
+      auto* pulse = ok->getComponent<eng::ui::PulseScale>();
+      if (!pulse) pulse = &ok->addComponent<eng::ui::PulseScale>();
+      pulse->setEnabled(true);
+    }
+    if (eng::GameObject* hint = g_pressOk.get()) hint->setActive(true);
+  }
+}
+
+void TaskPage::update() {
+  GameplayManager* gm = GameplayManager::Instance();
+  if (!gm || gm->mGameState != eGAME_STATE::TaskState) return;
+  eng::Input& in = engine().input();
+  if (in.backKeyDown()) {
+    pressOk();
+    return;
+  }
+  if (!in.mouseButtonDown(0)) return;
+  eng::GameObject* ok = g_Btn_ok.get();
+  auto* img = ok ? ok->getComponent<eng::ui::ScreenImage>() : nullptr;
+  if (!img || !img->screenRect().contains(in.mousePosition())) return;
+  GameManager* g = GameManager::Instance();
+  if (!gm->IsTutorialComplete() && g && g->tCount != 0) return;
+  auto* pop = ok->getComponent<ButtonScalingAnimation>();
+  if (!pop) pop = &ok->addComponent<ButtonScalingAnimation>();
+  pop->OnButtonClick();
+  pressOk();
+}
+
+void TaskPage::pressOk() {
+  GameplayManager* gm = GameplayManager::Instance();
+  if (gm && !gm->IsTutorialComplete())
+    if (GameManager* g = GameManager::Instance()) g->tCount = 1;
+  if (gm) gm->InGameUIEnable();
+  gameObject().setActive(false);
+}
+
+void TaskPage::inspect(eng::Inspector& out) const {
+  out.field("g_Btn_ok", g_Btn_ok);
+  out.field("g_pressOk", g_pressOk);
+}

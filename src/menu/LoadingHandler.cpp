@@ -1,0 +1,13 @@
+#include "menu/LoadingHandler.h"
+
+#include "platform/core/Inspector.h"
+
+void LoadingHandler::awake() {
+  if (!LoadingPage) return;
+  eng::GameObject& page = engine().instantiate(*LoadingPage);
+  page.setName("LoadingPage");
+}
+
+void LoadingHandler::inspect(eng::Inspector& out) const {
+  out.field("LoadingPage", LoadingPage ? LoadingPage->name : std::string());
+}

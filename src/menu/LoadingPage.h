@@ -1,0 +1,41 @@
+// The loading page: a full-screen page with a progress bar, a percentage label and an animated goat
+// head. It survives the load of the target scene, keeps filling over it, and at 100 % hands control
+// to the new scene's controller and removes itself.
+#pragma once
+
+#include <array>
+
+#include "platform/core/Component.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+class LoadingPage : public eng::Component, public eng::ui::GuiDrawer {
+ public:
+  static LoadingPage* Instance();
+
+  std::array<eng::TexturePtr, 2> LoadingBar;  ///< [0] the frame, [1] the fill
+  eng::ui::TextStyle fontStyle;
+  eng::ObjectRef dLight;
+  float progress = 0;
+  float endProgress = 1;
+  bool isProgressBar = false;
+  std::array<float, 3> waitTime{0.25f, 0.95f, 1.3f};
+  int proStatus = 0;
+
+  void RequestToLoad(const std::string& level);
+  void DisableDirectionLight();
+  void ChangeScene();
+  void CloseLoadingPage();
+  eng::Routine ProgressBarHandler(int r);
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+  void onGui(eng::ui::Canvas& canvas) override;
+  void inspect(eng::Inspector& out) const override;
+
+ private:
+  bool closing_ = false;
+};

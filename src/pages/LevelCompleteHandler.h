@@ -1,0 +1,31 @@
+// The level-complete page of a won session: advances the task progression, shows the score, a time
+// bonus of 50 points per second left and their sum, and banks the bonus. Handles its own taps.
+#pragma once
+
+#include "platform/core/Component.h"
+
+class LevelCompleteHandler : public eng::Component {
+ public:
+  eng::ObjectRef lc_BG, lc_Next, lc_Home, lc_MoreGame, lc_Star_01, lc_Star_02, lc_Star_03;
+  eng::ObjectRef lc_ScoreDisplay, lc_TimeBonusDisplay, lc_TotalScoreDisplay;
+  int currentScore = 0;
+  int totalPointsScored = 0;
+  float f_delay = 2;
+  /// The entrance animation runs each time the page is shown (the scene binds it).
+  bool playEntryAnimation = true;
+
+  void DefaultSetting();
+  void SetToNextTask();
+  void InputHandler(eng::Vec2 position);
+  void OnButtonClick(eng::GameObject& button);
+  void EntryAniamtion();
+  void EntryAniamtionComplete();
+
+  void start() override;
+  void onEnable() override;
+  void update() override;
+  void inspect(eng::Inspector& out) const override;
+
+ private:
+  int bonus_ = 0;
+};

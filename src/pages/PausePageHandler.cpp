@@ -1,0 +1,80 @@
+#include "pages/PausePageHandler.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/input/Input.h"
+#include "platform/tween/Tween.h"
+#include "session/GameplayManager.h"
+
+namespace tw = eng::tween;
+
+namespace {
+void fade(const eng::ObjectRef& o, float alpha, tw::Options opt) {
+  if (eng::GameObject* g = o.get()) tw::fadeTo(*g, alpha, std::move(opt));
+}
+void grow(const eng::ObjectRef& o, eng::Vec3 scale, float delay) {
+  if (eng::GameObject* g = o.get()) tw::scaleTo(*g, scale, {.time = 0.35f, .delay = delay, .ease = tw::Ease::easeOutBack});
+}
+void setScale(const eng::ObjectRef& o, eng::Vec3 s) {
+  if (eng::GameObject* g = o.get()) g->transform().setLocalScale(s);
+}
+}  // namespace
+
+void PausePageHandler::awake() {
+  fade(mg_BG, 0, {.time = 0.01f, .ease = tw::Ease::linear});
+  fade(mg_Close, 0, {.time = 0.01f, .ease = tw::Ease::linear});
+}
+
+void PausePageHandler::start() { f_delay = 2; }
+
+void PausePageHandler::onEnable() { AniamteButtons(); }
+
+void PausePageHandler::AniamteButtons() {
+  f_delay = 0.1f;
+  fade(mg_BG, 1, {.time = 0.5f, .delay = f_delay, .ease = tw::Ease::linear});
+  f_delay += 0.1f;
+  if (eng::GameObject* title = mg_Title.get())
+    tw::moveTo(*title, {0.33f, 0.87f, 4}, {.time = 0.35f, .delay = f_delay, .ease = tw::Ease::easeOutBack});
+  for (const eng::ObjectRef* b : {&mg_Retry, &mg_Home, &mg_Sound, &mg_MG}) {
+    f_delay += 0.1f;
+    grow(*b, {0, 0, 0}, f_delay);
+  }
+  f_delay += 0.1f;
+  fade(mg_Close, 1, {.time = 0.35f, .delay = f_delay, .ease = tw::Ease::linear});
+  GlobalVariables::g_bIsAnimationAvaliable = true;
+  invoke("disableTouch", 0.7f, [this] { disableTouch(); });
+}
+
+void PausePageHandler::disableTouch() { GlobalVariables::g_bIsAnimationAvaliable = false; }
+
+void PausePageHandler::update() {
+  if (!engine().input().backKeyDown()) return;
+  if (GameplayManager* gm = GameplayManager::Instance()) {
+    gm->_sButtonClickTag = GlobalVariables::g_sPauseClose;
+    gm->ClosePausePage();
+  }
+}
+
+void PausePageHandler::AnimateButtonAndDisable() {
+  GlobalVariables::g_bIsAnimationAvaliable = true;
+  f_delay = 0;
+  setScale(mg_MG, {-0.181f, -0.11f, 0});
+  for (const eng::ObjectRef* b : {&mg_Sound, &mg_Home, &mg_Retry}) setScale(*b, {-0.17f, -0.11f, 0});
+  fade(mg_Close, 0, {.time = 0.01f, .ease = tw::Ease::linear});
+  eng::Ref<PausePageHandler> self(this);
+  fade(mg_BG, 0, {.time = 0.01f, .ease = tw::Ease::linear, .onComplete = [self] {
+                    if (PausePageHandler* p = self.get()) p->AnimationCompleteCallBack();
+                  }});
+  if (eng::GameObject* title = mg_Title.get()) title->transform().setLocalPosition({0.33f, 1.2f, 4});
+}
+
+void PausePageHandler::AnimationCompleteCallBack() {
+  if (GameplayManager* gm = GameplayManager::Instance()) gm->mGameState = eGAME_STATE::PlayState;
+  GlobalVariables::g_bIsAnimationAvaliable = false;
+  gameObject().setActive(false);
+}
+
+void PausePageHandler::inspect(eng::Inspector& out) const {
+  out.field("f_delay", f_delay);
+  out.field("g_bIsAnimationAvaliable", GlobalVariables::g_bIsAnimationAvaliable);
+}

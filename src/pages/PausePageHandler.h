@@ -1,0 +1,22 @@
+// The pause page: animates in when shown, turns the back key into "close", and animates out when the
+// session controller closes it.
+#pragma once
+
+#include "platform/core/Component.h"
+
+class PausePageHandler : public eng::Component {
+ public:
+  eng::ObjectRef mg_BG, mg_Title, mg_Retry, mg_Home, mg_Sound, mg_MG, mg_Close;
+  float f_delay = 2;
+
+  void AniamteButtons();
+  void AnimateButtonAndDisable();
+  void AnimationCompleteCallBack();
+  void disableTouch();
+
+  void awake() override;
+  void start() override;
+  void onEnable() override;
+  void update() override;
+  void inspect(eng::Inspector& out) const override;
+};

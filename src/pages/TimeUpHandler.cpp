@@ -1,0 +1,93 @@
+#include "pages/TimeUpHandler.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/input/Input.h"
+#include "platform/render/Texture.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/ScreenImage.h"
+#include "platform/ui/ScreenText.h"
+#include "session/GameplayManager.h"
+#include "session/PlayerPrefs.h"
+
+namespace tw = eng::tween;
+
+void TimeUpHandler::awake() {
+  if (engine().sceneName() != "Village_ThemeFreeMode") return;
+  if (eng::GameObject* bg = mg_BG.get())
+    if (auto* img = bg->getComponent<eng::ui::ScreenImage>())
+      if (eng::TexturePtr t = eng::textures::load("LEVELFAIL")) img->texture = t;
+}
+
+void TimeUpHandler::start() { f_delay = 2; }
+
+void TimeUpHandler::onEnable() {
+  auto place = [](const eng::ObjectRef& o, eng::Vec3 p, int value) {
+    eng::GameObject* g = o.get();
+    if (!g) return;
+    g->transform().setLocalPosition(p);
+    if (auto* t = g->getComponent<eng::ui::ScreenText>()) t->text = std::to_string(value);
+  };
+  place(mg_Score, {0.48f, 0.66f, 4}, PlayerPrefs::GetInt(PrefKeys::CurrentScoreForLevel));
+  place(mg_TotalScore, {0.48f, 0.515f, 4}, PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame));
+}
+
+void TimeUpHandler::update() {
+  GameplayManager* gm = GameplayManager::Instance();
+  if (!gm || gm->mGameState != eGAME_STATE::GameOverState || !engine().input().backKeyDown()) return;
+  gm->_sButtonClickTag = GlobalVariables::g_sRetryButton;
+  gm->ButtonClickAnimationComplete();
+}
+
+void TimeUpHandler::AniamteButtons() {
+  f_delay = 0.1f;
+  auto fade = [&](const eng::ObjectRef& o, float time) {
+    if (eng::GameObject* g = o.get()) tw::fadeTo(*g, 1, {.time = time, .delay = f_delay, .ease = tw::Ease::linear});
+    f_delay += 0.2f;
+  };
+  auto move = [&](const eng::ObjectRef& o, eng::Vec3 to) {
+    if (eng::GameObject* g = o.get())
+      tw::moveTo(*g, to, {.time = 0.35f, .delay = f_delay, .ease = tw::Ease::easeOutBack});
+    f_delay += 0.2f;
+  };
+  fade(mg_BG, 0.5f);
+  fade(mg_ScoreBase, 0.35f);
+  fade(mg_TotalScoreBase, 0.35f);
+  fade(mg_Score, 0.35f);
+  fade(mg_TotalScore, 0.35f);
+  move(mg_FB, {0.4f, 0.32f, 3});
+  move(mg_Twitter, {0.4f, 0.32f, 3});
+  move(mg_Messanger, {0.49f, 0.32f, 3});
+  move(mg_WhatsApp, {0.575f, 0.32f, 3});
+  move(mg_Retry, {0.41f, 0.2f, 3});
+  move(mg_Home, {0.25f, 0.07f, 3});
+  move(mg_MG, {0.55f, 0.07f, 3});
+  f_delay -= 0.2f;  // the last delay given
+  GlobalVariables::g_bIsAnimationAvaliable = true;
+  invoke("disableTouch", f_delay, [this] { disableTouch(); });
+  invoke("invokeChangePos", 0.1f, [this] { invokeChangePos(); });
+}
+
+void TimeUpHandler::invokeChangePos() {
+  for (const eng::ObjectRef* o : {&mg_Score, &mg_TotalScore})
+    if (eng::GameObject* g = o->get()) {
+      eng::Vec3 p = g->transform().localPosition();
+      p.x -= 1;
+      g->transform().setLocalPosition(p);
+    }
+}
+
+void TimeUpHandler::disableTouch() { GlobalVariables::g_bIsAnimationAvaliable = false; }
+
+void TimeUpHandler::inspect(eng::Inspector& out) const {
+  auto text = [](const eng::ObjectRef& o) -> std::string {
+    eng::GameObject* g = o.get();
+    auto* t = g ? g->getComponent<eng::ui::ScreenText>() : nullptr;
+    return t ? t->text : std::string();
+  };
+  out.field("mg_Score", text(mg_Score));
+  out.field("mg_TotalScore", text(mg_TotalScore));
+  eng::GameObject* bg = mg_BG.get();
+  auto* img = bg ? bg->getComponent<eng::ui::ScreenImage>() : nullptr;
+  out.field("background", img && img->texture ? img->texture->name() : std::string());
+}

@@ -1,0 +1,22 @@
+// The time-up page of a lost session: the session's score and the total points, with Retry, Home,
+// more games and sharing buttons (their taps are the session controller's).
+#pragma once
+
+#include "platform/core/Component.h"
+
+class TimeUpHandler : public eng::Component {
+ public:
+  eng::ObjectRef mg_BG, mg_ScoreBase, mg_TotalScoreBase, mg_Score, mg_TotalScore;
+  eng::ObjectRef mg_FB, mg_Twitter, mg_Messanger, mg_WhatsApp, mg_Retry, mg_Home, mg_MG;
+  float f_delay = 2;
+
+  void AniamteButtons();
+  void invokeChangePos();
+  void disableTouch();
+
+  void awake() override;
+  void start() override;
+  void onEnable() override;
+  void update() override;
+  void inspect(eng::Inspector& out) const override;
+};

@@ -1,0 +1,351 @@
+// The world's contact events (gathered after the step, then delivered from the list), its pair
+// filter and its queries.
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace eng {
+namespace physics {
+
+namespace {
+
+// A collision counts from this close (resting contacts hover around zero); a trigger on overlap.
+constexpr float kContactSlop = 0.01f;
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+bool isDynamicBody(const ObjectTag& t) { return t.body && !t.collider && !t.body->isKinematic(); }
+
+Vec3 velocityAt(const btCollisionObject* o, const btVector3& p) {
+  const ObjectTag* t = tagOf(o);
+  if (!t || !t->body) return Vec3(0);
+  const BodyState& s = t->body->state();
+  if (!s.body) return Vec3(0);
+  // The velocities from before the step: after it, the solver has already stopped the impact.
+  return toVec(s.preVelocity + s.preAngularVelocity.cross(p - s.body->getCenterOfMassPosition()));
+}
+
+Collider* resolveCollider(HandleId id) { return static_cast<Collider*>(resolveComponent(id)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Filter.
+
+bool WorldImpl::shouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
+  const ObjectTag* ta = tagOf(a);
+  const ObjectTag* tb = tagOf(b);
+  if (!ta || !tb) return true;
+  if (ta->body && ta->body == tb->body) return false;  // parts of one body
+  if ((layerIgnore[ta->layer] >> tb->layer) & 1u) return false;
+  if (ta->trigger || tb->trigger) {
+    if (!ta->body && !tb->body) return false;  // a trigger needs a body on one side
+  } else {
+    if (!isDynamicBody(*ta) && !isDynamicBody(*tb)) return false;  // a collision needs a dynamic body
+    if (ta->body && !ta->collider && ta->body->state().children.empty()) return false;
+    if (tb->body && !tb->collider && tb->body->state().children.empty()) return false;
+  }
+  if (ta->ignores && tb->ignores && pairIgnored(*ta, *tb)) return false;
+  return true;
+}
+
+bool WorldImpl::pairIgnored(const ObjectTag& a, const ObjectTag& b) const {
+  auto each = [](const ObjectTag& t, auto&& fn) {
+    if (t.collider) {
+      fn(t.collider);
+    } else if (t.body) {
+      for (Collider* c : t.body->state().children) fn(c);
+    }
+  };
+  bool ignored = false;
+  each(a, [&](const Collider* ca) {
+    each(b, [&](const Collider* cb) { ignored = ignored || ignoredPairs.count(pairKey(ca->id().serial, cb->id().serial)); });
+  });
+  return ignored;
+}
+
+bool WorldImpl::queryAccepts(const btCollisionObject* o, const QueryFilter& f) const {
+  const ObjectTag* t = tagOf(o);
+  if (!t) return false;
+  if (!((f.layerMask >> t->layer) & 1u)) return false;
+  if (t->trigger && !f.hitTriggers) return false;
+  if (f.ignoreBody && t->body == f.ignoreBody) return false;
+  if (t->body && !t->collider && t->body->state().children.empty()) return false;
+  return true;
+}
+
+Collider* WorldImpl::colliderOf(const btCollisionObject* o, int childIndex) const {
+  const ObjectTag* t = tagOf(o);
+  if (!t) return nullptr;
+  if (t->collider) return t->collider;
+  if (!t->body) return nullptr;
+  const BodyState& s = t->body->state();
+  if (s.children.empty()) return nullptr;
+  if (s.usesCompound && childIndex >= 0 && childIndex < static_cast<int>(s.children.size())) return s.children[childIndex];
+  return s.children[0];
+}
+
+btCollisionObject* WorldImpl::objectOf(const Collider& c) const {
+  const ColliderState& s = c.state();
+  if (s.object) return s.object.get();
+  if (s.body && s.body->state().inWorld) return s.body->state().body.get();
+  return nullptr;
+}
+
+bool WorldImpl::isRegistered(const Collider* c) const {
+  return c && c->state().world == this && c->isActiveAndEnabled() && objectOf(*c) != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts.
+
+void WorldImpl::collectContacts() {
+  triggerEnters.clear();
+  triggerExits.clear();
+  collisionEnters.clear();
+  collisionStays.clear();
+  if (!anyListener && tracked.empty()) return;
+
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    const int heard = o0->getUserIndex2() | o1->getUserIndex2();
+    if (heard == 0) continue;
+    if (!o0->isActive() && !o1->isActive()) continue;  // asleep: carried over below
+    const ObjectTag* t0 = tagOf(o0);
+    const ObjectTag* t1 = tagOf(o1);
+    if (!t0 || !t1) continue;
+    const bool trigger = t0->trigger || t1->trigger;
+    const uint32_t hooks = trigger ? kTriggerHooks : kCollisionHooks;
+    if (!(static_cast<uint32_t>(heard) & hooks)) continue;
+
+    int best = 0;
+    for (int j = 1; j < points; ++j)
+      if (m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance()) best = j;
+    const btManifoldPoint& pt = m->getContactPoint(best);
+    if (pt.getDistance() > (trigger ? 0.0f : kContactSlop)) continue;
+
+    Collider* c0 = colliderOf(o0, pt.m_index0);
+    Collider* c1 = colliderOf(o1, pt.m_index1);
+    if (!c0 || !c1 || c0 == c1) continue;
+    if (!((c0->state().listen | c1->state().listen) & hooks)) continue;
+
+    const uint64_t key = pairKey(c0->id().serial, c1->id().serial);
+    auto it = tracked.find(key);
+    const bool fresh = it == tracked.end();
+    if (fresh) {
+      if (spareNodes.empty()) {
+        it = tracked.emplace(key, TrackedPair{}).first;
+      } else {
+        auto node = std::move(spareNodes.back());
+        spareNodes.pop_back();
+        node.key() = key;
+        node.mapped() = TrackedPair{};
+        it = tracked.insert(std::move(node)).position;
+      }
+    }
+    TrackedPair& tp = it->second;
+    if (!fresh && tp.stamp == steps) continue;  // another manifold of the same pair
+    const bool swap = c0->id().serial > c1->id().serial;
+    ContactEvent ev;
+    ev.a = (swap ? c1 : c0)->id();
+    ev.b = (swap ? c0 : c1)->id();
+    const btVector3 p = 0.5f * (pt.getPositionWorldOnA() + pt.getPositionWorldOnB());
+    if (trigger) {
+      const btCollisionObject* trig = t0->trigger ? o0 : o1;
+      ev.point = toVec(trig->getWorldTransform().getOrigin());
+    } else {
+      ev.point = toVec(p);
+    }
+    const Vec3 n0 = toVec(pt.m_normalWorldOnB);  // from o1 towards o0
+    ev.normalOnA = swap ? -n0 : n0;
+    const Vec3 v0 = velocityAt(o0, p), v1 = velocityAt(o1, p);
+    ev.velocityA = swap ? v1 : v0;
+    ev.velocityB = swap ? v0 : v1;
+    tp.stamp = steps;
+    if (fresh) {
+      tp.a = ev.a;
+      tp.b = ev.b;
+      tp.trigger = trigger;
+      (trigger ? triggerEnters : collisionEnters).push_back(ev);
+    } else if (!trigger) {
+      collisionStays.push_back(ev);
+    }
+  }
+
+  // Pairs not seen this step have parted, unless both sides sleep.
+  for (auto it = tracked.begin(); it != tracked.end();) {
+    TrackedPair& tp = it->second;
+    if (tp.stamp == steps) {
+      ++it;
+      continue;
+    }
+    Collider* a = resolveCollider(tp.a);
+    Collider* b = resolveCollider(tp.b);
+    if (isRegistered(a) && isRegistered(b) && !objectOf(*a)->isActive() && !objectOf(*b)->isActive()) {
+      tp.stamp = steps;
+      ++it;
+      continue;
+    }
+    if (tp.trigger && a && b) {
+      ContactEvent ev;
+      ev.a = tp.a;
+      ev.b = tp.b;
+      ev.point = (a->isTrigger() ? a : b)->worldCenter();
+      triggerExits.push_back(ev);
+    }
+    auto next = std::next(it);
+    spareNodes.push_back(tracked.extract(it));
+    it = next;
+  }
+}
+
+void WorldImpl::dispatch() {
+  for (const ContactEvent& ev : triggerEnters) deliver(ev, kHookTriggerEnter, false);
+  for (const ContactEvent& ev : triggerExits) deliver(ev, kHookTriggerExit, true);
+  for (const ContactEvent& ev : collisionEnters) deliver(ev, kHookCollisionEnter, false);
+  for (const ContactEvent& ev : collisionStays) deliver(ev, kHookCollisionStay, false);
+}
+
+namespace {
+
+void callHooks(GameObject& o, const Collision& c, uint32_t hook) {
+  // Handlers may add components: walk by index over the list as it grows.
+  for (size_t i = 0; i < o.components().size(); ++i) {
+    Component* k = o.components()[i].get();
+    if (!(k->hookMask() & hook) || !k->isActiveAndEnabled()) continue;
+    switch (hook) {
+      case kHookCollisionEnter: k->onCollisionEnter(c); break;
+      case kHookCollisionStay: k->onCollisionStay(c); break;
+      case kHookTriggerEnter: k->onTriggerEnter(c); break;
+      case kHookTriggerExit: k->onTriggerExit(c); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+void WorldImpl::deliver(const ContactEvent& ev, uint32_t hook, bool exit) {
+  // Resolved afresh for each side: an earlier handler may have switched a collider off.
+  for (int side = 0; side < 2; ++side) {
+    Collider* self = resolveCollider(side == 0 ? ev.a : ev.b);
+    Collider* other = resolveCollider(side == 0 ? ev.b : ev.a);
+    if (!self || !other) return;
+    if (!isRegistered(self)) continue;
+    if (!exit && !isRegistered(other)) return;
+    Collision c;
+    c.other = ObjectRef(other->gameObject());
+    c.otherCollider = other->id();
+    c.thisCollider = self->id();
+    c.point = ev.point;
+    c.normal = side == 0 ? ev.normalOnA : -ev.normalOnA;
+    c.relativeVelocity = side == 0 ? ev.velocityB - ev.velocityA : ev.velocityA - ev.velocityB;
+    const RigidBody* body = self->attachedBody();
+    const ObjectRef bodyObject = body && &body->gameObject() != &self->gameObject() ? ObjectRef(body->gameObject())
+                                                                                     : ObjectRef();
+    callHooks(self->gameObject(), c, hook);
+    if (GameObject* bo = bodyObject.get()) callHooks(*bo, c, hook);
+  }
+}
+
+}  // namespace physics
+
+// ---------------------------------------------------------------------------------------------
+// Queries.
+
+namespace {
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  const physics::WorldImpl& w;
+  const QueryFilter& f;
+  btVector3 from, to;
+  btVector3 normal{0, 0, 0};
+  int child = -1;
+  RayCallback(const physics::WorldImpl& world, const QueryFilter& filter, btVector3 a, btVector3 b)
+      : w(world), f(filter), from(a), to(b) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return w.queryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), f);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normalInWorld ? r.m_hitNormalLocal : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return r.m_hitFraction;
+  }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  const physics::WorldImpl& w;
+  const QueryFilter& f;
+  const btCollisionObject* probe;
+  std::vector<Collider*>& out;
+  size_t first;
+  OverlapCallback(const physics::WorldImpl& world, const QueryFilter& filter, const btCollisionObject* p,
+                  std::vector<Collider*>& list)
+      : w(world), f(filter), probe(p), out(list), first(list.size()) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return w.queryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), f);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                           const btCollisionObjectWrapper* b, int, int indexB) override {
+    if (cp.getDistance() > 0) return 0;
+    const bool aIsProbe = a->getCollisionObject() == probe;
+    Collider* c = w.colliderOf(aIsProbe ? b->getCollisionObject() : a->getCollisionObject(), aIsProbe ? indexB : indexA);
+    if (c && std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), c) == out.end()) out.push_back(c);
+    return 0;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, const QueryFilter& filter) {
+  const float len = glm::length(direction);
+  if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
+  physics::WorldImpl& w = *impl_;
+  w.prepare();
+  w.syncIn();
+  const btVector3 from = physics::toBt(origin);
+  const btVector3 to = physics::toBt(origin + direction / len * maxDistance);
+  RayCallback cb(w, filter, from, to);
+  w.world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  if (hit) {
+    Collider* c = w.colliderOf(cb.m_collisionObject, cb.child);
+    hit->distance = cb.m_closestHitFraction * maxDistance;
+    hit->point = origin + direction / len * hit->distance;
+    const float nl = cb.normal.length();
+    hit->normal = nl > 0 ? physics::toVec(cb.normal / nl) : Vec3(0);
+    hit->collider = Ref<Collider>(c);
+    hit->body = Ref<RigidBody>(c ? c->attachedBody() : nullptr);
+    hit->object = c ? ObjectRef(c->gameObject()) : ObjectRef();
+  }
+  return true;
+}
+
+int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, const QueryFilter& filter) {
+  if (!(radius > 0)) return 0;
+  physics::WorldImpl& w = *impl_;
+  w.prepare();
+  w.syncIn();
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), physics::toBt(center)));
+  const size_t before = out.size();
+  OverlapCallback cb(w, filter, &probe, out);
+  w.world.contactTest(&probe, cb);
+  return static_cast<int>(out.size() - before);
+}
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#include "session/GameTimerHandler.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "goals/TaskHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Singleton.h"
+#include "platform/ui/ScreenText.h"
+#include "session/GameplayManager.h"
+
+GameTimerHandler* GameTimerHandler::Instance() { return eng::lazyInstance<GameTimerHandler>(); }
+
+void GameTimerHandler::start() {
+  StartCountDown();
+  if (!isTimeTrial()) gameObject().setActive(false);
+}
+
+void GameTimerHandler::showTime() {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", min, sec);
+  if (auto* t = getComponent<eng::ui::ScreenText>()) t->text = buf;
+}
+
+void GameTimerHandler::StartCountDown() {
+  TaskHandler* task = TaskHandler::Instance();
+  if (task && task->currentTaskIndex >= 0 && task->currentTaskIndex < static_cast<int>(task->mTime.size()))
+    mf_LevelCompleteTimer = task->mTime[task->currentTaskIndex];
+  showTime();
+}
+
+void GameTimerHandler::update() {
+  GameplayManager* gm = GameplayManager::Instance();
+  if (!gm || gm->mGameState != eGAME_STATE::PlayState) return;
+  const float dt = engine().time().deltaTime;
+  mf_LevelCompleteTimer -= dt;
+  if (mf_LevelCompleteTimer <= 0) {
+    gm->mGameState = eGAME_STATE::GameOverState;
+    gm->OnTimeUp();
+  }
+  if (mf_LevelCompleteTimer <= 5) isColorChange = true;
+  if (isColorChange) {
+    _fColorChnageTimeCu += dt;
+    if (_fColorChnageTimeCu >= _fColorChnageTime) {
+      if (auto* t = getComponent<eng::ui::ScreenText>()) t->colour = colorVal == 0 ? AlertColor : BaseColor;
+      _fColorChnageTimeCu = 0;
+      colorVal = colorVal == 0 ? 1 : 0;
+    }
+  }
+  gm->levelCompleteTimer = mf_LevelCompleteTimer;
+  const int s = static_cast<int>(std::ceil(mf_LevelCompleteTimer));
+  min = s / 60;
+  sec = s % 60;
+  showTime();
+}
+
+void GameTimerHandler::inspect(eng::Inspector& out) const {
+  out.field("mf_LevelCompleteTimer", mf_LevelCompleteTimer);
+  out.field("isColorChange", isColorChange);
+  out.field("colorVal", colorVal);
+  out.field("min", min);
+  out.field("sec", sec);
+  if (auto* t = getComponent<eng::ui::ScreenText>()) out.field("text", t->text);
+}

@@ -1,0 +1,377 @@
+// Session flow: start-up, states, the tutorial, pause, and the two endings.
+#include "session/GameplayManager.h"
+
+#include "camera_input/SmooothFollowCamera.h"
+#include "goals/AchievementAnimationScript.h"
+#include "goals/AchievementsHandler.h"
+#include "goals/TaskHandler.h"
+#include "goals/TaskInGamePage.h"
+#include "menu/GoatMenuHandler.h"
+#include "menu/LoadingPage.h"
+#include "pages/PausePageHandler.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Singleton.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Services.h"
+#include "platform/ui/PulseScale.h"
+#include "platform/ui/ScreenImage.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/VirtualControls.h"
+#include "session/GameManager.h"
+#include "session/GameTimerHandler.h"
+#include "session/PlayerPrefs.h"
+#include "session/VehicleDrivingController.h"
+
+using eng::GameObject;
+using eng::ObjectRef;
+
+bool isTimeTrial() { return GlobalVariables::mGamePlayMode == eGAMEPLAY_MODE::TIMETRAIL; }
+
+GameplayManager* GameplayManager::Instance() { return eng::lazyInstance<GameplayManager>(); }
+
+namespace {
+
+void show(const ObjectRef& o, bool on) {
+  if (GameObject* g = o.get()) g->setActive(on);
+}
+
+/// Moves a screen element to another depth, keeping its place on the screen.
+void setDepth(GameObject* element, float z) {
+  if (!element) return;
+  eng::Vec3 p = element->transform().localPosition();
+  p.z = z;
+  element->transform().setLocalPosition(p);
+}
+
+}  // namespace
+
+// ---- Creation and the first frame.
+
+void GameplayManager::awake() {
+  engine().setKeepScreenAwake(true);
+  if (LoadingPage* page = LoadingPage::Instance()) page->DisableDirectionLight();
+
+  const int fontSize = engine().screenWidth() / 48;
+  for (const ObjectRef& t : UIGUIText)
+    if (GameObject* g = t.get())
+      if (auto* text = g->getComponent<eng::ui::ScreenText>()) text->fontSize = fontSize;
+
+  const ObjectRef goats[] = {_Goat1, _Goat2, _Goat3, _Goat4, _Goat5};
+  const int chosen = GlobalVariables::g_iCurrentGoatSelected;
+  if (chosen >= 1 && chosen <= 5) show(goats[chosen - 1], true);
+
+  findObjectsByName();
+  hideAtCreation();
+
+  PlayerPrefs::SetInt(GlobalVariables::g_sCurrentScore, 0);
+  m_iCurrentScore = 0;
+  m_iTotalScore = PlayerPrefs::GetInt(GlobalVariables::g_sTotalPointsScored);
+
+  show(AchievementButton, false);
+  deleteGoatUnused();
+}
+
+void GameplayManager::findObjectsByName() {
+  auto byName = [this](const char* name) { return ObjectRef(engine().findIncludingInactive(name)); };
+  CharacterEnableButton = byName("CharacterEnableButton");
+  CarEnableButton = byName("CarEnableButton");
+  BikeEnableButton = byName("BikeEnableButton");
+  JumpButton = byName("Jump Button");
+  ScoringText = byName("ScoreIndicator");
+  GameScoreDisplay = byName("DisplayScore");
+  PauseButton = byName("PauseButton");
+  AchievementButton = byName("AchievementButton");
+  ScoringBase = byName("ScoreImg");
+  TimerBase = byName("TimeImg");
+  CameraButton = byName("CameraButton");
+  pause_Close = byName("pause_Close");
+  pause_HomeButton = byName("pause_Home");
+  pause_RetryButton = byName("pause_Retry");
+  pause_MG = byName("PauseMoreGames");
+  TU_FB = byName("FB");
+  TU_HomeButton = byName("TU_Home");
+  TU_Messanger = byName("Messanger");
+  TU_MG = byName("TU_Moregames");
+  TU_RetryButton = byName("TU_Retry");
+  TU_Twitter = byName("Twitter");
+  TU_WhatsApp = byName("Whatsapp");
+}
+
+void GameplayManager::hideAtCreation() {
+  for (const ObjectRef* o : {&CharacterEnableButton, &CarEnableButton, &BikeEnableButton, &dLoadingPage, &InGameUI,
+                             &TaskPopUp, &PausePage, &TaskPageInGame, &LevelComplete, &TimeOut, &AchievementPopUp,
+                             &Instructions})
+    show(*o, false);
+}
+
+void GameplayManager::deleteGoatUnused() {
+  for (const ObjectRef* g : {&_Goat1, &_Goat2, &_Goat3, &_Goat4, &_Goat5})
+    if (GameObject* goatObj = g->get(); goatObj && !goatObj->activeSelf()) engine().destroy(*goatObj);
+}
+
+void GameplayManager::start() {
+  show(AchievementUnlockHandler, false);
+  if (VehicleDrivingController* v = VehicleDrivingController::Instance()) v->SetRigidBodyForCar(true);
+  if (GameObject* s = ScoringText.get()) {
+    const eng::Vec3 p = s->transform().localPosition();
+    s->transform().setLocalPosition({0.5f, -0.1f, p.z});
+  }
+  ChangeCamera();
+  if (GlobalVariables::mGameTheme == eGAME_THEME::CITY)
+    PlayerPrefs::SetInt(PrefKeys::CityTheme, 1);
+  else
+    PlayerPrefs::SetInt(PrefKeys::VillageTheme, 1);
+  // The tutorial (whose last step switches the joystick on) runs only in time trial; a free-roam
+  // session before it was ever completed would otherwise leave a touch player unable to move.
+  if (!IsTutorialComplete() && isTimeTrial()) setJoystickInput(false);
+}
+
+void GameplayManager::setJoystickInput(bool on) {
+  if (GameObject* j = MobileJoystick.get())
+    if (auto* stick = j->getComponent<eng::ui::OnScreenJoystick>()) stick->setEnabled(on);
+}
+
+// ---- Entering play.
+
+void GameplayManager::SetToInGamePage() {
+  if (isTimeTrial()) {
+    if (TaskHandler* t = TaskHandler::Instance()) t->resetTask();
+    mGameState = eGAME_STATE::TaskState;
+    show(TaskPopUp, true);
+  } else {
+    show(TimerBase, false);
+    show(Instructions, false);
+    mGameState = eGAME_STATE::PlayState;
+    show(InGameUI, true);
+  }
+}
+
+void GameplayManager::InGameUIEnable() {
+  mGameState = eGAME_STATE::PlayState;
+  show(InGameUI, true);
+  if (isTimeTrial()) show(TaskPageInGame, true);
+  if (GameManager* gm = GameManager::Instance()) SetToAnimation(gm->tCount);
+}
+
+bool GameplayManager::IsTutorialComplete() const { return PlayerPrefs::GetInt(PrefKeys::tutorialIndex) != 0; }
+
+// ---- Tutorial.
+
+void GameplayManager::ShowToturial(bool isEnable) {
+  show(fadeBG, isEnable);
+  show(TutorialText, isEnable);
+}
+
+void GameplayManager::setPulse(GameObject* element, bool on) {
+  if (!element) return;
+  auto* pulse = element->getComponent<eng::ui::PulseScale>();
+  if (!pulse) pulse = &element->addComponent<eng::ui::PulseScale>();
+  if (on) {
+    pulse->setEnabled(false);  // re-take the rest scale
+    pulse->setEnabled(true);
+  } else {
+    pulse->setEnabled(false);
+    element->transform().setLocalScale({0, 0, 0});  // the image's resting size
+  }
+}
+
+void GameplayManager::SetToPosition(GameObject* goFrist, GameObject* goSecond, eng::Vec2 pos, int tIndex,
+                                    float defaultzPos) {
+  if (GameObject* hint = TutorialText.get()) {
+    hint->transform().setLocalPosition({pos.x, pos.y, 20});
+    if (auto* img = hint->getComponent<eng::ui::ScreenImage>())
+      if (tIndex >= 0 && tIndex < static_cast<int>(TutorialTexture.size())) img->texture = TutorialTexture[tIndex];
+  }
+  setDepth(goFrist, defaultzPos);
+  setDepth(goSecond, 15);
+}
+
+void GameplayManager::SetToAnimation(int aIndex) {
+  if (IsTutorialComplete()) return;
+  TaskInGamePage* panel = TaskInGamePage::Instance();
+  GameObject* arrow = panel ? panel->g_Btn_Arrow.get() : nullptr;
+  switch (aIndex) {
+    case 1:
+      ShowToturial(true);
+      if (GameObject* hint = TutorialText.get()) {
+        hint->transform().setLocalPosition({0.63f, 0.57f, 15});
+        if (auto* img = hint->getComponent<eng::ui::ScreenImage>(); img && !TutorialTexture.empty())
+          img->texture = TutorialTexture[0];
+      }
+      setDepth(CameraButton.get(), 15);
+      setPulse(CameraButton.get(), true);
+      break;
+    case 2:
+      SetToPosition(CameraButton.get(), PauseButton.get(), {0.64f, 0.66f}, 1, 0);
+      setPulse(CameraButton.get(), false);
+      setPulse(PauseButton.get(), true);
+      break;
+    case 3:
+      SetToPosition(PauseButton.get(), pause_Close.get(), {0.57f, 0.57f}, 2, 0);
+      setPulse(PauseButton.get(), false);
+      setPulse(pause_Close.get(), true);
+      break;
+    case 4:
+      SetToPosition(pause_Close.get(), arrow, {0.365f, 0.7f}, 3, 2);
+      setPulse(pause_Close.get(), false);
+      setPulse(arrow, true);
+      break;
+    case 5:
+      SetToPosition(arrow, JumpButton.get(), {0.61f, 0.13f}, 4, 4);
+      setPulse(arrow, false);
+      setPulse(JumpButton.get(), true);
+      break;
+    case 6:
+      SetToPosition(JumpButton.get(), MobileJoystick.get(), {0.09f, 0.15f}, 5, 0);
+      setPulse(JumpButton.get(), false);
+      setPulse(MobileJoystick.get(), true);
+      break;
+    case 7:
+      ShowToturial(false);
+      setDepth(MobileJoystick.get(), 0);
+      setJoystickInput(true);
+      setPulse(MobileJoystick.get(), false);
+      PlayerPrefs::SetInt(PrefKeys::tutorialIndex, 1);
+      if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->StartCountDown();
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Pause.
+
+void GameplayManager::EnablePausePage() {
+  eng::AdvertService::showInterstitial("pause");
+  show(PausePage, true);
+  mGameState = eGAME_STATE::PauseState;
+  show(InGameUI, false);
+  show(TimerBase, false);
+  // During the tutorial the panel stays, so its arrow can be taught next.
+  if (IsTutorialComplete()) show(TaskPageInGame, false);
+}
+
+void GameplayManager::ClosePausePage() {
+  show(InGameUI, true);
+  if (isTimeTrial()) {
+    show(TimerBase, true);
+    show(TaskPageInGame, true);
+  }
+  GameObject* page = PausePage.get();
+  if (auto* handler = page ? page->getComponent<PausePageHandler>() : nullptr) {
+    handler->AnimateButtonAndDisable();
+  } else {
+    // No page animation to wait for: finish closing at once.
+    mGameState = eGAME_STATE::PlayState;
+    GlobalVariables::g_bIsAnimationAvaliable = false;
+    show(PausePage, false);
+  }
+}
+
+// ---- Endings.
+
+void GameplayManager::OnTimeUp() {
+  startRoutine(SetToLevelFailState());
+  ShowToturial(false);
+}
+
+eng::Routine GameplayManager::SetToLevelFailState() {
+  co_await eng::wait(1.0f);
+  show(InGameUI, false);
+  show(TimeOut, true);
+}
+
+eng::Routine GameplayManager::SetToLevelCompleteState() {
+  show(InGameUI, false);
+  mGameState = eGAME_STATE::GameWinState;
+  co_await eng::wait(1.5f);
+  show(LevelComplete, true);
+}
+
+void GameplayManager::ButtonClickAnimationComplete() {
+  const std::string& tag = _sButtonClickTag;
+  if (tag == GlobalVariables::g_sPauseButton) {
+    EnablePausePage();
+  } else if (tag == GlobalVariables::g_sRetryButton || tag == GlobalVariables::g_sHomeButton) {
+    if (tag == GlobalVariables::g_sRetryButton) GoatMenuHandler::isRetryPress = true;
+    GlobalVariables::g_sSceneToBeLoaded = "GoatSelectionScene";
+    engine().loadScene("LoadingScene");
+  } else if (tag == GlobalVariables::g_sPauseClose) {
+    ClosePausePage();
+  }
+}
+
+// ---- Late in the frame: the camera-change recovery and the achievement check.
+
+void GameplayManager::lateUpdate() {
+  eng::Time& time = engine().time();
+  if (mGameState == eGAME_STATE::CameraChangeState && time.timeScale < 1) {
+    eng::Camera* cam = eng::Camera::main();
+    if (cam && cam->fieldOfView < 60) cam->fieldOfView += 0.5f;
+    if (mf_TimerForDelay < mf_TargetTimer) {
+      mf_TimerForDelay += 0.05f;  // a hold of ten frames, whatever the frame time
+      return;
+    }
+    time.timeScale += 0.02f;
+    if (time.timeScale >= 1) {
+      if (cam) cam->fieldOfView = 60;
+      mf_TimerForDelay = 0;
+      time.timeScale = 1;
+      mGameState = eGAME_STATE::PlayState;
+    }
+  }
+  if (isTimeTrial() && mGameState == eGAME_STATE::PlayState) checkForAchievementsComplete();
+}
+
+void GameplayManager::checkForAchievementsComplete() {
+  if (!AchievementsHandler::Instance()) return;
+  for (int n = 1; n <= m_iTotalAchievements; ++n) {
+    if (PlayerPrefs::GetInt(PrefKeys::achievementBool(n)) != 0) continue;
+    if (PlayerPrefs::GetInt(PrefKeys::achievementCurrent(n)) >= PlayerPrefs::GetInt(PrefKeys::achievementTarget(n))) {
+      PlayerPrefs::SetInt(PrefKeys::achievementBool(n), 1);
+      ShowAchievementUnlock(n);
+    }
+  }
+}
+
+void GameplayManager::ShowAchievementUnlock(int n) {
+  if (AchievementAnimationScript* a = AchievementAnimationScript::Instance()) a->StartAnimationForAchievements(n);
+}
+
+void GameplayManager::SetToTaskHandler(int tindex, int missionTask, int totalTask) {
+  TaskHandler* t = TaskHandler::Instance();
+  if (!t || tindex < 0 || tindex >= static_cast<int>(t->TASK.size())) return;
+  if (missionTask >= totalTask) {
+    t->TASK[tindex] = "1";
+    PlayerPrefs::SetInt(PrefKeys::LevelDone, 1);
+  }
+  for (const std::string& mark : t->TASK)
+    if (mark != "1") return;
+  startRoutine(SetToLevelCompleteState());
+}
+
+void GameplayManager::inspect(eng::Inspector& out) const {
+  out.field("mGameState", static_cast<int>(mGameState));
+  out.field("mGameContoller", static_cast<int>(mGameContoller));
+  out.field("mi_CameraID", mi_CameraID);
+  out.field("m_iTotalScore", m_iTotalScore);
+  out.field("m_iCurrentScore", m_iCurrentScore);
+  out.field("_sButtonClickTag", _sButtonClickTag);
+  out.field("_bChangingContoller", _bChangingContoller);
+  out.field("mb_ButtonEnable", mb_ButtonEnable);
+  out.field("m_iTotalAchievements", m_iTotalAchievements);
+  out.field("mf_TimerForDelay", mf_TimerForDelay);
+  out.field("mf_TargetTimer", mf_TargetTimer);
+  out.field("levelCompleteTimer", levelCompleteTimer);
+  out.field("InGameUI", InGameUI);
+  out.field("TaskPopUp", TaskPopUp);
+  out.field("TaskPageInGame", TaskPageInGame);
+  out.field("PausePage", PausePage);
+  out.field("TimeOut", TimeOut);
+  out.field("LevelComplete", LevelComplete);
+  out.field("mg_Car", mg_Car);
+  out.field("mg_Bike", mg_Bike);
+  out.field("MobileJoystick", MobileJoystick);
+  out.field("cameraLookAt", cameraLookAt);
+  out.field("CameraObjScript", CameraObjScript);
+}

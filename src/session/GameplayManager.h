@@ -1,0 +1,120 @@
+// The session controller of a gameplay scene: start-up, the session state every gameplay component
+// consults, the tutorial, the in-game taps and vehicle switching, the camera views, the scoring
+// rules, and the endings. Its work is split by concern over GameplayManager*.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Message.h"
+#include "platform/render/Texture.h"
+#include "session/GlobalVariables.h"
+#include "ui/ButtonScalingAnimation.h"
+#include "world/eOBJECT_TYPE.h"
+
+class SmooothFollowCamera;
+
+class GameplayManager : public eng::Component, public eng::Receiver<ButtonClickAnimationCompleteMessage> {
+ public:
+  /// The scene's controller, found lazily; null outside a gameplay scene.
+  static GameplayManager* Instance();
+
+  // ---- Session state.
+  eGAME_STATE mGameState = eGAME_STATE::InitialState;
+  eGAME_CONTROLLER mGameContoller = eGAME_CONTROLLER::Character;
+  int mi_CameraID = 1;
+  int m_iTotalScore = 0;
+  int m_iCurrentScore = 0;
+  std::string _sButtonClickTag;
+  bool _bChangingContoller = false;
+  bool mb_ButtonEnable = false;
+  int m_iTotalAchievements = 10;
+  float mf_TimerForDelay = 0;
+  float mf_TargetTimer = 0.5f;
+  /// Seconds left on the countdown, copied every play frame by the timer.
+  float levelCompleteTimer = 0;
+
+  // ---- References set up in the scene.
+  eng::ObjectRef _Goat1, _Goat2, _Goat3, _Goat4, _Goat5;
+  eng::ObjectRef InGameUI, TaskPopUp, TaskPageInGame, PausePage, TimeOut, LevelComplete;
+  eng::ObjectRef AchievementPopUp, A_closeBtn, AchievementUnlockHandler, Instructions, I_Close;
+  eng::ObjectRef dLoadingPage, fadeBG, TutorialText;
+  std::vector<eng::TexturePtr> TutorialTexture;  ///< the six hint textures
+  eng::ObjectRef MobileJoystick;
+  eng::ObjectRef mg_Car, mg_Bike;
+  std::vector<eng::ObjectRef> UIGUIText;  ///< 0-3 task targets, 4-7 live task progress
+  const eng::Template* _3DScoringText = nullptr;
+  eng::Ref<SmooothFollowCamera> CameraObjScript;
+
+  // ---- References found by name when created.
+  eng::ObjectRef CharacterEnableButton, CarEnableButton, BikeEnableButton, JumpButton, ScoringText;
+  eng::ObjectRef GameScoreDisplay, PauseButton, AchievementButton, ScoringBase, TimerBase, CameraButton;
+  eng::ObjectRef pause_Close, pause_HomeButton, pause_RetryButton, pause_MG;
+  eng::ObjectRef TU_FB, TU_HomeButton, TU_Messanger, TU_MG, TU_RetryButton, TU_Twitter, TU_WhatsApp;
+  eng::ObjectRef cameraLookAt;
+
+  // ---- Session flow.
+  void SetToInGamePage();
+  void InGameUIEnable();
+  bool IsTutorialComplete() const;
+  void SetToAnimation(int aIndex);
+  void ShowToturial(bool isEnable);
+  void SetToPosition(eng::GameObject* goFrist, eng::GameObject* goSecond, eng::Vec2 pos, int tIndex,
+                     float defaultzPos);
+  void EnablePausePage();
+  void ClosePausePage();
+  void OnTimeUp();
+  eng::Routine SetToLevelFailState();
+  eng::Routine SetToLevelCompleteState();
+  void deleteGoatUnused();
+  void ButtonClickAnimationComplete();
+
+  // ---- In-game controls.
+  void InputHandler(eng::Vec2 toucPos);
+  void checkForEnablingCarButton();
+  void HandleCharacterController(eGAME_CONTROLLER mController);
+  eng::Routine EnableParticleForCarEnabling(float delaytime, eGAME_CONTROLLER controllerState);
+  void InvokeCarEnablingAnimationAfterDelay();
+  void ChangeCamera();
+  void moregames();
+  void RotateCameraOnCarSelect();
+  void invokeForTimeScaleChannge();
+
+  // ---- Scoring.
+  void onObjectCollided(eOBJECT_TYPE _objType, eng::Vec3 pos);
+  std::string getScoringValueBasedOnObjHit(eOBJECT_TYPE mObjectType);
+  void ScoringForCarAndHumanHit(bool isCar);
+  void ScoringForGoatCollsion();
+  void destroyScoreObj(eng::ObjectRef _obj);
+
+  // ---- Tasks and achievements.
+  void SetToTaskHandler(int tindex, int missionTask, int totalTask);
+  void checkForAchievementsComplete();
+  void ShowAchievementUnlock(int achievemntUnlockedVal);
+
+  // ---- Engine hooks.
+  void awake() override;
+  void start() override;
+  void update() override;
+  void lateUpdate() override;
+  void receive(const ButtonClickAnimationCompleteMessage&) override { ButtonClickAnimationComplete(); }
+  void inspect(eng::Inspector& out) const override;
+
+ private:
+  void findObjectsByName();
+  void hideAtCreation();
+  void setJoystickInput(bool on);
+  void setPulse(eng::GameObject* element, bool on);
+  void pressAnimation(eng::GameObject* button, const std::string& tag);
+  void addPoints(int value);
+  void storeScores();
+  void updateScoreAchievements();
+  void setJumpImage(bool on);
+  eng::GameObject* goat() const;
+  bool hitButton(const eng::ObjectRef& button, eng::Vec2 pos) const;
+};
+
+/// Time-trial session (the mode chosen in the menu).
+bool isTimeTrial();

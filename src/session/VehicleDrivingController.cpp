@@ -1,0 +1,53 @@
+#include "session/VehicleDrivingController.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Singleton.h"
+#include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/VehicleMotor.h"
+#include "session/GameplayManager.h"
+
+namespace {
+eng::InstanceSlot<VehicleDrivingController> gInstance;
+}
+
+VehicleDrivingController* VehicleDrivingController::Instance() { return gInstance.get(); }
+
+void VehicleDrivingController::awake() { gInstance.set(this); }
+
+void VehicleDrivingController::onDestroy() { gInstance.clearIf(this); }
+
+void VehicleDrivingController::SetRigidBodyForCar(bool isEnable) {
+  parked_ = isEnable;
+  if (auto* motor = getComponent<eng::VehicleMotor>()) motor->setParked(isEnable);
+  if (auto* rb = getComponent<eng::RigidBody>()) rb->setKinematic(isEnable);
+  for (const eng::ObjectRef& w : mc_WheelColliders)
+    if (eng::GameObject* g = w.get()) g->setActive(!isEnable);
+}
+
+void VehicleDrivingController::fixedUpdate() {
+  auto* motor = getComponent<eng::VehicleMotor>();
+  if (!motor) return;
+  GameplayManager* gm = GameplayManager::Instance();
+  if (!gm || gm->mGameState != eGAME_STATE::PlayState) {
+    motor->setInput(0, 0);
+    return;
+  }
+  const eGAME_CONTROLLER mine = isCar ? eGAME_CONTROLLER::Car : eGAME_CONTROLLER::Bike;
+  if (gm->mGameContoller != mine) return;
+  const eng::Input& in = engine().input();
+  const float steering = in.axis("Horizontal");
+  const float throttle = in.axis("Vertical");
+  motor->setInput(steering, throttle);
+  if (std::abs(steering) <= 0.1f) motor->setRoll(0);
+}
+
+void VehicleDrivingController::inspect(eng::Inspector& out) const {
+  out.field("isCar", isCar);
+  out.field("parked", parked_);
+  out.field("GoatSitPos", GoatSitPos);
+  out.field("isInstance", gInstance.get() == this);
+}

@@ -1,0 +1,28 @@
+// The driving component of a drivable vehicle (the car or the bike): parks and unparks it, holds the
+// goat's seat point, and feeds the vehicle motor from the joystick each physics step while the
+// player controls this vehicle in play. The one created last is the shared instance.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+
+class VehicleDrivingController : public eng::Component {
+ public:
+  static VehicleDrivingController* Instance();
+
+  eng::ObjectRef GoatSitPos;                   ///< where the goat sits
+  bool isCar = true;                           ///< false on the bike
+  std::vector<eng::ObjectRef> mc_WheelColliders;  ///< hidden while parked
+
+  /// true parks the vehicle (kinematic body, wheels hidden and off); false makes it drivable.
+  void SetRigidBodyForCar(bool isEnable);
+
+  void awake() override;
+  void fixedUpdate() override;
+  void onDestroy() override;
+  void inspect(eng::Inspector& out) const override;
+
+ private:
+  bool parked_ = false;
+};

@@ -1,0 +1,24 @@
+#include "ui/GUISizeHandler.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/ui/ScreenImage.h"
+
+void GUISizeHandler::awake() {
+  auto* image = getComponent<eng::ui::ScreenImage>();
+  _guiTexture = image;
+  if (!image || !image->texture) return;
+  const float W = static_cast<float>(engine().screenWidth());
+  const float H = static_cast<float>(engine().screenHeight());
+  image->pixelInset.width = static_cast<float>(image->texture->width()) / screenWidth * W;
+  image->pixelInset.height = static_cast<float>(image->texture->height()) / screenHeight * H;
+}
+
+void GUISizeHandler::inspect(eng::Inspector& out) const {
+  out.field("screenWidth", screenWidth);
+  out.field("screenHeight", screenHeight);
+  if (auto* img = getComponent<eng::ui::ScreenImage>()) {
+    out.field("width", img->pixelInset.width);
+    out.field("height", img->pixelInset.height);
+  }
+}

@@ -1,0 +1,63 @@
+#include "ui/SoundHandler.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Singleton.h"
+#include "session/PlayerPrefs.h"
+
+namespace {
+eng::InstanceSlot<SoundHandler> gInstance;
+}
+
+SoundHandler* SoundHandler::Instance() { return gInstance.get(); }
+
+float masterVolume() {
+  eng::Engine* e = eng::Engine::current();
+  eng::AudioSystem* a = e ? e->system<eng::AudioSystem>() : nullptr;
+  return a ? a->masterVolume() : 1.0f;
+}
+
+void setMasterVolume(float volume) {
+  eng::Engine* e = eng::Engine::current();
+  if (eng::AudioSystem* a = e ? e->system<eng::AudioSystem>() : nullptr) a->setMasterVolume(volume);
+}
+
+void SoundHandler::awake() {
+  gInstance.set(this);
+  setMasterVolume(PlayerPrefs::GetInt(PrefKeys::ISSound) != 0 ? 0.0f : 1.0f);
+}
+
+void SoundHandler::onDestroy() { gInstance.clearIf(this); }
+
+void SoundHandler::oneShot(const eng::AudioClipPtr& clip) {
+  if (eng::AudioSource* s = mAudioSource.get(); s && clip) s->playOneShot(clip);
+}
+
+void SoundHandler::PlayButtonClick() { oneShot(mButtonClick); }
+void SoundHandler::PlayHitSteel() { oneShot(mHitSteel); }
+void SoundHandler::PlayHitBox() { oneShot(mHitBox); }
+void SoundHandler::PlayHitWood() { oneShot(mHitWood); }
+void SoundHandler::PlayHitTRafficLight() { oneShot(mHitTrafficLight); }
+void SoundHandler::PlayOnHitObjects() { oneShot(mOnHitClip); }
+void SoundHandler::PlayGoatMakingNoise() { oneShot(mGoatNoise); }
+
+void SoundHandler::PlayAchievementSound(bool isPlay) {
+  eng::AudioSource* s = mAchievementSound.get();
+  if (!s) return;
+  if (isPlay) {
+    if (mAchievementClip) s->playOneShot(mAchievementClip);
+  } else {
+    s->stop();
+  }
+}
+
+void SoundHandler::PlayGoatWalkSound(bool) {
+  // The steps source and clip are wired in the scene, but the game plays no step sound.
+}
+
+void SoundHandler::inspect(eng::Inspector& out) const {
+  out.field("mAudioSource", mAudioSource);
+  out.field("mAchievementSound", mAchievementSound);
+  out.field("masterVolume", masterVolume());
+}

@@ -1,0 +1,16 @@
+// On a trigger zone (a bonfire, a patch of grass): switches its effect object on when the goat's
+// "Body" enters, or for a bonfire also the car's "JeepCollider". Recognises colliders by their
+// object's name only. Nothing switches the effect off again, so each zone blasts once per scene.
+#pragma once
+
+#include "platform/core/Component.h"
+
+class BlastEffect : public eng::Component {
+ public:
+  eng::ObjectRef blastEffect;  ///< inactive until triggered
+  bool isBoneFire = false;     ///< "JeepCollider" sets it off too
+
+  void start() override;
+  void onTriggerEnter(const eng::Collision& other) override;
+  void inspect(eng::Inspector& out) const override;
+};

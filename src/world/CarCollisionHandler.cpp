@@ -1,0 +1,132 @@
+#include "world/CarCollisionHandler.h"
+
+#include "characters/EnemyGoatCharacter.h"
+#include "characters/SheepController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "session/GameplayManager.h"
+#include "session/GlobalVariables.h"
+#include "session/VehicleDrivingController.h"
+#include "world/ObjectID.h"
+#include "world/SmashSteps.h"
+#include "world/TrafficCarHit.h"
+
+namespace {
+
+using smash::Case;
+using smash::Push;
+
+constexpr eng::Vec3 kUpForward = eng::kUp + eng::kForward;
+
+// The vehicle's smashable kinds, in the order they are tested.
+const std::array<Case, 12> kVillageCases{{
+    {.tags = {"CoinBox"}, .pieceDrag = 0.5f,
+     .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}, .destroyPieceLater = true},
+    {.tags = {"FruitBox"}, .push = {.kind = Push::Reverse, .useHandlerForce = true}},
+    {.tags = {"WoodenBox"}},  // breaks and scores, no push
+    {.tags = {"Cart", "Wheel", "FruitShop"}, .push = {.kind = Push::Reverse, .amount = 2}},
+    {.tags = {"BananaTree"}, .push = {.kind = Push::Reverse, .amount = 5}},
+    {.tags = {"Fence"}, .push = {.kind = Push::Reverse, .amount = 5}},
+    {.tags = {"Pumpkin"}, .pieceDrag = 0.5f, .push = {.kind = Push::Reverse, .amount = 5}, .heavyTouchedPiece = true},
+    {.tags = {"Cabbage", "RedFlower"}, .pieceDrag = 0.5f,
+     .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}},
+    {.tags = {"Grapes"}, .pieceDrag = 0.5f, .push = {.kind = Push::Impulse, .amount = 1.5f, .direction = eng::kUp}},
+    {.tags = {"Sunflower"}, .pieceDrag = 0.5f, .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}},
+    {.tags = {"Wood"}, .pieceDrag = 0.2f, .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = kUpForward}},
+    {.tags = {"Barrel", "Pot", "WoodenBucket"}, .pieceDrag = 0.2f,
+     .push = {.kind = Push::Impulse, .amount = 1.5f, .direction = eng::kUp}},
+}};
+
+bool ignoredGeometry(const std::string& tag) { return tag == "Untagged" || tag == "Static" || tag == "ground"; }
+
+}  // namespace
+
+eng::Vec3 CarCollisionHandler::velocity() const {
+  const auto* body = getComponent<eng::RigidBody>();
+  return body ? body->velocity() : eng::Vec3(0);
+}
+
+void CarCollisionHandler::ApplyForceForColliderObj(float forceSpeed, eng::GameObject& colObj) {
+  smash::reversePush(colObj, forceSpeed, velocity());
+}
+
+void CarCollisionHandler::setMassAndAddColliderForObject(eng::GameObject& obj, float mass) {
+  smash::setMassAndEnableCollider(obj, mass);
+}
+
+void CarCollisionHandler::onCollisionEnter(const eng::Collision& collision) {
+  eng::GameObject* piece = collision.otherObject();
+  if (!piece) return;
+  if (GlobalVariables::mGameTheme == eGAME_THEME::CITY) {
+    CityThemeCollisionHandler(collision);
+    return;
+  }
+  villageCollision(*piece);
+}
+
+void CarCollisionHandler::villageCollision(eng::GameObject& piece) {
+  const std::string& tag = piece.tag();
+  const eng::Vec3 v = velocity();
+  if (tag == "EnemySheep") {
+    if (auto* sheep = piece.getComponentInParent<SheepController>()) sheep->OnCollidedWithPlayer(-smash::normalised(v));
+    return;
+  }
+  if (tag == "EnemyGoat") {
+    // A rival goat that already collapsed falls through to the rows below and matches none.
+    auto* goat = piece.getComponentInParent<EnemyGoatCharacter>();
+    if (goat && !goat->mb_IsCollided) goat->OnCollidedWithPlayer(-smash::normalised(v));
+    return;
+  }
+  if (smash::isPedestrian(piece)) {
+    smash::knockDownPedestrian(piece);
+    return;
+  }
+  if (const Case* c = smash::findCase(kVillageCases, tag)) smash::smashVillage(piece, *c, v, mf_Force);
+}
+
+void CarCollisionHandler::CityThemeCollisionHandler(const eng::Collision& collision) {
+  eng::GameObject* piece = collision.otherObject();
+  if (!piece) return;
+  const std::string& tag = piece->tag();
+  if (ignoredGeometry(tag) || tag == "Vehicles" || tag == "Player") return;
+  if (smash::isPedestrian(*piece)) {
+    smash::knockDownPedestrian(*piece);
+    return;
+  }
+  if (tag == "Car") {
+    // The traffic car's component (CarAIMovementController) is found through its hit interface.
+    TrafficCarHit* car = piece->getComponentInParent<TrafficCarHit>();
+    if (!car || car->isCarHit()) return;
+    car->OnCarhit();
+    // From now on a free body the vehicle can shove around.
+    auto* carComponent = dynamic_cast<eng::Component*>(car);
+    eng::GameObject& carObj = carComponent ? carComponent->gameObject() : *piece;
+    if (!carObj.getComponent<eng::RigidBody>()) carObj.addComponent<eng::RigidBody>();
+    return;
+  }
+  eng::log(tag);
+  smash::smashCity(*piece, {.kind = Push::Reverse, .amount = 7}, velocity());
+}
+
+void CarCollisionHandler::onCollisionStay(const eng::Collision& collision) {
+  eng::GameObject* piece = collision.otherObject();
+  // Ground and buildings never carry an identity: left out of the timing early.
+  if (!piece || ignoredGeometry(piece->tag())) return;
+  eng::GameObject* parent = piece->parent();
+  if (ObjectID* id = parent ? parent->getComponent<ObjectID>() : nullptr) id->CustomUpdateUpdate();
+}
+
+void CarCollisionHandler::onTriggerEnter(const eng::Collision& other) {
+  eng::GameObject* q = other.otherObject();
+  if (!q || !q->compareTag("Water")) return;
+  if (GameplayManager* gm = GameplayManager::Instance()) {
+    gm->mGameState = eGAME_STATE::GameOverState;
+    gm->OnTimeUp();
+  }
+  if (auto* driving = getComponent<VehicleDrivingController>()) driving->setEnabled(false);
+}
+
+void CarCollisionHandler::inspect(eng::Inspector& out) const {
+  out.field("mf_Force", mf_Force);
+  out.field("velocity", velocity());
+}

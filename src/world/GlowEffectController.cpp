@@ -1,0 +1,21 @@
+#include "world/GlowEffectController.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "session/PlayerPrefs.h"
+
+void GlowEffectController::awake() {
+  if (PlayerPrefs::GetInt(PrefKeys::LevelDone) == 1) gameObject().setActive(false);
+}
+
+void GlowEffectController::onTriggerEnter(const eng::Collision& other) {
+  eng::GameObject* q = other.otherObject();
+  if (!q || q->name() != "Body") return;
+  touched_ = true;
+  engine().destroy(gameObject(), 0.1f);
+}
+
+void GlowEffectController::inspect(eng::Inspector& out) const {
+  out.field("active", gameObject().activeSelf());
+  out.field("touched", touched_);
+}

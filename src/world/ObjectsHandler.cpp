@@ -1,0 +1,158 @@
+#include "world/ObjectsHandler.h"
+
+#include "characters/CharacterController.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Singleton.h"
+#include "platform/render/Camera.h"
+#include "world/ObjectID.h"
+
+namespace {
+eng::InstanceSlot<ObjectsHandler> gInstance;
+}  // namespace
+
+ObjectsHandler* ObjectsHandler::Instance() { return gInstance.get(); }
+
+void ObjectsHandler::awake() { gInstance.set(this); }
+
+void ObjectsHandler::onDestroy() { gInstance.clearIf(this); }
+
+void ObjectsHandler::start() {
+  if (CharacterController* goat = CharacterController::Instance()) Character = goat->gameObject();
+}
+
+void ObjectsHandler::lateUpdate() {
+  createObjectAfterSomeDelay();
+  DestroyCollidedObject();
+}
+
+void ObjectsHandler::OnDestroyObject(eng::GameObject* parentObject) {
+  if (!mc_ObjectsToBeCreated) mc_ObjectsToBeCreated.emplace();
+  if (!parentObject || checkForObjectAlreadyAddedInQueueForRecreation(parentObject)) return;
+  const ObjectID* id = parentObject->getComponent<ObjectID>();
+  if (!id) return;
+  mc_ObjectsToBeCreated->push_back({.mg_RefObject = parentObject,
+                                    .mObjectType = id->mObjectType,
+                                    .mv_ObjectPos = id->mv_ObjectPosition,
+                                    .mv_ObjectRotation = id->mv_ObjectRotation});
+}
+
+bool ObjectsHandler::checkForObjectAlreadyAddedInQueueForRecreation(const eng::ObjectRef& obj) const {
+  if (!mc_ObjectsToBeCreated) return false;
+  for (const ObjectRecreationClass& e : *mc_ObjectsToBeCreated)
+    if (e.mg_RefObject == obj) return true;
+  return false;
+}
+
+const eng::Template* ObjectsHandler::getPrefabToInstanciate(eOBJECT_TYPE kind) const {
+  using T = eOBJECT_TYPE;
+  switch (kind) {
+    case T::WOODENBOX: return mp_WoodenBox;
+    case T::APPLE_FRUIT_BOX: return mp_AppleBox;
+    case T::WATERMELON_BOX: return mp_WaterMelonBox;
+    case T::MANGO_BOX: return mp_MangoBox;
+    case T::CART: return mp_Cart;
+    case T::CART_WHEEL: return mp_CartWheel;
+    case T::BANANA_TREE: return mp_BananaTree;
+    case T::FENCE: return mp_Fence;
+    case T::GRAPES: return mp_Grapes;
+    case T::PUMPKIN: return mp_Pumpkin;
+    case T::CABBAGE: return mp_Cabbage;
+    case T::SUNFLOWER: return mp_SunFlower;
+    case T::REDFLOWER: return mp_RedFlower;
+    case T::WOOD: return mp_WoodBunch;
+    case T::POT: return mp_Pot;
+    case T::FRUIT_SHOP: return mp_FruitBox;
+    case T::BARREL: return mp_Barrel;
+    case T::WOODEN_BUCKET: return mp_WoodenBucket;
+    case T::WOODEN_BOX_1: return mp_WoodenBox1;
+    case T::WOODEN_BOX_2: return mp_WoodenBox2;
+    case T::WOODEN_BOX_3: return mp_WoodenBox3;
+    case T::CITY_MAILBOX: return mp_CITY_MailBox;
+    case T::CITY_STREETSIGN_1: return mp_CITY_StreetSign1;
+    case T::CITY_STREETSIGN_2: return mp_CITY_StreetSign2;
+    case T::CITY_STREETSIGN_3: return mp_CITY_StreetSign3;
+    case T::CITY_STREETSIGN_4: return mp_CITY_StreetSign4;
+    case T::CITY_STREETSIGN_5: return mp_CITY_StreetSign5;
+    case T::CITY_STREETSIGN_6: return mp_CITY_StreetSign6;
+    case T::CITY_STREETSIGN_7: return mp_CITY_StreetSign7;
+    case T::CITY_STREETSIGN_8: return mp_CITY_StreetSign8;
+    case T::CITY_STREETSIGN_9: return mp_CITY_StreetSign9;
+    case T::CITY_STREETSIGN_10: return mp_CITY_StreetSign10;
+    case T::CITY_STREETSIGN_11: return mp_CITY_StreetSign11;
+    case T::CITY_STREETSIGN_12: return mp_CITY_StreetSign12;
+    case T::CITY_STREETSIGN_13: return mp_CITY_StreetSign13;
+    case T::CITY_STREETSIGN_14: return mp_CITY_StreetSign14;
+    case T::CITY_GARBBAGECOLLECTOR: return mp_CITY_GarbbageCollector;
+    case T::CITY_PAPERBOX: return mp_CITY_PaperBox;
+    case T::CITY_DUSTBIN: return mp_CITY_DustBin;
+    case T::CITY_GARBBAGEBAG: return mp_CITY_GarbbageBag;
+    case T::CITY_PATHBLOCKER: return mp_CITY_PathBlocker;
+    case T::CITY_WOODENCARTE: return mp_CITY_WoodenCarte;
+    case T::CITY_BARRICADE: return mp_CITY_Barriacade;
+    case T::CITY_FIREHYDRANT: return mp_CITY_FireHydrant;
+    case T::CITY_STREETLAMP: return mp_CITY_StreetLamp;
+    case T::CITY_BICYCLE: return mp_CITY_BiCycle;
+    case T::CITY_TRAFFICLIGHT: return mp_CITY_TrafficLight;
+    default: return nullptr;  // NONE, COIN_BOX
+  }
+}
+
+bool ObjectsHandler::isOutOfView(eng::Vec3 position) {
+  const eng::Camera* cam = eng::Camera::main();
+  if (!cam) return false;  // no camera to hide behind: never pop anything in or out
+  const eng::Vec3 c = cam->transform().position();
+  return glm::dot(cam->transform().forward(), c - position) >= 0;
+}
+
+bool ObjectsHandler::goatFarFrom(eng::Vec3 position, float distance) const {
+  const eng::GameObject* goat = Character.get();
+  return goat && glm::distance(goat->transform().position(), position) >= distance;
+}
+
+void ObjectsHandler::createObjectAfterSomeDelay() {
+  if (!mc_ObjectsToBeCreated || mc_ObjectsToBeCreated->empty()) return;
+  const ObjectRecreationClass& head = mc_ObjectsToBeCreated->front();
+  if (head.mg_RefObject) return;  // debris still there
+  // A kind without a template (NONE, COIN_BOX, an empty slot) can never come back. Nothing would
+  // appear, so there is nothing to hide: its entry is dropped as soon as its debris is gone,
+  // without waiting for distance or view, and the entries behind it move up.
+  const eng::Template* tpl = getPrefabToInstanciate(head.mObjectType);
+  if (!tpl || !*tpl) {
+    mc_ObjectsToBeCreated->pop_front();
+    return;
+  }
+  if (!goatFarFrom(head.mv_ObjectPos, kRecreateDistance)) return;
+  if (!isOutOfView(head.mv_ObjectPos)) return;
+  // Made at the recorded placement in one go, so the copy's ObjectID records that same placement
+  // when it wakes; then kept under the handler with its world placement.
+  eng::GameObject& copy =
+      engine().instantiate(*tpl, head.mv_ObjectPos, eng::quatFromEuler(head.mv_ObjectRotation));
+  copy.setParent(&gameObject(), true);
+  mc_ObjectsToBeCreated->pop_front();
+}
+
+void ObjectsHandler::DestroyCollidedObject() {
+  if (!mc_ObjectsToBeCreated || mc_ObjectsToBeCreated->empty()) return;
+  const ObjectRecreationClass& head = mc_ObjectsToBeCreated->front();
+  eng::GameObject* obj = head.mg_RefObject.get();
+  if (!obj || obj->destroyRequested()) return;
+  if (!goatFarFrom(head.mv_ObjectPos, kRemoveDistance)) return;
+  if (!isOutOfView(head.mv_ObjectPos)) return;
+  engine().destroy(*obj);
+}
+
+void ObjectsHandler::inspect(eng::Inspector& out) const {
+  out.field("Character", Character);
+  out.field("queueLength", static_cast<int>(queueLength()));
+  if (mc_ObjectsToBeCreated && !mc_ObjectsToBeCreated->empty()) {
+    const ObjectRecreationClass& head = mc_ObjectsToBeCreated->front();
+    out.field("headObject", head.mg_RefObject);
+    out.field("headType", objectTypeName(head.mObjectType));
+    out.field("headPos", head.mv_ObjectPos);
+    out.field("headRotation", head.mv_ObjectRotation);
+  }
+  std::vector<std::string> kinds;
+  if (mc_ObjectsToBeCreated)
+    for (const ObjectRecreationClass& e : *mc_ObjectsToBeCreated) kinds.emplace_back(objectTypeName(e.mObjectType));
+  out.field("mc_ObjectsToBeCreated", kinds);
+}

@@ -1,0 +1,60 @@
+// The kinds of smashable objects. A leaf header: the scoring rules, the collision handlers and the
+// respawn queue all name kinds by it.
+#pragma once
+
+enum class eOBJECT_TYPE : int {
+  NONE = 0,
+  WOODENBOX = 1,
+  APPLE_FRUIT_BOX = 2,
+  WATERMELON_BOX = 3,
+  MANGO_BOX = 4,
+  CART = 5,
+  CART_WHEEL = 6,
+  BANANA_TREE = 7,
+  FENCE = 8,
+  GRAPES = 9,
+  PUMPKIN = 10,
+  CABBAGE = 11,
+  SUNFLOWER = 12,
+  REDFLOWER = 13,
+  WOOD = 14,
+  POT = 15,
+  FRUIT_SHOP = 16,
+  BARREL = 17,
+  WOODEN_BUCKET = 18,
+  WOODEN_BOX_1 = 19,
+  WOODEN_BOX_2 = 20,
+  WOODEN_BOX_3 = 21,
+  COIN_BOX = 22,
+  CITY_MAILBOX = 23,
+  CITY_STREETSIGN_1 = 24,
+  CITY_STREETSIGN_2 = 25,
+  CITY_STREETSIGN_3 = 26,
+  CITY_STREETSIGN_4 = 27,
+  CITY_STREETSIGN_5 = 28,
+  CITY_STREETSIGN_6 = 29,
+  CITY_STREETSIGN_7 = 30,
+  CITY_STREETSIGN_8 = 31,
+  CITY_STREETSIGN_9 = 32,
+  CITY_STREETSIGN_10 = 33,
+  CITY_STREETSIGN_11 = 34,
+  CITY_STREETSIGN_12 = 35,
+  CITY_STREETSIGN_13 = 36,
+  CITY_STREETSIGN_14 = 37,
+  CITY_GARBBAGECOLLECTOR = 38,
+  CITY_PAPERBOX = 39,
+  CITY_DUSTBIN = 40,
+  CITY_GARBBAGEBAG = 41,
+  CITY_PATHBLOCKER = 42,
+  CITY_WOODENCARTE = 43,
+  CITY_BARRICADE = 44,
+  CITY_FIREHYDRANT = 45,
+  CITY_STREETLAMP = 46,
+  CITY_BICYCLE = 47,
+  CITY_TRAFFICLIGHT = 48,
+};
+
+inline constexpr int kObjectKindCount = 49;
+
+/// The kind's name as written in the code ("FRUIT_SHOP"); "NONE" for values outside the table.
+const char* objectTypeName(eOBJECT_TYPE type);

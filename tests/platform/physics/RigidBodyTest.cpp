@@ -1,0 +1,405 @@
+// Rigid bodies: pushes by mode and mass, drag, fast small bodies, bodies added and removed at run
+// time, kinematic bodies, layers and ignored pairs, queries, joints.
+#include <cmath>
+
+#include "PhysicsTestKit.h"
+
+using namespace physics_test;
+
+namespace {
+
+struct PushCase {
+  const char* name;
+  ForceMode mode;
+  float mass;
+  float expectedSpeed;  // after one 0.02 s step of a push of 10
+};
+
+}  // namespace
+
+class Pushes : public PhysicsTest, public ::testing::WithParamInterface<PushCase> {};
+
+TEST_P(Pushes, ChangeVelocityByModeAndMass) {
+  const PushCase& c = GetParam();
+  GameObject& b = box("b", {0, 10, 0}, {.mass = c.mass, .angularDrag = 0, .useGravity = false});
+  auto& body = *b.getComponent<RigidBody>();
+  steps(1);
+  body.addForce({10, 0, 0}, c.mode);
+  steps(1);
+  EXPECT_NEAR(body.velocity().x, c.expectedSpeed, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Pushes,
+                         ::testing::Values(PushCase{"ImpulseLight", ForceMode::Impulse, 1, 10},
+                                           PushCase{"ImpulseHeavy", ForceMode::Impulse, 4, 2.5f},
+                                           PushCase{"VelocityChangeLight", ForceMode::VelocityChange, 1, 10},
+                                           PushCase{"VelocityChangeHeavy", ForceMode::VelocityChange, 4, 10},
+                                           PushCase{"ForceHeavy", ForceMode::Force, 4, 0.05f},
+                                           PushCase{"AccelerationHeavy", ForceMode::Acceleration, 4, 0.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ImpulseOnABodyAddedThisFrameCountsOnceItIsIn) {
+  GameObject& b = e.createObject("piece");
+  b.addComponent<BoxCollider>();
+  auto& body = b.addComponent<RigidBody>(RigidBodyDef{.mass = 2, .useGravity = false});
+  body.addForce({0, 0, 4}, ForceMode::Impulse);  // before its first step, as a handler would
+  steps(1);
+  EXPECT_NEAR(body.velocity().z, 2, 1e-3f);
+}
+
+namespace {
+struct DragCase {
+  float drag;
+  int steps;
+};
+}  // namespace
+
+class Drag : public PhysicsTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(Drag, ScalesVelocityByOneMinusDragTimesStepEachStep) {
+  const DragCase& c = GetParam();
+  GameObject& b = box("b", {0, 10, 0}, {.linearDrag = c.drag, .angularDrag = c.drag, .useGravity = false});
+  auto& body = *b.getComponent<RigidBody>();
+  body.setVelocity({10, 0, 0});
+  body.setAngularVelocity({0, 2, 0});
+  steps(c.steps);
+  const float f = std::pow(std::max(0.0f, 1 - c.drag * 0.02f), static_cast<float>(c.steps));
+  EXPECT_NEAR(body.velocity().x, 10 * f, 1e-3f);
+  EXPECT_NEAR(body.angularVelocity().y, 2 * f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Drag,
+                         ::testing::Values(DragCase{0, 10}, DragCase{0.2f, 1}, DragCase{1, 10}, DragCase{10, 5},
+                                           DragCase{50, 1}, DragCase{80, 1}));
+
+TEST_F(PhysicsTest, SmallFastSphereDoesNotTunnelThroughThinGround) {
+  ground(0, {20, 0.05f, 20});
+  GameObject& s = sphere("pebble", {0, 3, 0}, 0.05f, {.mass = 0.1f});
+  s.getComponent<RigidBody>()->setVelocity({0, -120, 0});  // 2.4 m per step, 48 times its size
+  run(1);
+  EXPECT_GT(s.transform().position().y, 0) << "it ends on the ground, not under it";
+
+  // The same pebble without swept tests goes through: the scene shows the fault.
+  GameObject& t = sphere("loose", {2, 3, 0}, 0.05f, {.mass = 0.1f, .continuousCollision = false});
+  t.getComponent<RigidBody>()->setVelocity({0, -120, 0});
+  run(1);
+  EXPECT_LT(t.transform().position().y, -1);
+}
+
+TEST_F(PhysicsTest, StaticColliderMovedByCodeIsHitAtItsNewPlace) {
+  GameObject& shelf = e.createObject("shelf");
+  shelf.transform().setPosition({10, 1, 0});
+  shelf.addComponent<BoxCollider>(BoxColliderDef{.size = {2, 0.2f, 2}});
+  GameObject& ball = sphere("ball", {0, 3, 0}, 0.25f);
+  steps(2);
+  shelf.transform().setPosition({0, 1, 0});  // slid under the falling ball
+  run(1.5f);
+  EXPECT_NEAR(ball.transform().position().y, 1.1f + 0.25f, 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(world().raycast({0, 5, 0}, {0, -1, 0}, 10, &hit, {.ignoreBody = ball.getComponent<RigidBody>()}));
+  EXPECT_EQ(hit.object.get(), &shelf);
+  EXPECT_NEAR(hit.point.y, 1.1f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, BodyAddedLaterMakesStaticPiecesDynamicAndRemovingItMakesThemStatic) {
+  ground();
+  GameObject& cart = e.createObject("cart");
+  cart.transform().setPosition({0, 3, 0});
+  GameObject& left = e.createObject("left", &cart);
+  left.transform().setLocalPosition({-1, 0, 0});
+  left.addComponent<BoxCollider>();
+  GameObject& right = e.createObject("right", &cart);
+  right.transform().setLocalPosition({1, 0, 0});
+  right.addComponent<BoxCollider>();
+  run(0.5f);
+  EXPECT_FLOAT_EQ(cart.transform().position().y, 3) << "static colliders hold still";
+
+  auto& body = cart.addComponent<RigidBody>();
+  run(2);
+  EXPECT_NEAR(cart.transform().position().y, 0.5f, 0.05f) << "both pieces now carry one body to the ground";
+  EXPECT_EQ(body.colliders().size(), 2u);
+  EXPECT_EQ(left.getComponent<BoxCollider>()->attachedBody(), &body);
+
+  cart.transform().setPosition({0, 3, 0});
+  e.destroy(body);
+  e.tick(0.02f);  // the body goes at the end of this frame
+  const float y = cart.transform().position().y;
+  run(1);
+  EXPECT_FLOAT_EQ(cart.transform().position().y, y) << "static again";
+  EXPECT_EQ(left.getComponent<BoxCollider>()->attachedBody(), nullptr);
+  RaycastHit hit;
+  EXPECT_TRUE(world().raycast({1, 10, 0}, {0, -1, 0}, 20, &hit));
+  EXPECT_EQ(hit.object.get(), &right) << "and still solid where it stands";
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
+  ground();
+  GameObject& pusher = box("pusher", {-3, 0.5f, 0}, {.isKinematic = true});
+  GameObject& crate = box("crate", {0, 0.5f, 0}, {.mass = 1});
+  steps(5);
+  for (int i = 0; i < 50; ++i) {
+    pusher.transform().translate({0.05f, 0, 0}, Space::World);  // 2.5 m/s, by code
+    e.tick(0.02f);
+  }
+  EXPECT_NEAR(pusher.transform().position().x, -0.5f, 1e-4f);
+  EXPECT_NEAR(pusher.getComponent<RigidBody>()->position().x, -0.5f, 1e-4f);
+  EXPECT_GT(crate.transform().position().x, 0.4f) << "shoved along";
+}
+
+TEST_F(PhysicsTest, MovePositionMovesAKinematicBodyAtTheNextStep) {
+  GameObject& lift = box("lift", {0, 0, 0}, {.isKinematic = true});
+  auto& body = *lift.getComponent<RigidBody>();
+  steps(1);
+  body.movePosition({0, 1, 0});
+  EXPECT_FLOAT_EQ(lift.transform().position().y, 0) << "not yet";
+  steps(1);
+  EXPECT_FLOAT_EQ(lift.transform().position().y, 1);
+  EXPECT_FLOAT_EQ(body.position().y, 1);
+}
+
+TEST_F(PhysicsTest, KinematicAndGravitySwitchAtRunTime) {
+  GameObject& b = box("b", {0, 10, 0});
+  auto& body = *b.getComponent<RigidBody>();
+  run(0.5f);
+  const float falling = b.transform().position().y;
+  EXPECT_LT(falling, 9);
+  body.setKinematic(true);
+  run(0.5f);
+  EXPECT_FLOAT_EQ(b.transform().position().y, falling) << "kinematic: held where it was";
+  body.setKinematic(false);
+  body.setUseGravity(false);
+  run(0.5f);
+  EXPECT_FLOAT_EQ(b.transform().position().y, falling) << "dynamic again, but weightless and at rest";
+  body.setUseGravity(true);
+  run(0.5f);
+  EXPECT_LT(b.transform().position().y, falling - 1);
+}
+
+TEST_F(PhysicsTest, FrozenRotationIgnoresOffCentrePushes) {
+  GameObject& spun = box("spun", {0, 10, 0}, {.useGravity = false});
+  GameObject& held = box("held", {5, 10, 0}, {.useGravity = false, .freeze = kFreezeRotation});
+  for (GameObject* o : {&spun, &held})
+    o->getComponent<RigidBody>()->addForceAtPosition({0, 0, 5}, o->transform().position() + Vec3(0.5f, 0, 0),
+                                                      ForceMode::Impulse);
+  steps(10);
+  EXPECT_GT(glm::length(spun.getComponent<RigidBody>()->angularVelocity()), 1);
+  EXPECT_FLOAT_EQ(glm::length(held.getComponent<RigidBody>()->angularVelocity()), 0);
+  EXPECT_GT(held.transform().position().z, 0.5f) << "the push still moves it";
+}
+
+TEST_F(PhysicsTest, IgnoredLayersAndPairsPassThrough) {
+  GameObject& g = ground();
+  g.setLayer(2);
+  GameObject& ghost = e.createObject("ghost");
+  ghost.setLayer(3);
+  ghost.transform().setPosition({0, 2, 0});
+  ghost.addComponent<BoxCollider>();
+  ghost.addComponent<RigidBody>();
+  GameObject& pal = box("pal", {3, 2, 0});
+  GameObject& solid = box("solid", {-3, 2, 0});
+  world().ignoreLayerCollision(2, 3);
+  world().ignoreCollision(*pal.getComponent<BoxCollider>(), *g.getComponent<BoxCollider>());
+  EXPECT_TRUE(world().layerCollisionIgnored(3, 2));
+  run(1.5f);
+  EXPECT_LT(ghost.transform().position().y, -1);
+  EXPECT_LT(pal.transform().position().y, -1);
+  EXPECT_NEAR(solid.transform().position().y, 0.5f, 0.05f);
+
+  world().ignoreCollision(*pal.getComponent<BoxCollider>(), *g.getComponent<BoxCollider>(), false);
+  pal.transform().setPosition({3, 0.5f, 0});
+  pal.getComponent<RigidBody>()->setVelocity(Vec3(0));
+  run(1);
+  EXPECT_NEAR(pal.transform().position().y, 0.5f, 0.05f) << "the pair collides again";
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheClosestColliderAndSkipsTriggersAndMaskedLayers) {
+  GameObject& floor = ground();
+  GameObject& zone = e.createObject("zone");
+  zone.transform().setPosition({0, 4, 0});
+  zone.addComponent<BoxCollider>(BoxColliderDef{.size = Vec3(2), .material = {.isTrigger = true}});
+  GameObject& crate = box("crate", {0, 1.5f, 0}, {.isKinematic = true});
+  crate.setLayer(5);
+  world().refreshLayers(crate);
+
+  struct Case {
+    QueryFilter filter;
+    GameObject* expected;
+    float distance;
+  } cases[] = {
+      {{}, &crate, 8},
+      {{.hitTriggers = true}, &zone, 5},
+      {{.layerMask = ~(1u << 5)}, &floor, 10},
+      {{.ignoreBody = crate.getComponent<RigidBody>()}, &floor, 10},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -3, 0}, 50, &hit, c.filter));
+    EXPECT_EQ(hit.object.get(), c.expected) << c.expected->name();
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.expected->name();
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+  }
+  EXPECT_EQ(RaycastHit{}.object.get(), nullptr);
+  EXPECT_FALSE(world().raycast({0, 10, 0}, {0, 1, 0}, 50));
+  RaycastHit hit;
+  ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -1, 0}, 50, &hit));
+  EXPECT_EQ(hit.body.get(), crate.getComponent<RigidBody>());
+}
+
+TEST_F(PhysicsTest, OverlapSphereListsEachTouchingColliderOnce) {
+  ground();
+  GameObject& cart = e.createObject("cart");
+  cart.transform().setPosition({0, 1, 0});
+  for (float x : {-0.6f, 0.6f}) {
+    GameObject& p = e.createObject("part", &cart);
+    p.transform().setLocalPosition({x, 0, 0});
+    p.addComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.5f)});
+  }
+  cart.addComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
+  GameObject& far = box("far", {10, 1, 0}, {.isKinematic = true});
+  std::vector<Collider*> found;
+  EXPECT_EQ(world().overlapSphere({0, 1, 0}, 1, found), 3) << "both parts of the cart and the ground";
+  EXPECT_EQ(world().overlapSphere({0, 1, 0}, 1, found, {.layerMask = 0}), 0);
+  for (Collider* c : found) EXPECT_NE(&c->gameObject(), &far);
+}
+
+TEST_F(PhysicsTest, TerrainAndMeshCollidersHoldBodiesUp) {
+  GameObject& hill = e.createObject("hill");
+  std::vector<float> heights(5 * 5, 0.0f);
+  heights[2 * 5 + 2] = 1;  // a bump in the middle (x = 2, z = 2)
+  hill.addComponent<TerrainCollider>(TerrainColliderDef{.columns = 5, .rows = 5, .heights = heights});
+  GameObject& ramp = e.createObject("ramp");
+  ramp.transform().setPosition({10, 0, 0});
+  ramp.addComponent<MeshCollider>(MeshColliderDef{.vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}},
+                                                  .indices = {0, 2, 1, 0, 3, 2}});
+  GameObject& a = sphere("a", {2, 3, 2}, 0.2f);
+  GameObject& b = sphere("b", {0.5f, 3, 3.5f}, 0.2f);
+  GameObject& c = sphere("c", {10, 3, 0}, 0.2f);
+  run(1.5f);
+  EXPECT_NEAR(a.transform().position().y, 1.2f, 0.05f) << "on top of the bump";
+  EXPECT_GT(b.transform().position().y, 0.15f);
+  EXPECT_NEAR(c.transform().position().y, 0.2f, 0.05f) << "on the mesh";
+
+  // Bad data is logged and left out; nothing else breaks.
+  GameObject& bad = e.createObject("bad");
+  bad.addComponent<MeshCollider>(MeshColliderDef{.vertices = {{0, 0, 0}}, .indices = {0, 1, 2}});
+  steps(1);
+  EXPECT_TRUE(e.log().contains("index past its vertices"));
+}
+
+TEST_F(PhysicsTest, HingeAndBallJointsHoldTheirBodiesTogether) {
+  // A door on a hinge about the vertical, limited to ±30 degrees, pushed hard.
+  GameObject& door = box("door", {0.5f, 5, 0}, {.useGravity = false}, {1, 2, 0.1f});
+  auto& hinge = door.addComponent<Joint>(JointDef{.type = JointType::Hinge, .anchor = {-0.5f, 0, 0}, .axis = {0, 1, 0},
+                                                  .lowerLimit = -30, .upperLimit = 30});
+  // A two-link chain hanging from the world.
+  GameObject& top = box("top", {5, 5, 0}, {}, {0.2f, 1, 0.2f});
+  GameObject& low = box("low", {5, 4, 0}, {}, {0.2f, 1, 0.2f});
+  top.addComponent<Joint>(JointDef{.anchor = {0, 0.5f, 0}, .axis = {0, 1, 0}});
+  low.addComponent<Joint>(JointDef{.connectedBody = top.getComponent<RigidBody>(), .anchor = {0, 0.5f, 0}, .axis = {0, 1, 0}});
+  steps(1);
+  EXPECT_TRUE(hinge.isBuilt());
+  door.getComponent<RigidBody>()->addTorque({0, 50, 0}, ForceMode::Impulse);
+  low.getComponent<RigidBody>()->addForce({3, 0, 0}, ForceMode::Impulse);
+  run(2);
+  EXPECT_LE(std::abs(hinge.angle()), 31);
+  EXPECT_NEAR(door.transform().transformPoint({-0.5f, 0, 0}).x, 0, 0.05f) << "the hinge edge stays put";
+  EXPECT_NEAR(glm::length(top.transform().transformPoint({0, 0.5f, 0}) - Vec3(5, 5.5f, 0)), 0, 0.05f);
+  EXPECT_NEAR(glm::length(low.transform().transformPoint({0, 0.5f, 0}) - top.transform().transformPoint({0, -0.5f, 0})),
+              0, 0.05f);
+}
+
+TEST_F(PhysicsTest, KinematicRagdollFollowsItsAnimationThenGoesLimpInOnePiece) {
+  ground();
+  // A hip with a thigh below it, each bone a body, joined by a ball joint; held kinematic.
+  GameObject& hip = box("hip", {0, 2, 0}, {.isKinematic = true}, {0.4f, 0.3f, 0.3f});
+  GameObject& thigh = e.createObject("thigh", &hip);
+  thigh.transform().setLocalPosition({0, -0.5f, 0});
+  thigh.addComponent<BoxCollider>(BoxColliderDef{.size = {0.15f, 0.6f, 0.15f}});
+  auto& thighBody = thigh.addComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
+  thigh.addComponent<Joint>(JointDef{.connectedBody = hip.getComponent<RigidBody>(), .anchor = {0, 0.3f, 0},
+                                     .axis = {0, -1, 0}, .swingLimit1 = 60, .swingLimit2 = 60});
+  // "Animation": the hip walks along by code, the thigh swings under it.
+  for (int i = 0; i < 25; ++i) {
+    hip.transform().translate({0.04f, 0, 0}, Space::World);
+    thigh.transform().setLocalEulerAngles({20.0f * std::sin(i * 0.3f), 0, 0});
+    e.tick(0.02f);
+  }
+  EXPECT_NEAR(hip.transform().position().x, 1, 1e-4f);
+  EXPECT_NEAR(thighBody.position().x, thigh.transform().position().x, 1e-4f) << "the bones follow their animation";
+  EXPECT_NEAR(thigh.transform().position().y, 1.5f, 0.05f);
+
+  // Hit: every body of the ragdoll turns dynamic.
+  for (GameObject* o : {&hip, &thigh}) o->getComponent<RigidBody>()->setKinematic(false);
+  hip.getComponent<RigidBody>()->addForce({0, 0, 3}, ForceMode::VelocityChange);
+  run(3);
+  EXPECT_LT(hip.transform().position().y, 0.5f) << "fell to the ground";
+  const Vec3 socket = hip.transform().transformPoint({0, -0.2f, 0});
+  const Vec3 top = thigh.transform().transformPoint({0, 0.3f, 0});
+  EXPECT_LT(glm::length(socket - top), 0.1f) << "the thigh stays on the hip";
+}
+
+TEST(PhysicsWithoutWorld, ComponentsLogAndDoNothing) {
+  Engine e(quiet());
+  GameObject& o = e.createObject("crate");
+  o.addComponent<BoxCollider>();
+  auto& body = o.addComponent<RigidBody>();
+  body.addForce({0, 5, 0}, ForceMode::Impulse);
+  for (int i = 0; i < 5; ++i) e.tick(0.02f);
+  EXPECT_EQ(o.transform().position(), Vec3(0));
+  EXPECT_TRUE(e.log().contains("no physics world installed"));
+}
+
+TEST_F(PhysicsTest, ObjectScaleAppliesToShapes) {
+  ground();
+  GameObject& big = box("big", {0, 4, 0});
+  big.transform().setLocalScale(Vec3(2));
+  GameObject& ball = sphere("ball", {5, 4, 0}, 0.5f);
+  ball.transform().setLocalScale(Vec3(3));
+  // A flat plinth, made taller by code once the world is running.
+  GameObject& plinth = e.createObject("plinth");
+  plinth.transform().setPosition({-5, 0.25f, 0});
+  plinth.addComponent<BoxCollider>(BoxColliderDef{.size = {2, 0.5f, 2}});
+  GameObject& cup = sphere("cup", {-5, 4, 0}, 0.25f);
+  steps(2);
+  plinth.transform().setLocalScale({1, 4, 1});
+  plinth.transform().setPosition({-5, 1, 0});
+  run(2);
+  EXPECT_NEAR(big.transform().position().y, 1, 0.05f);
+  EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.05f);
+  EXPECT_NEAR(cup.transform().position().y, 2.25f, 0.05f);
+}
+
+TEST_F(PhysicsTest, BadNumbersAreLoggedAndLeaveTheBodyAlone) {
+  GameObject& b = box("b", {0, 10, 0}, {.mass = -2, .useGravity = false});
+  auto& body = *b.getComponent<RigidBody>();
+  steps(1);
+  EXPECT_FLOAT_EQ(body.mass(), 1);
+  body.setVelocity({1, 0, 0});
+  body.addForce({NAN, 0, 0}, ForceMode::Impulse);
+  body.setVelocity({0, INFINITY, 0});
+  body.setMass(0);
+  box("b", {3, 10, 0}).addComponent<RigidBody>();  // a second body on one object
+  steps(5);
+  EXPECT_NEAR(body.velocity().x, 1, 1e-5f);
+  EXPECT_NEAR(b.transform().position().x, 0.1f, 1e-4f);
+  EXPECT_FLOAT_EQ(body.mass(), 1);
+  for (const char* line : {"not a finite vector", "mass must be above 0", "already has a rigid body"})
+    EXPECT_TRUE(e.log().contains(line)) << line;
+}
+
+TEST_F(PhysicsTest, ColliderMovedWithinItsBodyCountsOnceTheShapeIsRefreshed) {
+  ground();
+  GameObject& cart = e.createObject("cart");
+  cart.transform().setPosition({0, 2, 0});
+  GameObject& leg = e.createObject("leg", &cart);
+  leg.addComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.5f)});
+  auto& body = cart.addComponent<RigidBody>(RigidBodyDef{.freeze = kFreezeRotation});
+  run(1.5f);
+  EXPECT_NEAR(cart.transform().position().y, 0.25f, 0.05f);
+  leg.transform().setLocalPosition({0, 1, 0});  // the leg moves up within the cart
+  run(0.5f);
+  EXPECT_NEAR(cart.transform().position().y, 0.25f, 0.05f) << "not seen yet: the shape is as it was built";
+  body.refreshShape();
+  run(1.5f);
+  EXPECT_NEAR(cart.transform().position().y, -0.75f, 0.05f) << "the leg rests on the ground, the cart's origin below it";
+}

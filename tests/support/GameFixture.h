@@ -1,0 +1,84 @@
+// A headless game for tests: the engine with every service, the game's content, and helpers to
+// start a session the way the menu does, step frames, and tap screen elements by name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/Content.h"
+#include "menu/GoatMenuHandler.h"
+#include "platform/Platform.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
+#include "session/GameManager.h"
+#include "session/GameplayManager.h"
+#include "session/GlobalVariables.h"
+#include "session/PlayerPrefs.h"
+
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  void SetUp() override {
+    GlobalVariables::resetToDefaults();
+    GoatMenuHandler::isRetryPress = false;
+    eng::EngineConfig cfg;
+    cfg.echoLog = false;
+    engine_ = std::make_unique<eng::Engine>(cfg);
+    eng::installPlatform(*engine_);
+    content::registerContent(*engine_);
+  }
+  void TearDown() override { engine_.reset(); }
+
+  eng::Engine& e() { return *engine_; }
+  GameplayManager* gm() { return GameplayManager::Instance(); }
+  eGAME_STATE state() { return gm() ? gm()->mGameState : eGAME_STATE::InitialState; }
+
+  void tick(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine_->tick(kDt);
+  }
+  void seconds(float s) { tick(static_cast<int>(s / kDt + 0.5f)); }
+  /// Steps until `done` holds (at most `maxFrames`); returns whether it did.
+  bool until(const std::function<bool()>& done, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      tick();
+    }
+    return done();
+  }
+
+  /// Starts a session as the menu would (theme, mode, goat) and waits for the hand-over.
+  void play(const std::string& theme = "village", const std::string& mode = "timetrial", int goat = 1) {
+    std::string error;
+    ASSERT_TRUE(content::applyPlayFlag({theme, mode, std::to_string(goat)}, error)) << error;
+    engine_->loadSceneNow("LoadingScene");
+    ASSERT_TRUE(until([&] { return gm() && state() != eGAME_STATE::InitialState; })) << "no hand-over";
+  }
+
+  /// A press and release at the centre of the named element's drawn rectangle.
+  bool tap(const std::string& name, int finger = 5) {
+    auto r = eng::ui::findDrawnRect(name);
+    if (!r) return false;
+    engine_->input().touchDown(finger, r->center());
+    engine_->input().touchUp(finger);
+    tick(2);
+    return true;
+  }
+  void key(eng::Key k) {
+    engine_->input().key(k, true);
+    engine_->input().key(k, false);
+    tick(2);
+  }
+  bool shown(const std::string& name) {
+    eng::GameObject* o = engine_->findIncludingInactive(name);
+    return o && o->activeInHierarchy();
+  }
+  int tCount() { return GameManager::Instance() ? GameManager::Instance()->tCount : -1; }
+
+ private:
+  std::unique_ptr<eng::Engine> engine_;
+};

@@ -1,0 +1,93 @@
+// Button press feedback, screen scaling and the mute switch.
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/ScreenImage.h"
+#include "support/GameFixture.h"
+#include "ui/ButtonScalingAnimation.h"
+#include "ui/GUISizeHandler.h"
+#include "ui/ScaleController.h"
+#include "ui/SoundHandler.h"
+#include "ui/mute.h"
+
+namespace {
+
+struct Listener : eng::Component, eng::Receiver<ButtonClickAnimationCompleteMessage> {
+  std::vector<double> at;
+  void receive(const ButtonClickAnimationCompleteMessage&) override { at.push_back(engine().time().time); }
+};
+
+class Feedback : public GameFixture {};
+
+}  // namespace
+
+TEST_F(Feedback, PopNotifiesOnceAfterOneHundredFiftyMillisecondsAndRestsExactly) {
+  eng::GameObject& button = e().createObject("Button");
+  button.transform().setLocalScale({0.2f, 0.1f, 1});
+  button.addComponent<eng::ui::ScreenImage>();
+  auto& pop = button.addComponent<ButtonScalingAnimation>();
+  auto& listener = e().createObject("Controller").addComponent<Listener>();
+  EXPECT_NEAR(pop.newScaleValue.x, 0.21f, 1e-6);
+  EXPECT_NEAR(pop.newScaleValue.y, 0.11f, 1e-6);
+  const double start = e().time().time;
+  pop.OnButtonClick(listener.gameObject());
+  seconds(0.1f);
+  EXPECT_TRUE(listener.at.empty()) << "not at once";
+  seconds(0.3f);
+  ASSERT_EQ(listener.at.size(), 1u);
+  EXPECT_NEAR(listener.at[0] - start, 0.15, 0.02);
+  EXPECT_EQ(button.transform().localScale(), eng::Vec3(0.2f, 0.1f, 1));
+
+  eng::GameObject& sprite = e().createObject("Sprite");
+  sprite.addComponent<eng::SpriteRenderer>();
+  EXPECT_NEAR(sprite.addComponent<ButtonScalingAnimation>().newScaleValue.x, 1.03f, 1e-6);
+}
+
+TEST_F(Feedback, ScaledRectsAndTextureSizing) {
+  const struct { int w, h; eng::Rect expect; } cases[] = {{1920, 1200, {0, 217.5f, 1920, 720}}, {1280, 720, {0, 130.5f, 1280, 432}}};
+  for (const auto& c : cases) {
+    e().setScreenSize(c.w, c.h);
+    EXPECT_EQ(ScaleController::scaledRect(0, 145, 1280, 480), c.expect);
+  }
+  e().setScreenSize(2560, 1600);
+  eng::GameObject& o = e().createObject("Img");
+  auto& img = o.addComponent<eng::ui::ScreenImage>();
+  img.texture = std::make_shared<eng::Texture>(218, 88, std::vector<uint8_t>(218 * 88 * 4));
+  o.addComponent<GUISizeHandler>();
+  EXPECT_FLOAT_EQ(img.pixelInset.width, 436);
+  EXPECT_FLOAT_EQ(img.pixelInset.height, 176);
+  e().createObject("Plain").addComponent<GUISizeHandler>();  // nothing to size: left alone
+}
+
+TEST_F(Feedback, MutingOnThePausePageCarriesIntoTheMenu) {
+  PlayerPrefs::SetInt("tutorialIndex", 1);
+  play();
+  key(eng::Key::Escape);
+  key(eng::Key::Escape);
+  ASSERT_EQ(state(), eGAME_STATE::PauseState);
+  seconds(1.0f);  // the buttons grow in
+  EXPECT_EQ(masterVolume(), 1.0f);
+  ASSERT_TRUE(tap("pause_Sound"));
+  EXPECT_EQ(masterVolume(), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt("ISSound"), 1);
+  ASSERT_TRUE(tap("pause_Sound"));
+  ASSERT_TRUE(tap("pause_Sound"));
+  EXPECT_EQ(PlayerPrefs::GetInt("ISSound"), 1) << "two taps toggle twice";
+  e().system<eng::AudioSystem>()->setMasterVolume(1);  // a fresh start of the app would read the store
+  e().loadSceneNow("GoatSelectionScene");
+  tick();
+  EXPECT_EQ(masterVolume(), 0.0f) << "the menu's sound player applies the stored choice";
+}
+
+TEST_F(Feedback, HitSoundsOverlapAndTheJingleStopsAlone) {
+  play();
+  SoundHandler* s = SoundHandler::Instance();
+  ASSERT_NE(s, nullptr);
+  auto* audio = e().system<eng::AudioSystem>();
+  s->PlayHitSteel();
+  s->PlayHitBox();
+  s->PlayAchievementSound(true);
+  EXPECT_EQ(audio->playingCount(s->mAudioSource->id()), 2);
+  s->PlayAchievementSound(false);
+  EXPECT_FALSE(audio->isPlaying(s->mAchievementSound->id()));
+  EXPECT_EQ(audio->playingCount(s->mAudioSource->id()), 2) << "clicks and hits are not cut";
+}
