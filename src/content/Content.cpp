@@ -2,6 +2,7 @@
 
 #include "content/art/Painter.h"
 #include "content/art/UiArt.h"
+#include "content/characters/Characters.h"
 #include "content/dev/DevShowcase.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/LoadingScene.h"
@@ -31,6 +32,7 @@ void registerContent(eng::Engine& engine) {
   // Development scenes: not part of the game's flow.
   engine.registerScene("DevEmpty", [](eng::Engine& e) { e.createObject("Main Camera"); });
   registerDevShowcase(engine);
+  registerCharacterScenes(engine);
 }
 
 std::string firstScene() { return "LoadingScene"; }

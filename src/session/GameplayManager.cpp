@@ -68,6 +68,9 @@ void GameplayManager::awake() {
   m_iTotalScore = PlayerPrefs::GetInt(GlobalVariables::g_sTotalPointsScored);
 
   show(AchievementButton, false);
+  // The pause page's list button serves time trial only, where achievements count.
+  if (!isTimeTrial())
+    if (GameObject* b = engine().findIncludingInactive("pause_Achievements")) b->setActive(false);
   deleteGoatUnused();
 }
 

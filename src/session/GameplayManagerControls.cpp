@@ -168,6 +168,16 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
         moregames();
         return;
       }
+      // The achievements list opens from the pause page (time trial, where achievements count).
+      if (tutorialDone && isTimeTrial() && hitButton(ObjectRef(engine().findIncludingInactive("pause_Achievements")), pos)) {
+        click();
+        show(PausePage, false);
+        show(TimerBase, true);  // under the hidden head-up display, so closing the list restores it whole
+        show(TaskPageInGame, true);
+        show(AchievementPopUp, true);
+        mGameState = eGAME_STATE::ShowAchievement;
+        return;
+      }
       if ((tutorialDone || tutorialStep() == 3) && hitButton(pause_Close, pos)) {
         click();
         pressAnimation(pause_Close.get(), GlobalVariables::g_sPauseClose);

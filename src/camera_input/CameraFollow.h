@@ -1,0 +1,27 @@
+// A simple fixed-angle follower with a short shake.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+class CameraFollow : public eng::Component {
+ public:
+  static CameraFollow* instace();
+
+  eng::ObjectRef target;
+  float angle = 15;
+  float distance = -4;
+  float height = 2.5f;
+  eng::Vec3 posCamera{0};
+  eng::Vec3 angleCam{0};
+  bool shake = false;
+
+  void ActiveShake();
+  void Reset();
+  eng::Routine ShakeCamera();
+
+  void start() override;
+  void lateUpdate() override;
+  void onDestroy() override;
+  void inspect(eng::Inspector& out) const override;
+};

@@ -1,0 +1,129 @@
+// The scoring rules: the score table, states that earn nothing, task and achievement counting.
+#include <set>
+
+#include "goals/TaskHandler.h"
+#include "platform/ui/ScreenText.h"
+#include "support/GameFixture.h"
+#include "world/eOBJECT_TYPE.h"
+
+namespace {
+
+class Scoring : public GameFixture {
+ protected:
+  void startPlay(const std::string& mode = "timetrial") {
+    PlayerPrefs::SetInt("tutorialIndex", 1);
+    play("village", mode);
+    if (state() == eGAME_STATE::TaskState) key(eng::Key::Escape);
+    ASSERT_EQ(state(), eGAME_STATE::PlayState);
+  }
+  int cur(int n) { return PlayerPrefs::GetInt(PrefKeys::achievementCurrent(n)); }
+  std::string hit(eOBJECT_TYPE t) { return gm()->getScoringValueBasedOnObjHit(t); }
+};
+
+}  // namespace
+
+TEST_F(Scoring, EveryRowOfTheTable) {
+  startPlay();
+  TaskHandler* task = TaskHandler::Instance();
+  // Make every slot need many hits, so no row ends the session.
+  for (auto* v : {&task->mFrist, &task->mSecond, &task->mThird, &task->mFourth}) v->assign(9, 1000);
+  using T = eOBJECT_TYPE;
+  const struct { T type; int points; int slot; int achievement; } rows[] = {
+      {T::WOODENBOX, 5, -1, 0},       {T::APPLE_FRUIT_BOX, 5, -1, 0},  {T::WATERMELON_BOX, 10, -1, 0},
+      {T::MANGO_BOX, 5, -1, 0},       {T::CART, 10, 1, 0},             {T::CART_WHEEL, 15, -1, 0},
+      {T::BANANA_TREE, 10, 2, 6},     {T::FENCE, 10, -1, 0},           {T::GRAPES, 10, -1, 0},
+      {T::PUMPKIN, 5, -1, 0},         {T::CABBAGE, 5, -1, 0},          {T::SUNFLOWER, 5, 3, 0},
+      {T::REDFLOWER, 20, -1, 0},      {T::WOOD, 10, -1, 0},            {T::POT, 10, -1, 0},
+      {T::FRUIT_SHOP, 20, 0, 4},      {T::BARREL, 5, -1, 0},           {T::WOODEN_BUCKET, 5, -1, 0},
+      {T::WOODEN_BOX_1, 5, -1, 5},    {T::WOODEN_BOX_2, 5, -1, 5},     {T::WOODEN_BOX_3, 5, -1, 5},
+      {T::CITY_MAILBOX, 15, -1, 0},   {T::CITY_STREETSIGN_1, 5, -1, 10}, {T::CITY_STREETSIGN_14, 5, -1, 10},
+      {T::CITY_GARBBAGECOLLECTOR, 10, -1, 0}, {T::CITY_PAPERBOX, 5, -1, 0}, {T::CITY_DUSTBIN, 10, -1, 0},
+      {T::CITY_GARBBAGEBAG, 5, -1, 0}, {T::CITY_PATHBLOCKER, 5, -1, 0}, {T::CITY_WOODENCARTE, 10, -1, 0},
+      {T::CITY_BARRICADE, 5, 1, 0},   {T::CITY_FIREHYDRANT, 5, -1, 0}, {T::CITY_STREETLAMP, 5, 3, 0},
+      {T::CITY_BICYCLE, 20, 0, 0},    {T::CITY_TRAFFICLIGHT, 10, 2, 7}, {T::NONE, 0, -1, 0},
+  };
+  for (const auto& r : rows) {
+    const int before = gm()->m_iCurrentScore, bank = gm()->m_iTotalScore;
+    const int slotBefore = r.slot >= 0 ? task->count(r.slot) : 0;
+    const int achBefore = r.achievement ? cur(r.achievement) : 0;
+    EXPECT_EQ(hit(r.type), "+" + std::to_string(r.points)) << objectTypeName(r.type);
+    EXPECT_EQ(gm()->m_iCurrentScore, before + r.points) << objectTypeName(r.type);
+    EXPECT_EQ(gm()->m_iTotalScore, bank + r.points);
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalScoreInGame"), gm()->m_iTotalScore);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentScoreForLevel"), gm()->m_iCurrentScore);
+    if (r.slot >= 0) EXPECT_EQ(task->count(r.slot), slotBefore + 1) << objectTypeName(r.type);
+    if (r.achievement) EXPECT_EQ(cur(r.achievement), achBefore + 1) << objectTypeName(r.type);
+    EXPECT_EQ(cur(1), gm()->m_iCurrentScore) << "achievements 1 and 2 follow the session score";
+    EXPECT_EQ(cur(2), gm()->m_iCurrentScore);
+  }
+}
+
+TEST_F(Scoring, CoinBoxesPayTwentyToOneNinetyInTens) {
+  startPlay();
+  std::set<int> seen;
+  for (int i = 0; i < 400; ++i) {
+    const int v = std::stoi(hit(eOBJECT_TYPE::COIN_BOX).substr(1));
+    EXPECT_EQ(v % 10, 0);
+    EXPECT_GE(v, 20);
+    EXPECT_LE(v, 190);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 18u) << "every value from 20 to 190 turns up";
+}
+
+TEST_F(Scoring, OnlyPlayStateEarnsButCountersStillMove) {
+  startPlay();
+  for (eGAME_STATE s : {eGAME_STATE::PauseState, eGAME_STATE::GameOverState, eGAME_STATE::CameraChangeState,
+                        eGAME_STATE::AchievementAnimation}) {
+    gm()->mGameState = s;
+    const int fruit = TaskHandler::Instance()->count(0), ach = cur(4);
+    EXPECT_EQ(hit(eOBJECT_TYPE::FRUIT_SHOP), "+20");
+    EXPECT_EQ(gm()->m_iCurrentScore, 0);
+    EXPECT_EQ(TaskHandler::Instance()->count(0), fruit + (fruit < TaskHandler::Instance()->target(0) ? 1 : 0));
+    EXPECT_EQ(cur(4), ach + 1);
+  }
+}
+
+TEST_F(Scoring, FreeRoamMovesNoCounters) {
+  startPlay("freeroam");
+  hit(eOBJECT_TYPE::FRUIT_SHOP);
+  hit(eOBJECT_TYPE::BANANA_TREE);
+  gm()->ScoringForCarAndHumanHit(true);
+  EXPECT_EQ(gm()->m_iCurrentScore, 20 + 10 + 25);
+  for (int n : {1, 4, 6, 8}) EXPECT_EQ(cur(n), 0) << n;
+}
+
+TEST_F(Scoring, CarAndPedestrianHitsScoreWithoutTouchingTheDisplay) {
+  startPlay();
+  hit(eOBJECT_TYPE::WOODENBOX);
+  gm()->onObjectCollided(eOBJECT_TYPE::WOODENBOX, {0, 1, 0});
+  gm()->ScoringForCarAndHumanHit(true);
+  gm()->ScoringForCarAndHumanHit(false);
+  EXPECT_EQ(gm()->m_iCurrentScore, 5 + 5 + 25 + 20);
+  EXPECT_EQ(cur(8), 1);
+  EXPECT_EQ(cur(9), 1);
+  auto* display = gm()->GameScoreDisplay->getComponent<eng::ui::ScreenText>();
+  EXPECT_EQ(display->text, "10") << "the display catches up at the next object hit";
+  // The floating "+5" rises and fades, then removes itself.
+  eng::GameObject* pop = e().find("Score");
+  ASSERT_NE(pop, nullptr);
+  seconds(2.2f);
+  EXPECT_EQ(e().find("Score"), nullptr);
+}
+
+TEST_F(Scoring, TheFourthSlotWinsBeforeItsPoints) {
+  startPlay();
+  TaskHandler* task = TaskHandler::Instance();
+  // Task 0: one fruit shop, one cart, one banana tree, two sunflowers.
+  for (eOBJECT_TYPE t : {eOBJECT_TYPE::FRUIT_SHOP, eOBJECT_TYPE::CART, eOBJECT_TYPE::BANANA_TREE, eOBJECT_TYPE::SUNFLOWER}) hit(t);
+  EXPECT_EQ(task->TASK, (std::vector<std::string>{"1", "1", "1", "0"}));
+  EXPECT_EQ(PlayerPrefs::GetInt("LevelDone"), 1);
+  hit(eOBJECT_TYPE::FRUIT_SHOP);
+  EXPECT_EQ(task->count(0), 1) << "a done slot no longer counts";
+  const int before = gm()->m_iCurrentScore;
+  hit(eOBJECT_TYPE::SUNFLOWER);
+  EXPECT_EQ(state(), eGAME_STATE::GameWinState);
+  EXPECT_EQ(gm()->m_iCurrentScore, before) << "the winning hit earns nothing";
+  seconds(1.6f);
+  EXPECT_TRUE(shown("LevelComplete"));
+}
