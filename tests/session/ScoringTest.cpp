@@ -51,8 +51,12 @@ TEST_F(Scoring, EveryRowOfTheTable) {
     EXPECT_EQ(gm()->m_iTotalScore, bank + r.points);
     EXPECT_EQ(PlayerPrefs::GetInt("TotalScoreInGame"), gm()->m_iTotalScore);
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentScoreForLevel"), gm()->m_iCurrentScore);
-    if (r.slot >= 0) EXPECT_EQ(task->count(r.slot), slotBefore + 1) << objectTypeName(r.type);
-    if (r.achievement) EXPECT_EQ(cur(r.achievement), achBefore + 1) << objectTypeName(r.type);
+    if (r.slot >= 0) {
+      EXPECT_EQ(task->count(r.slot), slotBefore + 1) << objectTypeName(r.type);
+    }
+    if (r.achievement) {
+      EXPECT_EQ(cur(r.achievement), achBefore + 1) << objectTypeName(r.type);
+    }
     EXPECT_EQ(cur(1), gm()->m_iCurrentScore) << "achievements 1 and 2 follow the session score";
     EXPECT_EQ(cur(2), gm()->m_iCurrentScore);
   }

@@ -1,0 +1,185 @@
+// The goat controller on the game's goat: speeds and dead zones, jump and head-butt guards, the
+// upright snap, the outfits while seated, and boarding vehicles.
+#include "characters/CharacterController.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Material.h"
+#include "session/VehicleDrivingController.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class Goat : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    PlayerPrefs::SetInt("tutorialIndex", 1);
+  }
+  void startPlay(int goat = 1) {
+    play("village", "timetrial", goat);
+    key(eng::Key::Escape);
+    ASSERT_EQ(state(), eGAME_STATE::PlayState);
+    tick(30);  // settle on the ground
+  }
+  CharacterController& c() { return *CharacterController::Instance(); }
+  eng::Transform& t() { return c().transform(); }
+  void axes(float v, float h) {
+    e().input().virtualAxis("Vertical").set("test", v);
+    e().input().virtualAxis("Horizontal").set("test", h);
+  }
+  void jumpButton() {
+    e().input().virtualButton("Jump").set("test", true);
+    e().input().virtualButton("Jump").set("test", false);
+    tick();  // pressed in this frame
+    tick();  // released in this one
+  }
+  /// Horizontal distance covered in `frames` frames with the stick held at (v, h).
+  float travel(float v, float h, int frames) {
+    const eng::Vec3 from = t().position();
+    axes(v, h);
+    tick(frames);
+    axes(0, 0);
+    const eng::Vec3 d = t().position() - from;
+    return glm::length(eng::Vec2(d.x, d.z));
+  }
+};
+
+}  // namespace
+
+TEST_F(Goat, WalkAndRunSpeedsWithAnAbruptStep) {
+  startPlay();
+  const struct { float v; float unitsPerSecond; } cases[] = {{0.34f, 1.7f}, {0.35f, 14.583f}, {0.1f, 0}, {-0.5f, 2.5f}};
+  for (const auto& c : cases) {
+    tick(10);
+    const float moved = travel(c.v, 0, 60);
+    EXPECT_NEAR(moved, c.unitsPerSecond * (60 - 1) * kDt, 0.05f + c.unitsPerSecond * 0.03f) << "v = " << c.v;
+  }
+}
+
+TEST_F(Goat, TurnsOnlyBeyondTheHorizontalDeadZone) {
+  startPlay();
+  const float yaw = t().eulerAngles().y;
+  travel(0, 0.2f, 30);
+  EXPECT_NEAR(t().eulerAngles().y, yaw, 1e-3);
+  travel(0, 0.5f, 61);
+  EXPECT_NEAR(eng::deltaAngle(yaw, t().eulerAngles().y), 40, 1.5f) << "40 degrees a second";
+}
+
+TEST_F(Goat, JumpAndHeadButtGuards) {
+  startPlay();
+  auto* body = c().getComponent<eng::RigidBody>();
+  jumpButton();
+  EXPECT_TRUE(c().mb_Jumping);
+  const float y = body->velocity().y;
+  EXPECT_GT(y, 1.0f);
+  c().Attack1();
+  EXPECT_FALSE(c().mb_IsAttack) << "no head-butt during a jump";
+  seconds(0.3f);
+  jumpButton();  // within 0.5 s: ignored
+  EXPECT_LT(body->velocity().y, y);
+  seconds(1.5f);
+  EXPECT_FALSE(c().mb_Jumping);
+  // Backing up blocks the jump.
+  axes(-0.5f, 0);
+  tick(2);
+  jumpButton();
+  EXPECT_FALSE(c().mb_Jumping);
+  axes(0, 0);
+  tick(2);
+  // During a head-butt forward input does not move the goat; backward does.
+  c().Attack1();
+  EXPECT_TRUE(c().mb_IsAttack);
+  const eng::Vec3 at = t().position();
+  axes(0.8f, 0);
+  tick(3);
+  EXPECT_NEAR(glm::distance(eng::Vec2(at.x, at.z), eng::Vec2(t().position().x, t().position().z)), 0, 1e-3);
+  axes(-0.8f, 0);
+  tick(2);
+  EXPECT_GT(glm::distance(eng::Vec2(at.x, at.z), eng::Vec2(t().position().x, t().position().z)), 0.01f);
+  axes(0, 0);
+}
+
+TEST_F(Goat, JumpWaitsForItsTutorialStep) {
+  PlayerPrefs::SetInt("tutorialIndex", 0);
+  play();
+  ASSERT_TRUE(tap("TaskOK"));
+  tick(30);
+  jumpButton();
+  EXPECT_FALSE(c().mb_Jumping) << "step 1 of the tutorial";
+  GameManager::Instance()->tCount = 5;
+  jumpButton();
+  EXPECT_TRUE(c().mb_Jumping);
+}
+
+TEST_F(Goat, UprightSnapBeyondFiveDegreesOfRoll) {
+  startPlay();
+  const struct { eng::Vec3 euler; bool snapped; } cases[] = {
+      {{0, 30, 3}, false}, {{0, 30, 6}, true}, {{10, 30, 359}, true}};
+  for (const auto& c : cases) {
+    t().setEulerAngles(c.euler);
+    tick();
+    const eng::Vec3 now = t().eulerAngles();
+    if (c.snapped) {
+      EXPECT_NEAR(now.x, 0, 1e-2) << c.euler.z;
+      EXPECT_NEAR(std::min(now.z, 360 - now.z), 0, 1e-2) << c.euler.z;
+      EXPECT_NEAR(now.y, 30, 1e-2);
+    } else {
+      EXPECT_NEAR(now.z, 3, 1e-2);
+    }
+  }
+}
+
+TEST_F(Goat, OutfitWhileSeatedByChosenGoat) {
+  const struct { int goat; bool hat, specs, tie; int skin; } cases[] = {
+      {1, true, false, true, 1}, {2, true, true, false, 1}, {3, false, true, true, 0},
+      {4, true, false, false, 1}, {5, false, true, true, 0}, {0, false, false, false, 0}};
+  for (const auto& o : cases) {
+    startPlay(o.goat == 0 ? 1 : o.goat);
+    GlobalVariables::g_iCurrentGoatSelected = o.goat;
+    gm()->mGameContoller = eGAME_CONTROLLER::Car;
+    c().EnableCarDrivingAnimation();
+    EXPECT_EQ(c().mg_Hat->activeSelf(), o.hat) << o.goat;
+    EXPECT_EQ(c().mg_Specs->activeSelf(), o.specs) << o.goat;
+    EXPECT_EQ(c().mg_Tie->activeSelf(), o.tie) << o.goat;
+    EXPECT_EQ(c()._GoatMat->mainTexture, c().GoatTextures[o.skin]) << o.goat;
+    c().DisableCarDrivingAnimation();
+    EXPECT_FALSE(c().mg_Hat->activeSelf());
+    EXPECT_EQ(c()._GoatMat->mainTexture, c().GoatTextures[0]);
+    e().loadSceneNow("GoatSelectionScene");
+  }
+}
+
+TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowardsPlusZ) {
+  startPlay();
+  eng::GameObject* car = gm()->mg_Car.get();
+  eng::GameObject* bike = gm()->mg_Bike.get();
+  ASSERT_TRUE(car && bike);
+  bike->transform().setPosition(car->transform().position() + eng::Vec3(3, 0, 0));
+  t().setPosition(car->transform().position() + eng::Vec3(1.5f, 0, -1));
+  tick(5);
+  EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character) << "no finger on the screen, no boarding";
+  e().input().touchDown(3, {640, 400});
+  tick(2);
+  EXPECT_TRUE(gm()->_bChangingContoller);
+  EXPECT_TRUE(shown("CarEnableButton"));
+  e().input().touchUp(3);
+  EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameContoller != eGAME_CONTROLLER::Character; }, 300));
+  EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Car) << "the car wins over the bike";
+  EXPECT_TRUE(c().mb_CarDriving);
+  EXPECT_EQ(c().gameObject().parent(), car);
+  EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 1) << "counted once for the car boarding";
+
+  // Leave by the button (shown while driving, after any touch).
+  e().input().touchDown(3, {100, 700});
+  tick(2);
+  e().input().touchUp(3);
+  tick(2);
+  ASSERT_TRUE(shown("CharacterEnableButton"));
+  const eng::Vec3 carAt = car->transform().position();
+  ASSERT_TRUE(tap("CharacterEnableButton"));
+  EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
+  EXPECT_EQ(c().gameObject().parent(), nullptr);
+  const eng::Vec3 goatAt = t().position();
+  EXPECT_NEAR(goatAt.x, carAt.x, 0.05f);
+  EXPECT_NEAR(goatAt.z, carAt.z + 10, 0.05f);
+  EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 1);
+}
