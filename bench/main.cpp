@@ -24,6 +24,8 @@ void report(const std::string& name, double value, const std::string& unit) { li
 
 class LineReporter : public benchmark::ConsoleReporter {
  public:
+  // No colour codes: the BENCH lines must start at the beginning of a line.
+  LineReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
