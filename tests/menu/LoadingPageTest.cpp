@@ -61,10 +61,10 @@ TEST_F(Loading, ASecondPageDestroysItself) {
   e().loadSceneNow("LoadingScene");
   LoadingPage* first = page();
   ASSERT_NE(first, nullptr);
-  eng::GameObject& second = e().instantiate(*e().findTemplate("LoadingPage"));
+  eng::ObjectRef second = e().instantiate(*e().findTemplate("LoadingPage"));
   tick();
   EXPECT_EQ(page(), first);
-  EXPECT_FALSE(e().isAlive(&second));
+  EXPECT_FALSE(second) << "the newcomer destroyed its own object";
 }
 
 TEST_F(Loading, ReturningToTheMenuStartsItsFlowOnlyAtOneHundred) {

@@ -402,7 +402,13 @@ Component* Engine::resolveComponent(HandleId id) const {
   return s.serial == id.serial ? static_cast<Component*>(s.ptr) : nullptr;
 }
 
-bool Engine::isAlive(const GameObject* o) const { return o && resolveObject(o->id_) == o; }
+bool Engine::isAlive(const GameObject* o) const {
+  // Never dereference: the pointer may be to an object already freed.
+  if (!o) return false;
+  for (const Slot& s : objectSlots_)
+    if (s.ptr == o) return true;
+  return false;
+}
 
 std::vector<GameObject*>& Engine::rootsOf(int sceneId) { return sceneId == 0 ? persistentRoots_ : sceneRoots_; }
 

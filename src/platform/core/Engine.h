@@ -75,6 +75,7 @@ class Engine {
   void destroy(Component& component);
   /// Moves a root object (and its children) to the scene that survives loads.
   void dontDestroyOnLoad(GameObject& object);
+  /// Whether the pointer is to a live object (safe on dangling pointers; a linear scan, so prefer handles).
   bool isAlive(const GameObject* object) const;
 
   /// First object with this name, active ones only (loaded scenes, creation order).
