@@ -76,6 +76,8 @@ void EnemyGoatCharacter::inspect(eng::Inspector& out) const {
   out.field("idleAnimation5", idleAnimation5);
   out.field("eatAnimtion", eatAnimtion);
   out.field("roarAniamtion", roarAniamtion);
+  out.field("deathAniamtion", deathAniamtion);
+  out.field("mg_DeathSpeed", mg_DeathSpeed);
   out.field("mf_Idle1Speed", mf_Idle1Speed);
   out.field("mf_Idle2Speed", mf_Idle2Speed);
   out.field("mf_Idle3Speed", mf_Idle3Speed);

@@ -3,10 +3,12 @@
 #include "content/art/Painter.h"
 #include "content/art/UiArt.h"
 #include "content/characters/Characters.h"
+#include "content/dev/DevPhysics.h"
 #include "content/dev/DevShowcase.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/MenuScene.h"
+#include "content/village/Village.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "session/GlobalVariables.h"
@@ -19,12 +21,13 @@ void registerContent(eng::Engine& engine) {
   art::Painter::enableText(renderer && renderer->hasGpu());
   art::registerNamedTextures();
 
+  // The city's streets are still to come: its scene stands on the stand-in meadow meanwhile.
   GameplayBuilders builders{
-      .village = buildStandInWorld,
+      .village = buildVillageWorld,
       .city = buildStandInWorld,
-      .goat = buildStandInGoat,
+      .goat = buildPlayerGoat,
   };
-  HeadBuilder head = buildStandInHead;
+  HeadBuilder head = buildLoadingHead;
   registerLoadingScene(engine, head);
   registerMenuScene(engine, builders.goat, head);
   registerGameplayScenes(engine, builders);
@@ -32,6 +35,8 @@ void registerContent(eng::Engine& engine) {
   // Development scenes: not part of the game's flow.
   engine.registerScene("DevEmpty", [](eng::Engine& e) { e.createObject("Main Camera"); });
   registerDevShowcase(engine);
+  registerDevPhysics(engine);
+  registerVillageScenes(engine);
   registerCharacterScenes(engine);
 }
 

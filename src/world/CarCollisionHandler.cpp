@@ -128,5 +128,6 @@ void CarCollisionHandler::onTriggerEnter(const eng::Collision& other) {
 
 void CarCollisionHandler::inspect(eng::Inspector& out) const {
   out.field("mf_Force", mf_Force);
+  out.field("_forceMode", static_cast<int>(_forceMode));
   out.field("velocity", velocity());
 }

@@ -126,5 +126,6 @@ void GoatCollisionController::onTriggerEnter(const eng::Collision& other) {
 
 void GoatCollisionController::inspect(eng::Inspector& out) const {
   out.field("mf_Force", mf_Force);
+  out.field("_forceMode", static_cast<int>(_forceMode));
   out.field("velocity", velocity());
 }

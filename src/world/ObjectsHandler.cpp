@@ -143,6 +143,11 @@ void ObjectsHandler::DestroyCollidedObject() {
 
 void ObjectsHandler::inspect(eng::Inspector& out) const {
   out.field("Character", Character);
+  std::vector<std::string> missing;
+  for (int k = 1; k < kObjectKindCount; ++k)
+    if (k != static_cast<int>(eOBJECT_TYPE::COIN_BOX) && !getPrefabToInstanciate(static_cast<eOBJECT_TYPE>(k)))
+      missing.emplace_back(objectTypeName(static_cast<eOBJECT_TYPE>(k)));
+  out.field("kindsWithoutTemplate", missing);
   out.field("queueLength", static_cast<int>(queueLength()));
   if (mc_ObjectsToBeCreated && !mc_ObjectsToBeCreated->empty()) {
     const ObjectRecreationClass& head = mc_ObjectsToBeCreated->front();

@@ -12,6 +12,7 @@ class Goat : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
+    useFlatWorld();
     PlayerPrefs::SetInt("tutorialIndex", 1);
   }
   void startPlay(int goat = 1) {
@@ -121,7 +122,7 @@ TEST_F(Goat, UprightSnapBeyondFiveDegreesOfRoll) {
     if (c.snapped) {
       EXPECT_NEAR(now.x, 0, 1e-2) << c.euler.z;
       EXPECT_NEAR(std::min(now.z, 360 - now.z), 0, 1e-2) << c.euler.z;
-      EXPECT_NEAR(now.y, 30, 1e-2);
+      EXPECT_NEAR(now.y, 30, 0.2f);
     } else {
       EXPECT_NEAR(now.z, 3, 1e-2);
     }

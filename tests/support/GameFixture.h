@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/scenes/GameplayScene.h"
 #include "menu/GoatMenuHandler.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
@@ -33,6 +34,14 @@ class GameFixture : public ::testing::Test {
     content::registerContent(*engine_);
   }
   void TearDown() override { engine_.reset(); }
+
+  /// Plays the gameplay scenes on the flat stand-in meadow (with the game's own goats): for
+  /// measurements the village's slopes and walls would disturb.
+  void useFlatWorld() {
+    content::GameplayBuilders b{.village = content::buildStandInWorld, .city = content::buildStandInWorld,
+                                .goat = content::buildPlayerGoat};
+    content::registerGameplayScenes(*engine_, b);
+  }
 
   eng::Engine& e() { return *engine_; }
   GameplayManager* gm() { return GameplayManager::Instance(); }

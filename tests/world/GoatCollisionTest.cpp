@@ -39,8 +39,11 @@ TEST(GoatCollision, FirstContactBreaksQueuesLightsAndScoresOnceLaterContactsOnly
   EXPECT_EQ(q.queueLength(), 1u);
   EXPECT_EQ(gm.m_iCurrentScore, 5);
 
-  // Another piece of the same, already broken object: pushed, not scored, not queued again.
+  // Another piece of the same, already broken object: pushed, not scored, not queued again, and
+  // no piece's mass or collider is touched (the car's contact timer may have switched some off).
   id.mg_Particle->setActive(false);
+  World::piece(crate, 0).getComponent<RigidBody>()->setMass(3);
+  World::piece(crate, 1).getComponent<BoxCollider>()->setEnabled(false);
   GameObject& third = World::piece(crate, 2);
   goat.getComponent<RigidBody>()->setVelocity(Vec3(0));
   goat.getComponent<RigidBody>()->movePosition(onTopOf(crate, 2));
@@ -48,6 +51,8 @@ TEST(GoatCollision, FirstContactBreaksQueuesLightsAndScoresOnceLaterContactsOnly
   EXPECT_EQ(gm.m_iCurrentScore, 5);
   EXPECT_EQ(q.queueLength(), 1u);
   EXPECT_TRUE(id.mg_Particle->activeSelf()) << "the effect is switched on at every contact";
+  EXPECT_FLOAT_EQ(World::piece(crate, 0).getComponent<RigidBody>()->mass(), 3);
+  EXPECT_FALSE(World::piece(crate, 1).getComponent<BoxCollider>()->enabled());
 }
 
 TEST(GoatCollision, CasesByTagFromAGoatAtRest) {

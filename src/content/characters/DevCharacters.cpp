@@ -1,6 +1,6 @@
 // Dev scenes for judging the characters' looks: everyone on a plain ground ("DevCharacters"), a
-// close view at gameplay distance ("DevCharactersClose") and a scene of clips and knock-downs
-// ("DevCharactersAction").
+// close view at gameplay distance ("DevCharactersClose"), the goat heads as the loading page frames
+// them ("DevCharactersHead") and a scene of clips and knock-downs ("DevCharactersAction").
 #include <string>
 
 #include "characters/EnemyGoatCharacter.h"
@@ -57,8 +57,8 @@ void stage(eng::Engine& e, Vec3 camAt, Vec3 lookAt, float fov = 50) {
 }
 
 void everyone(eng::Engine& e) {
-  stage(e, {0, 2.9f, -7.8f}, {0, 0.8f, 2.2f});
-  for (int n = 1; n <= 5; ++n) buildGoat(e, {.number = n, .position = {(n - 3) * 1.7f, 0, 0}, .yaw = 160.0f + n * 8});
+  stage(e, {0, 2.1f, -6.6f}, {0, 1.0f, 3.0f});
+  for (int n = 1; n <= 5; ++n) buildGoat(e, {.number = n, .position = {(n - 3) * 1.7f, 0, 0}, .yaw = n % 2 ? 135.0f : 225.0f});
 
   eng::GameObject& path = e.createObject("DevWalkPath");
   path.addComponent<eng::WaypointPath>().points = {{-6, 0, 5}, {6, 0, 5}, {6, 0, 6.5f}, {-6, 0, 6.5f}};
@@ -77,9 +77,19 @@ void everyone(eng::Engine& e) {
   head.addComponent<GoatHeadAnimationHandlerLoading>();
 }
 
+void headUp(eng::Engine& e) {
+  // Framed as on the loading page: the head alone, a metre and a half away.
+  stage(e, {0, 1.5f, 0.5f}, {0, 1.45f, 2.0f}, 40);
+  eng::registerMessage<GoatHeadAniamtionChangeMessage>();
+  for (int n = 0; n < 3; ++n) {
+    eng::GameObject& head = buildGoatHead(e, {.position = {(n - 1) * 0.62f, 1.45f, 2.0f}, .number = n * 2 + 1});
+    head.addComponent<GoatHeadAnimationHandlerLoading>();
+  }
+}
+
 void closeUp(eng::Engine& e) {
-  // About where the gameplay camera sits: 3 m behind and 1.5 m above the look-at point.
-  stage(e, {1.6f, 2.1f, -3.1f}, {0, 0.8f, 0.6f}, 55);
+  // Where the gameplay camera sits: 3 m behind and 1.5 m above the goat's look-at point.
+  stage(e, {-0.6f, 2.55f, -3.0f}, {0, 1.05f, 0.2f}, 60);
   buildGoat(e, {.number = 4, .position = {0, 0, 0}, .yaw = 20});
   buildGoat(e, {.number = 2, .position = {-1.5f, 0, 1.4f}, .yaw = 120});
   buildPedestrian(e, {.position = {1.6f, 0, 2.6f}, .yaw = 200, .style = 1});
@@ -91,8 +101,12 @@ void closeUp(eng::Engine& e) {
 struct DevDirector : eng::Component {
   std::vector<std::pair<eng::ObjectRef, std::string>> clips;
   std::vector<eng::ObjectRef> victims;
+  eng::ObjectRef dressed;  ///< wears every accessory (the controller hides them when it wakes)
   float hitAt = 1.0f;
   void start() override {
+    if (eng::GameObject* g = dressed.get())
+      for (const char* a : {"Hat", "Specs", "Tie"})
+        if (eng::GameObject* acc = g->findDescendant(a)) acc->setActive(true);
     for (auto& [goat, clip] : clips)
       if (auto* a = goat ? goat->getComponent<eng::Animation>() : nullptr) a->play(clip);
     invoke("hit", hitAt, [this] {
@@ -118,9 +132,7 @@ void action(eng::Engine& e) {
   for (int n = 1; n <= 5; ++n) {
     eng::GameObject& g = buildGoat(e, {.number = n, .position = {(n - 3) * 1.8f, 0, 0}, .yaw = n == 4 ? 200.0f : 150.0f});
     director.clips.push_back({g, clips[n - 1]});
-    if (n == 4)  // dressed up for driving
-      for (const char* a : {"Hat", "Specs", "Tie"})
-        if (eng::GameObject* acc = g.findDescendant(a)) acc->setActive(true);
+    if (n == 4) director.dressed = g;
   }
   director.victims.push_back(buildPedestrian(e, {.position = {-3.5f, 0, 4}, .yaw = 180, .style = 2}));
   director.victims.push_back(buildSheep(e, {.position = {-0.5f, 0, 4}, .route = {{-0.5f, 0, 4}}}));
@@ -133,6 +145,7 @@ void action(eng::Engine& e) {
 void registerCharacterScenes(eng::Engine& engine) {
   engine.registerScene("DevCharacters", everyone);
   engine.registerScene("DevCharactersClose", closeUp);
+  engine.registerScene("DevCharactersHead", headUp);
   engine.registerScene("DevCharactersAction", action);
 }
 

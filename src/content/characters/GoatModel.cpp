@@ -91,37 +91,52 @@ void hornChain(std::vector<m::Part>& out, Vec3 start, float side, Color color) {
   }
 }
 
+}  // namespace
+
+void goatFace(std::vector<m::Part>& out, const GoatCoat& c, Vec3 eye, Vec3 nose, std::optional<float> mouthY) {
+  const Color amber = rgb(230, 176, 60), pupil = rgb(24, 20, 20), glint = rgb(252, 252, 246);
+  const Color nostril = mix(shade(c.base, 0.45f), rgb(120, 80, 80), 0.5f);
+  const float r = 0.038f;
+  for (float s : {-1.0f, 1.0f}) {
+    // Eyes set forward on the sides, looking out and ahead, with a goat's sideways slit.
+    const Vec3 at{s * eye.x, eye.y, eye.z};
+    const Vec3 look = glm::normalize(Vec3(s * 0.55f, 0.05f, 0.84f));
+    const float yaw = glm::degrees(std::atan2(look.x, look.z));
+    out.push_back({m::sphere({.radius = r, .segments = 8, .rings = 6}), m::trs(at), amber});
+    out.push_back({m::box({.size = {0.04f, 0.017f, 0.01f}}), m::trs(at + look * (r * 0.93f), {0, yaw, 0}), pupil});
+    out.push_back({m::box({.size = {0.011f, 0.011f, 0.008f}}), m::trs(at + look * (r * 0.9f) + Vec3(s * 0.004f, 0.018f, 0), {0, yaw, 0}), glint});
+    out.push_back({m::box({.size = {0.066f, 0.02f, 0.05f}}), m::trs(at + Vec3(s * 0.01f, 0.047f, -0.012f), {0, yaw, -s * 16}), kCoat});
+    out.push_back({m::box({.size = {0.022f, 0.012f, 0.008f}}), m::trs({s * 0.034f, nose.y, nose.z}, {20, s * 18, 0}), nostril});
+  }
+  if (mouthY) out.push_back({m::box({.size = {0.07f, 0.007f, 0.01f}}), m::trs({0, *mouthY, nose.z - 0.022f}, {20, 0, 0}), nostril});
+}
+
+namespace {
+
 GoatMeshes makeGoatMeshes(const GoatCoat& c) {
   GoatMeshes g;
   const Vec3 torsoAt = kTorso, neckAt = kTorso + kNeck, headAt = neckAt + kHead;
   g.torso = coatMesh(
       {
-          {m::roundedBox({.size = {0.40f, 0.38f, 0.78f}, .radius = 0.14f, .segments = 2}), eng::Mat4(1), kCoat},
-          {m::sphere({.radius = 0.215f, .segments = 8, .rings = 6}), m::trs({0, -0.005f, 0.25f}, {}, {0.95f, 0.95f, 0.85f}), kCoat},
-          {m::sphere({.radius = 0.205f, .segments = 8, .rings = 6}), m::trs({0, 0.01f, -0.26f}, {}, {0.98f, 0.95f, 0.85f}), kCoat},
+          // A barrel of a body: a long ellipsoid (its rings across the length), a fuller chest, a round rump.
+          {m::sphere({.radius = 0.5f, .segments = 12, .rings = 9}), m::trs({0, 0, 0}, {90, 0, 0}, {0.41f, 0.92f, 0.39f}), kCoat},
+          {m::sphere({.radius = 0.2f, .segments = 10, .rings = 7}), m::trs({0, -0.015f, 0.2f}, {}, {1.05f, 1.02f, 1.0f}), kCoat},
+          {m::sphere({.radius = 0.2f, .segments = 10, .rings = 7}), m::trs({0, 0.015f, -0.22f}, {}, {1.05f, 1.0f, 1.0f}), kCoat},
       },
       "goatTorso", c, torsoAt);
   g.neck = coatMesh(
       {
-          {m::cylinder({.radius = 0.095f, .topRadius = 0.08f, .height = 0.36f, .segments = 8}), m::trs({0, 0.15f, 0.05f}, {22, 0, 0}), kCoat},
-          {m::sphere({.radius = 0.11f, .segments = 8, .rings = 5}), m::trs({0, 0.0f, 0}, {}, {1, 0.8f, 1}), kCoat},
+          {m::cylinder({.radius = 0.11f, .topRadius = 0.09f, .height = 0.36f, .segments = 9}), m::trs({0, 0.15f, 0.05f}, {22, 0, 0}), kCoat},
+          {m::sphere({.radius = 0.13f, .segments = 9, .rings = 6}), m::trs({0, 0.0f, -0.01f}, {}, {1, 0.85f, 1.1f}), kCoat},
       },
       "goatNeck", c, neckAt);
 
-  const Color amber = rgb(226, 172, 58), pupil = rgb(22, 20, 20), nose = rgb(66, 50, 50), glint = rgb(250, 250, 244);
   std::vector<m::Part> head = {
       {m::roundedBox({.size = {0.23f, 0.23f, 0.25f}, .radius = 0.08f, .segments = 2}), m::trs({0, 0.04f, 0}), kCoat},
       {m::roundedBox({.size = {0.17f, 0.14f, 0.22f}, .radius = 0.06f, .segments = 2}), m::trs({0, -0.04f, 0.16f}, {20, 0, 0}), kCoat},
-      {m::box({.size = {0.09f, 0.008f, 0.012f}}), m::trs({0, -0.121f, 0.25f}, {20, 0, 0}), nose},
       {m::cone({.radius = 0.042f, .height = 0.13f, .segments = 6}), m::trs({0, -0.17f, 0.16f}, {165, 0, 0}), c.beard},
   };
-  for (float s : {-1.0f, 1.0f}) {
-    head.push_back({m::box({.size = {0.028f, 0.018f, 0.012f}}), m::trs({s * 0.035f, -0.05f, 0.272f}, {20, 0, 0}), nose});
-    head.push_back({m::sphere({.radius = 0.04f, .segments = 8, .rings = 6}), m::trs({s * 0.11f, 0.065f, 0.05f}), amber});
-    head.push_back({m::box({.size = {0.012f, 0.017f, 0.05f}}), m::trs({s * 0.148f, 0.065f, 0.055f}), pupil});
-    head.push_back({m::box({.size = {0.008f, 0.01f, 0.012f}}), m::trs({s * 0.147f, 0.079f, 0.068f}), glint});
-    head.push_back({m::box({.size = {0.06f, 0.026f, 0.075f}}), m::trs({s * 0.105f, 0.108f, 0.05f}, {0, 0, -s * 12}), kCoat});
-  }
+  goatFace(head, c, {0.088f, 0.07f, 0.092f}, {0, -0.05f, 0.272f}, -0.121f);
   {
     eng::MeshPtr mesh = eng::meshes::merge(head, "goatHead");
     flatten(*mesh);
@@ -189,12 +204,14 @@ const Accessories& accessories() {
                     "goatHat");
     const Color frame = rgb(28, 28, 34), lens = rgb(176, 214, 232);
     std::vector<m::Part> specs;
+    // Round lenses just before the eyes, the arms back to the ears.
     for (float s : {-1.0f, 1.0f}) {
-      specs.push_back({m::cylinder({.radius = 0.044f, .height = 0.012f, .segments = 10}), m::trs({s * 0.058f, 0.075f, 0.17f}, {90, 0, 0}), frame});
-      specs.push_back({m::cylinder({.radius = 0.035f, .height = 0.014f, .segments = 10}), m::trs({s * 0.058f, 0.075f, 0.172f}, {90, 0, 0}), lens});
-      specs.push_back({m::box({.size = {0.012f, 0.012f, 0.16f}}), m::trs({s * 0.103f, 0.078f, 0.095f}, {0, s * -8, 0}), frame});
+      const float yaw = s * 30.0f;
+      specs.push_back({m::cylinder({.radius = 0.046f, .height = 0.012f, .segments = 10}), m::trs({s * 0.09f, 0.072f, 0.128f}, {90, yaw, 0}), frame});
+      specs.push_back({m::cylinder({.radius = 0.037f, .height = 0.014f, .segments = 10}), m::trs({s * 0.091f, 0.072f, 0.13f}, {90, yaw, 0}), lens});
+      specs.push_back({m::box({.size = {0.012f, 0.012f, 0.15f}}), m::trs({s * 0.128f, 0.08f, 0.05f}, {0, s * -4, 0}), frame});
     }
-    specs.push_back({m::box({.size = {0.04f, 0.012f, 0.012f}}), m::trs({0, 0.082f, 0.172f}), frame});
+    specs.push_back({m::box({.size = {0.08f, 0.012f, 0.012f}}), m::trs({0, 0.085f, 0.15f}), frame});
     r.specs = eng::meshes::merge(specs, "goatSpecs");
     flatten(*r.specs);
     const Color red = rgb(204, 40, 52);
@@ -502,6 +519,7 @@ GoatParts buildGoatParts(eng::Engine& e, eng::GameObject& root, int coat, const 
   p.torso = &part(e, "Torso", *p.model, kTorso, g.torso, mat);
   p.neck = &part(e, "Neck", *p.torso, kNeck, g.neck, mat);
   p.head = &part(e, "Head", *p.neck, kHead, g.head, mat);
+  p.head->transform().setLocalScale(Vec3(1.2f));  // a big head reads as young and friendly
   part(e, "EarL", *p.head, kEar[0], g.earL, mat);
   part(e, "EarR", *p.head, kEar[1], g.earR, mat);
   part(e, "Horns", *p.head, Vec3(0), g.horns, paintedMaterial());

@@ -2,6 +2,7 @@
 // meshes by the menu head). Internal to src/content/characters.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct GoatCoat {
   int pattern;  ///< 0 plain, 1 saddle and face, 2 spots, 3 light belly and socks
 };
 const GoatCoat& goatCoat(int number);
+
+/// Eyes (amber, slit pupils), brows, nostrils and mouth of a goat head, placed for the eye centre
+/// `eye` (x mirrored), the nostrils' height and depth `nose` and the mouth line's height (none
+/// for a head with a jaw).
+void goatFace(std::vector<eng::meshes::Part>& out, const GoatCoat& coat, Vec3 eye, Vec3 nose,
+              std::optional<float> mouthY);
 
 /// The coat meshes of one coat, built on first use and shared.
 struct GoatMeshes {

@@ -164,21 +164,14 @@ const HeadMeshes& headMeshes(int number) {
   const int i = ((number - 1) % 5 + 5) % 5;
   if (cache[i]) return *cache[i];
   const GoatCoat& c = goatCoat(number);
-  const Color amber = rgb(226, 172, 58), pupil = rgb(22, 20, 20), nose = rgb(66, 50, 50), glint = rgb(252, 252, 248);
   const Color mouth = rgb(120, 40, 48);
   std::vector<m::Part> skull = {
       {m::roundedBox({.size = {0.23f, 0.23f, 0.25f}, .radius = 0.08f, .segments = 2}), m::trs({0, 0.04f, 0}), kCoat},
       {m::roundedBox({.size = {0.17f, 0.10f, 0.22f}, .radius = 0.045f, .segments = 2}), m::trs({0, -0.02f, 0.16f}, {18, 0, 0}), kCoat},
-      {m::box({.size = {0.13f, 0.02f, 0.16f}}), m::trs({0, -0.075f, 0.15f}, {18, 0, 0}), mouth},
+      {m::box({.size = {0.11f, 0.02f, 0.13f}}), m::trs({0, -0.066f, 0.135f}, {18, 0, 0}), mouth},
       {m::cylinder({.radius = 0.1f, .topRadius = 0.09f, .height = 0.2f, .segments = 8}), m::trs({0, -0.13f, -0.07f}, {-20, 0, 0}), kCoat},
   };
-  for (float s : {-1.0f, 1.0f}) {
-    skull.push_back({m::box({.size = {0.028f, 0.018f, 0.012f}}), m::trs({s * 0.035f, -0.03f, 0.266f}, {18, 0, 0}), nose});
-    skull.push_back({m::sphere({.radius = 0.046f, .segments = 8, .rings = 6}), m::trs({s * 0.108f, 0.065f, 0.055f}), amber});
-    skull.push_back({m::box({.size = {0.012f, 0.019f, 0.056f}}), m::trs({s * 0.151f, 0.065f, 0.06f}), pupil});
-    skull.push_back({m::box({.size = {0.009f, 0.012f, 0.014f}}), m::trs({s * 0.15f, 0.081f, 0.075f}), glint});
-    skull.push_back({m::box({.size = {0.065f, 0.026f, 0.08f}}), m::trs({s * 0.103f, 0.112f, 0.055f}, {0, 0, -s * 12}), kCoat});
-  }
+  goatFace(skull, c, {0.088f, 0.07f, 0.092f}, {0, -0.03f, 0.262f}, std::nullopt);
   auto h = std::make_unique<HeadMeshes>();
   h->skull = m::merge(skull, "goatHeadSkull");
   flatten(*h->skull);

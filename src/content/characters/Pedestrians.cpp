@@ -280,7 +280,7 @@ void registerCharacterTemplates(eng::Engine& e) {
   e.registerTemplate({kBloodTemplate, [](eng::Engine& en) -> eng::GameObject& {
                         eng::GameObject& o = en.createObject(kBloodTemplate);
                         o.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
-                            .count = 42,
+                            .count = 70,
                             .direction = {0, 1, 0},
                             .spreadDegrees = 75,
                             .speed = 3.2f,
@@ -289,8 +289,8 @@ void registerCharacterTemplates(eng::Engine& e) {
                             .drag = 0.8f,
                             .lifetime = 1.1f,
                             .lifetimeRandom = 0.35f,
-                            .startSize = 0.11f,
-                            .endSize = 0.05f,
+                            .startSize = 0.07f,
+                            .endSize = 0.035f,
                             .startColor = {0.72f, 0.04f, 0.05f, 1},
                             .endColor = {0.45f, 0.02f, 0.03f, 0.0f},
                             .emitRadius = 0.12f,

@@ -1,10 +1,15 @@
 #include "content/dev/DevShowcase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "content/dev/DevArt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -12,6 +17,8 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Ui.h"
 
 namespace content {
 
@@ -93,6 +100,96 @@ eng::TexturePtr signTexture() {
       p[3] = 255;
     }
   return std::make_shared<eng::Texture>(w, h, std::move(px), "DevShowcaseSign");
+}
+
+// ---- The screen-space layer.
+
+const Color kPanel = Color::rgb(38, 52, 84);
+const Color kPanelEdge = Color::rgb(96, 118, 160);
+const Color kButton = Color::rgb(246, 156, 46);
+const Color kButtonLip = Color::rgb(196, 108, 28);
+const Color kBadge = Color::rgb(226, 54, 62);
+const Color kInk = Color::rgb(24, 30, 44);
+const Color kScore = Color::rgb(255, 214, 64);
+const Color kTrack = Color::rgb(34, 42, 58);
+const Color kFill = Color::rgb(86, 196, 80);
+const Color kFillStripe = Color::rgb(112, 214, 98);
+
+/// A pixel-sized image placed from the top-right corner: `r.x` is negative (left of the right
+/// edge) and `r.y` counts down from the top, so the cluster stays in the corner on any screen.
+eng::GameObject& cornerImage(eng::Engine& e, const char* name, eng::TexturePtr texture, eng::Rect r, float depth) {
+  eng::GameObject& o = e.createObject(name);
+  o.transform().setPosition({1, 1, depth});
+  o.transform().setLocalScale(Vec3(0));
+  auto& image = o.addComponent<eng::ui::ScreenImage>();
+  image.texture = std::move(texture);
+  image.pixelInset = {r.x, -r.y - r.height, r.width, r.height};
+  return o;
+}
+
+eng::ui::ScreenText& screenText(eng::Engine& e, const char* name, Vec3 position, eng::Vec2 offset,
+                                const std::string& text, int size, Color colour, eng::ui::TextAnchor anchor,
+                                eng::ui::FontStyle style = eng::ui::FontStyle::Bold) {
+  eng::GameObject& o = e.createObject(name);
+  o.transform().setPosition(position);
+  auto& t = o.addComponent<eng::ui::ScreenText>();
+  t.text = text;
+  t.fontSize = size;
+  t.colour = colour;
+  t.anchor = anchor;
+  t.fontStyle = style;
+  t.pixelOffset = offset;
+  return t;
+}
+
+void buildScreenLayer(eng::Engine& e) {
+  using eng::ui::TextAnchor;
+  namespace art = dev::art;
+  // Created front to back on purpose: the depths, not the creation order, decide what is on top.
+  cornerImage(e, "ShowcaseBadge", art::roundedRect({.width = 52, .height = 52, .radius = 26,
+                                                   .fill = kBadge, .border = Color::rgb(255, 255, 255), .borderWidth = 3}),
+              {-158, 166, 52, 52}, 3);
+  cornerImage(e, "ShowcaseButton", art::roundedRect({.width = 190, .height = 62, .radius = 14, .fill = kButton,
+                                                     .border = kButtonLip, .borderWidth = 2, .lip = kButtonLip,
+                                                     .lipHeight = 7}),
+              {-324, 180, 190, 62}, 2);
+  cornerImage(e, "ShowcasePanel", art::roundedRect({.width = 300, .height = 150, .radius = 16, .fill = kPanel,
+                                                    .border = kPanelEdge, .borderWidth = 3}),
+              {-324, 56, 300, 150}, 1);
+
+  const Vec3 corner{1, 1, 1.5f};
+  screenText(e, "ShowcasePanelTitle", corner, {-304, -72}, "Village street", 24, {1, 1, 1, 1}, TextAnchor::UpperLeft);
+  screenText(e, "ShowcasePanelLabel", corner, {-304, -106}, "8 houses  40 trees  240 crates", 16,
+             Color::rgb(196, 210, 236), TextAnchor::UpperLeft, eng::ui::FontStyle::Normal);
+  screenText(e, "ShowcaseButtonLabel", {1, 1, 2.5f}, {-229, -208}, "PLAY", 26, kInk, TextAnchor::MiddleCenter);
+  screenText(e, "ShowcaseBadgeLabel", {1, 1, 3.5f}, {-132, -192}, "3", 24, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+
+  // The title over the sky, with a soft drop shadow one layer below it.
+  screenText(e, "ShowcaseTitleShadow", {0.5f, 1, 0.9f}, {2, -46}, "Horn Crash  engine showcase", 34,
+             {0.1f, 0.16f, 0.28f, 0.55f}, TextAnchor::UpperCenter);
+  screenText(e, "ShowcaseTitle", {0.5f, 1, 1}, {0, -44}, "Horn Crash  engine showcase", 34, {1, 1, 1, 1},
+             TextAnchor::UpperCenter);
+
+  // A score popping above the rock on the right, bobbing gently.
+  eng::GameObject& score = e.createObject("ShowcaseScore");
+  score.transform().setPosition({6, 1.5f, -6});
+  auto scoreText = [&](eng::GameObject& o, Color colour) {
+    auto& text = o.addComponent<eng::ui::WorldText>();
+    text.text = "+10";
+    text.fontSize = 64;
+    text.characterSize = 0.12f;
+    text.fontStyle = eng::ui::FontStyle::Bold;
+    text.colour = colour;
+  };
+  scoreText(score, kScore);
+  // Its shadow sits a little behind, right and down: world texts draw far to near.
+  eng::GameObject& shadow = e.createObject("ShowcaseScoreShadow", &score);
+  shadow.transform().setLocalPosition({0.05f, -0.05f, 0.1f});
+  scoreText(shadow, {0.12f, 0.16f, 0.1f, 0.6f});
+  eng::tween::moveBy(score, {0, 0.25f, 0},
+                     {.time = 0.9f, .ease = eng::tween::Ease::easeInOutSine, .loop = eng::tween::Loop::PingPong});
+
+  e.createObject("ShowcaseProgress").addComponent<ShowcaseProgressBar>();
 }
 
 eng::GameObject& prop(eng::Engine& e, const char* name, eng::MeshPtr mesh, eng::MaterialPtr mat, Vec3 pos,
@@ -194,10 +291,51 @@ void build(eng::Engine& e) {
   eng::GameObject& board = e.createObject("Sign");
   board.transform().setPosition({2.6f, 2.3f, -6.08f});
   board.addComponent<eng::SpriteRenderer>(signTexture(), eng::Vec2{1.4f, 0.7f});
+
+  buildScreenLayer(e);
 }
 
 }  // namespace
 
 void registerDevShowcase(eng::Engine& engine) { engine.registerScene("DevShowcase", build); }
+
+float ShowcaseProgressBar::fillAt(double time) const {
+  const double cycles = startFill + time / std::max(0.1f, cycleSeconds);
+  return static_cast<float>(cycles - std::floor(cycles));
+}
+
+void ShowcaseProgressBar::onGui(eng::ui::Canvas& canvas) {
+  const int w = static_cast<int>(track.width), h = static_cast<int>(track.height);
+  if (!trackTexture_ || trackTexture_->width() != w || trackTexture_->height() != h) {
+    // Painted at the size they are drawn at (on the reference canvas), once.
+    // A corner radius of 8 keeps the clip's square corners (4 px in) inside the rounded track.
+    trackTexture_ = dev::art::roundedRect({.width = w, .height = h, .radius = 8, .fill = kTrack,
+                                           .border = Color::rgb(236, 240, 248), .borderWidth = 2});
+    // The strip is as wide as the clip and overhangs it by 6 px above and below.
+    stripTexture_ = dev::art::stripes({.width = w - 8, .height = h - 8 + 12, .a = kFill, .b = kFillStripe, .period = 14});
+  }
+  const eng::Vec2 screen = canvas.screenSize();
+  canvas.setMatrix(glm::scale(eng::Mat4(1), Vec3(screen.x / 1280, screen.y / 800, 1)));
+  lastFill_ = fillAt(engine().time().time);
+
+  canvas.drawTexture(track, trackTexture_);
+  const eng::Rect inner{track.x + 4, track.y + 4, track.width - 8, track.height - 8};
+  canvas.beginGroup(inner);
+  clip_ = canvas.toScreen({0, 0, inner.width, inner.height});
+  // The whole strip slides in from the left; only what is inside the group shows.
+  canvas.drawTexture({(lastFill_ - 1) * inner.width, -6, inner.width, inner.height + 12}, stripTexture_);
+  fill_ = canvas.toScreen({0, 0, lastFill_ * inner.width, inner.height});
+  canvas.endGroup();
+
+  char percent[24];
+  std::snprintf(percent, sizeof percent, "Loading  %d%%", static_cast<int>(lastFill_ * 100));
+  canvas.label({track.x + 4, track.y + track.height + 6, track.width, 24}, percent,
+               {.fontSize = 18, .colour = Color::rgb(28, 44, 74), .fontStyle = eng::ui::FontStyle::Bold});
+}
+
+void ShowcaseProgressBar::inspect(eng::Inspector& out) const {
+  out.field("fill", lastFill_);
+  out.field("clip", std::vector<float>{clip_.x, clip_.y, clip_.width, clip_.height});
+}
 
 }  // namespace content

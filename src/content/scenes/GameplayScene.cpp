@@ -206,7 +206,8 @@ void buildTaskPages(eng::Engine& e, bool city, ObjectRef& popUp, ObjectRef& pane
 ObjectRef buildPausePage(eng::Engine& e) {
   GameObject& page = ub::group(e, "PausePage");
   page.setActive(false);
-  GameObject& bg = ub::fullscreen(e, "PauseBG", &page, art::black(), 1, {0.5f, 0.5f, 0.5f, 0.6f});
+  // The page fades its background in to full alpha: the dimming is in the image itself.
+  GameObject& bg = ub::fullscreen(e, "PauseBG", &page, art::solid(0x000000, 0.6f), 1);
   GameObject& title = ub::image(e, "PauseTitle", &page, {.position = {0.33f, 1.2f, 4}, .texture = art::banner("PAUSED"), .pivot = ub::Pivot::Left});
   const Vec3 collapsed(-0.17f, -0.11f, 0);
   GameObject& retry = button(e, "pause_Retry", &page, {0.5f, 0.64f, 3}, art::button("Retry", 218, 88), ub::Pivot::Center, collapsed);

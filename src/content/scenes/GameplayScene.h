@@ -36,6 +36,11 @@ void registerGameplayScenes(eng::Engine& e, GameplayBuilders builders);
 /// Builds one gameplay scene into `e` now (tests use it with stand-in builders).
 void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const GameplayBuilders& builders);
 
+/// The village with its people and animals; the goats of the game; the animated goat head.
+WorldParts buildVillageWorld(eng::Engine& e);
+eng::GameObject& buildPlayerGoat(eng::Engine& e, int number, eng::Vec3 position, float yaw);
+eng::GameObject& buildLoadingHead(eng::Engine& e);
+
 /// A flat meadow with a pond and a fail pit, and a capsule goat with every clip: quick fixtures.
 WorldParts buildStandInWorld(eng::Engine& e);
 eng::GameObject& buildStandInGoat(eng::Engine& e, int number, eng::Vec3 position, float yaw);
