@@ -125,7 +125,7 @@ GameObject& buildCar(eng::Engine& e, Vec3 position, float yaw) {
   auto& motor = root.addComponent<eng::VehicleMotor>(def);
   for (int i = 0; i < 4; ++i) motor.setWheelVisual(i, wheels[i]);
   root.addComponent<ObjectRotationScript>();
-  root.addComponent<CarCollisionHandler>();
+  root.addComponent<CarCollisionHandler>().mf_Force = 8;
   return root;
 }
 
@@ -147,7 +147,7 @@ GameObject& buildBike(eng::Engine& e, Vec3 position, float yaw) {
   auto& motor = root.addComponent<eng::VehicleMotor>(def);
   for (int i = 0; i < 2; ++i) motor.setWheelVisual(i, wheels[i]);
   root.addComponent<ObjectRotationScript>();
-  root.addComponent<CarCollisionHandler>();
+  root.addComponent<CarCollisionHandler>().mf_Force = 6;
   return root;
 }
 

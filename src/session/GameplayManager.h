@@ -88,6 +88,8 @@ class GameplayManager : public eng::Component, public eng::Receiver<ButtonClickA
   void ScoringForCarAndHumanHit(bool isCar);
   void ScoringForGoatCollsion();
   void destroyScoreObj(eng::ObjectRef _obj);
+  /// The score table's points for a kind (a coin box's draw is not fixed: -1).
+  static int pointsFor(eOBJECT_TYPE type);
 
   // ---- Tasks and achievements.
   void SetToTaskHandler(int tindex, int missionTask, int totalTask);

@@ -88,6 +88,10 @@ void advanceAchievement(int achievement) {
 
 }  // namespace
 
+int GameplayManager::pointsFor(eOBJECT_TYPE type) {
+  return type == eOBJECT_TYPE::COIN_BOX ? -1 : scoreRow(type).points;
+}
+
 void GameplayManager::storeScores() {
   PlayerPrefs::SetInt(GlobalVariables::g_sTotalPointsScored, m_iTotalScore);
   PlayerPrefs::SetInt(GlobalVariables::g_sCurrentScore, m_iCurrentScore);

@@ -388,7 +388,8 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   std::array<ObjectRef, 5> goats;
   for (int n = 1; n <= 5; ++n) {
     GameObject& goat = b.goat(e, n, world.goatStart, world.goatYaw);
-    goat.addComponent<GoatCollisionController>();
+    // The fruit-box push, in newton-seconds on pieces of about a kilogram: a brisk shove.
+    goat.addComponent<GoatCollisionController>().mf_Force = 5;
     goat.setActive(false);
     goats[n - 1] = goat;
   }

@@ -11,6 +11,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
+#include "platform/ui/ScreenText.h"
 #include "session/GameManager.h"
 
 using eng::Color;
@@ -74,6 +75,20 @@ const eng::Template& loadingPageTemplate(eng::Engine& e, const HeadBuilder& head
                         h.transform().setPosition(kStage + Vec3(0.9f, -0.35f, 0.6f));
                         h.transform().setEulerAngles({0, 200, 0});
                         h.addComponent<GoatHeadAnimationHandlerLoading>();
+
+                        auto& title = en.createObject("LoadingTitle", &root).addComponent<eng::ui::ScreenText>();
+                        title.transform().setLocalPosition({0.06f, 0.9f, 50});
+                        title.transform().setLocalScale(Vec3(0));
+                        title.text = "HORNCRASH";
+                        title.fontSize = 64 * en.screenHeight() / 800;
+                        title.fontStyle = eng::ui::FontStyle::Bold;
+                        title.anchor = eng::ui::TextAnchor::MiddleLeft;
+                        auto& label = en.createObject("LoadingLabel", &root).addComponent<eng::ui::ScreenText>();
+                        label.transform().setLocalPosition({0.06f, 0.81f, 50});
+                        label.transform().setLocalScale(Vec3(0));
+                        label.text = "Loading the goat...";
+                        label.fontSize = 28 * en.screenHeight() / 800;
+                        label.anchor = eng::ui::TextAnchor::MiddleLeft;
 
                         auto& page = root.addComponent<LoadingPage>();
                         page.LoadingBar = {art::loadingBarFrame(), art::loadingBarFill()};

@@ -115,10 +115,10 @@ void registerVillageScenes(eng::Engine& e) {
     eng::Vec3 eye, target;
     float fov, fogScale;
   };
-  const float h = villageGroundHeight(0, -16);
+  const float h = villageGroundHeight(0, -30);
   static const View views[] = {
       {"DevVillage", {-40, 55, -70}, {8, 0, 4}, 55, 2.0f},
-      {"DevVillageStreet", {0, h + 2.2f, -20}, {0, h + 1.0f, 0}, 60, 1.0f},
+      {"DevVillageStreet", {0, h + 2.2f, -34}, {0, h + 1.0f, -14}, 60, 1.0f},
       {"DevVillageMarket", {7, 2.4f, -4}, {22, 0.8f, 6}, 60, 1.0f},
       {"DevVillagePond", {-40, 8, 6}, {-56, 0, 22}, 60, 1.0f},
       {"DevVillageQuarry", {36, 12, -36}, {54, -5, -50}, 60, 1.0f},

@@ -218,7 +218,7 @@ VillageWorld buildVillage(eng::Engine& e, const VillageOptions& opt) {
       {{10, 1.8f}, {38, 1.8f}, {38, -1.8f}, {10, -1.8f}},
       {{2.4f, 12}, {2.4f, 40}, {-2.4f, 40}, {-2.4f, 12}},
       {{-12, 2.4f}, {-40, 2.4f}, {-40, -2.4f}, {-12, -2.4f}},
-      {{2.4f, -20}, {2.4f, -52}, {-2.4f, -52}, {-2.4f, -20}},
+      {{4.4f, -34}, {4.4f, -56}, {5.4f, -56}, {5.4f, -34}},  // along the south road, off the carriageway
       circle({0, 0}, kRingRoadRadius, 20),
   };
   for (size_t i = 0; i < walks.size(); ++i) {
@@ -235,9 +235,10 @@ VillageWorld buildVillage(eng::Engine& e, const VillageOptions& opt) {
   }
   for (Vec2 g : {Vec2{46, 28}, Vec2{-34, 40}, Vec2{36, -38}}) w.rivalGoats.push_back({onGround(g.x, g.y), yawFacing(g) + 180});
 
-  w.goatStart = {onGround(0, -16), 0};
-  w.carParking = {onGround(7, -14), 0};
-  w.bikeParking = {onGround(-6, -14), 0};
+  // The goat starts on the south road looking up it to the square, the car and the bike beside it.
+  w.goatStart = {onGround(0, -30), 0};
+  w.carParking = {onGround(6.5f, -27), 0};
+  w.bikeParking = {onGround(-6, -27), 0};
   return w;
 }
 

@@ -1,0 +1,217 @@
+// Whole sessions in the village, driven like a player: the goat is set down before a target and
+// walks into it on the joystick axes, so every hit comes from real contacts.
+#include <sstream>
+
+#include "app/Dump.h"
+#include "characters/CharacterController.h"
+#include "goals/TaskHandler.h"
+#include "platform/physics/RigidBody.h"
+#include "support/GameFixture.h"
+#include "characters/SheepController.h"
+#include "session/VehicleDrivingController.h"
+#include "world/ObjectID.h"
+#include "world/ObjectsHandler.h"
+
+namespace {
+
+class PlayThrough : public GameFixture {
+ protected:
+  eng::GameObject& goat() { return CharacterController::Instance()->gameObject(); }
+
+  /// Puts the goat `distance` before `target`, facing it (on the ground, at rest).
+  void setDownBefore(eng::Vec3 target, float distance) {
+    eng::Vec3 from = goat().transform().position();
+    eng::Vec3 d = target - from;
+    d.y = 0;
+    if (glm::length(d) < 1e-3f) d = {0, 0, 1};
+    d = glm::normalize(d);
+    const eng::Vec3 spot = target - d * distance + eng::Vec3(0, 0.3f, 0);
+    goat().transform().setPositionAndRotation(spot, eng::lookRotation(d));
+    if (auto* rb = goat().getComponent<eng::RigidBody>()) rb->setVelocity({0, 0, 0});
+    tick(5);
+  }
+
+  /// Walks forward until `done` holds or `seconds` pass.
+  bool walkUntil(const std::function<bool()>& done, float seconds = 4, float v = 0.3f) {
+    e().input().virtualAxis("Vertical").set("autopilot", v);
+    const bool ok = until(done, static_cast<int>(seconds * 60));
+    e().input().virtualAxis("Vertical").set("autopilot", 0);
+    tick(2);
+    return ok;
+  }
+
+  /// The nearest intact smashable of a kind.
+  ObjectID* nearestIntact(eOBJECT_TYPE kind) {
+    ObjectID* best = nullptr;
+    float bestD = 1e9f;
+    for (ObjectID* id : e().findComponents<ObjectID>()) {
+      if (id->mObjectType != kind || id->mb_ISCollided) continue;
+      const float d = glm::distance(id->transform().position(), goat().transform().position());
+      if (d < bestD) bestD = d, best = id;
+    }
+    return best;
+  }
+
+  /// Walks at a moving target, turning the goat towards it every frame.
+  bool chase(const eng::ObjectRef& target, const std::function<bool()>& done, float seconds = 6, float v = 0.34f) {
+    e().input().virtualAxis("Vertical").set("autopilot", v);
+    bool ok = false;
+    for (int f = 0; f < static_cast<int>(seconds * 60) && !(ok = done()); ++f) {
+      if (!target) break;
+      eng::Vec3 d = target->transform().position() - goat().transform().position();
+      d.y = 0;
+      if (glm::length(d) > 0.1f) goat().transform().setRotation(eng::lookRotation(glm::normalize(d)));
+      tick();
+    }
+    e().input().virtualAxis("Vertical").set("autopilot", 0);
+    tick(2);
+    return ok || done();
+  }
+
+  bool smash(eOBJECT_TYPE kind) {
+    ObjectID* id = nearestIntact(kind);
+    if (!id) return false;
+    eng::Ref<ObjectID> ref = id;
+    // Aim at a piece: the pieces are what the goat touches.
+    eng::Vec3 at = id->transform().position();
+    if (!id->objChildren.empty() && id->objChildren[0]) at = id->objChildren[0]->transform().position();
+    setDownBefore(at, 2.5f);
+    return walkUntil([&] { return !ref || ref->mb_ISCollided; });
+  }
+
+  void tutorial() {
+    ASSERT_TRUE(tap("TaskOK"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(tap("CameraButton"));
+    ASSERT_TRUE(tap("PauseButton"));
+    seconds(1.2f);
+    ASSERT_TRUE(tap("pause_Close"));
+    seconds(0.4f);
+    ASSERT_TRUE(tap("TaskArrow"));
+    seconds(0.8f);
+    ASSERT_TRUE(tap("TaskArrow"));
+    seconds(0.8f);
+    ASSERT_TRUE(tap("Jump Button"));
+    ASSERT_TRUE(tap("MobileJoystick"));
+    ASSERT_EQ(tCount(), 7);
+    ASSERT_EQ(PlayerPrefs::GetInt("tutorialIndex"), 1);
+    seconds(1.0f);
+  }
+};
+
+}  // namespace
+
+TEST_F(PlayThrough, FreshStoreTutorialTaskWinAndNextBackToTheMenu) {
+  play("village", "timetrial", 1);
+  ASSERT_EQ(state(), eGAME_STATE::TaskState);
+  tutorial();
+  ASSERT_EQ(state(), eGAME_STATE::PlayState);
+  TaskHandler* task = TaskHandler::Instance();
+  const eOBJECT_TYPE kinds[4] = {eOBJECT_TYPE::FRUIT_SHOP, eOBJECT_TYPE::CART, eOBJECT_TYPE::BANANA_TREE,
+                                 eOBJECT_TYPE::SUNFLOWER};
+  for (int slot = 0; slot < 4 && state() == eGAME_STATE::PlayState; ++slot) {
+    while (task->TASK[slot] == "0" && state() == eGAME_STATE::PlayState)
+      ASSERT_TRUE(smash(kinds[slot])) << "slot " << slot;
+  }
+  ASSERT_EQ(state(), eGAME_STATE::GameWinState);
+  const int score = gm()->m_iCurrentScore;
+  const int bank = PlayerPrefs::GetInt("TotalScoreInGame");
+  const float left = gm()->levelCompleteTimer;
+  EXPECT_GT(left, 0);
+  seconds(1.6f);
+  ASSERT_TRUE(shown("LevelComplete"));
+  seconds(2.6f);  // its entrance
+  ASSERT_TRUE(tap("lc_Next"));
+  EXPECT_TRUE(GoatMenuHandler::isRetryPress);
+  ASSERT_TRUE(until([&] { return e().sceneName() == "GoatSelectionScene" && !e().find("LoadingPage"); }, 1500));
+  EXPECT_EQ(PlayerPrefs::GetInt("taskIndex"), 1);
+  const int bonus = static_cast<int>(std::nearbyint(left * 50.0 + score)) - score;
+  EXPECT_EQ(PlayerPrefs::GetInt("TotalScoreInGame"), bank + bonus);
+  EXPECT_GT(score, 0);
+}
+
+TEST_F(PlayThrough, FruitShopCartSheepAndPedestrianThenThePond) {
+  PlayerPrefs::SetInt("tutorialIndex", 1);
+  play("village", "timetrial", 2);
+  key(eng::Key::Escape);
+  ASSERT_EQ(state(), eGAME_STATE::PlayState);
+  ASSERT_TRUE(smash(eOBJECT_TYPE::FRUIT_SHOP));
+  ASSERT_TRUE(smash(eOBJECT_TYPE::CART));
+  EXPECT_GE(TaskHandler::Instance()->count(0), 1);
+  EXPECT_GE(TaskHandler::Instance()->count(1), 1);
+
+  eng::GameObject* sheep = e().findWithTag("EnemySheep");
+  ASSERT_NE(sheep, nullptr);
+  setDownBefore(sheep->transform().position(), 2.5f);
+  const int before = gm()->m_iCurrentScore;
+  eng::ObjectRef sheepRef = sheep;
+  ASSERT_TRUE(chase(sheepRef, [&] {
+    auto* s = sheepRef ? sheepRef->getComponent<SheepController>() : nullptr;
+    return s && s->mb_IsCollided;
+  }));
+  EXPECT_EQ(gm()->m_iCurrentScore, before) << "a sheep never scores";
+
+  eng::GameObject* person = nullptr;
+  for (eng::GameObject* p : e().findAllWithTag("Character"))
+    if (p->name() == "Pedestrian") person = p;
+  ASSERT_NE(person, nullptr);
+  eng::ObjectRef personRef = person;
+  setDownBefore(person->transform().position(), 2.5f);
+  const size_t logFrom = e().log().lines().size();
+  // People walk their loops: run after them.
+  const bool knocked = chase(personRef, [&] { return gm()->m_iCurrentScore >= before + 20; }, 6, 0.36f);
+  if (!knocked)
+    for (size_t i = logFrom; i < e().log().lines().size(); ++i) ADD_FAILURE() << e().log().lines()[i];
+  ASSERT_TRUE(knocked);
+
+  // The goat may knock over a neighbour on the way, and the queue may already have brought a smashed
+  // object back once the goat was far and looking away; the sure parts are these.
+  EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal9"), 1) << "one pedestrian down";
+  EXPECT_GE(gm()->m_iCurrentScore, 20 + 10 + 20);
+  EXPECT_GE(ObjectsHandler::Instance()->queueLength() + 0u, 1u);
+  // The dump tells the same.
+  const std::string json = app::dumpJson(e());
+  EXPECT_NE(json.find("\"m_iCurrentScore\":" + std::to_string(gm()->m_iCurrentScore)), std::string::npos);
+  EXPECT_NE(json.find("\"mtFrist\":" + std::to_string(TaskHandler::Instance()->count(0))), std::string::npos);
+  int broken = 0;
+  for (ObjectID* id : e().findComponents<ObjectID>())
+    if (id->mb_ISCollided)
+      for (const auto& piece : id->objChildren)
+        if (piece && piece->getComponent<eng::RigidBody>()) ++broken;
+  EXPECT_GT(broken, 2) << "the smashed objects lie in pieces";
+
+  eng::GameObject* pond = e().find("Pond");
+  ASSERT_NE(pond, nullptr);
+  setDownBefore(pond->transform().position(), 8);
+  ASSERT_TRUE(walkUntil([&] { return state() == eGAME_STATE::GameOverState; }, 8, 0.5f));
+  seconds(1.1f);
+  EXPECT_TRUE(shown("TimeOut"));
+}
+
+TEST_F(PlayThrough, DrivingTheCarIntoThePondEndsTheSession) {
+  PlayerPrefs::SetInt("tutorialIndex", 1);
+  play("village", "timetrial", 1);
+  key(eng::Key::Escape);
+  eng::GameObject* car = gm()->mg_Car.get();
+  ASSERT_NE(car, nullptr);
+  setDownBefore(car->transform().position(), 3.5f);
+  e().input().touchDown(4, {640, 400});
+  ASSERT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 300));
+  e().input().touchUp(4);
+  tick(2);
+  // Line the car up with the pond and hold the throttle.
+  eng::GameObject* pond = e().find("Pond");
+  ASSERT_NE(pond, nullptr);
+  eng::Vec3 d = pond->transform().position() - car->transform().position();
+  d.y = 0;
+  d = glm::normalize(d);
+  const eng::Vec3 start = pond->transform().position() - d * 18.0f + eng::Vec3(0, 1.0f, 0);
+  car->transform().setPositionAndRotation(start, eng::lookRotation(d));
+  car->getComponent<eng::RigidBody>()->setVelocity({0, 0, 0});
+  tick(10);
+  e().input().virtualAxis("Vertical").set("autopilot", 1);
+  ASSERT_TRUE(until([&] { return state() == eGAME_STATE::GameOverState; }, 600));
+  e().input().virtualAxis("Vertical").set("autopilot", 0);
+  seconds(1.1f);
+  EXPECT_TRUE(shown("TimeOut"));
+  EXPECT_FALSE(car->getComponent<VehicleDrivingController>()->enabled());
+}
