@@ -6,6 +6,7 @@
 #include "platform/core/Singleton.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "session/GameManager.h"
@@ -86,6 +87,30 @@ void CharacterController::showDust(bool on) {
 
 void CharacterController::update() { characterMovementControl(); }
 
+void CharacterController::translateWorld(eng::Vec3 delta) {
+  // The goat moves by translation, up to 0.7 m a frame when it runs: without a look ahead it
+  // would pass through walls and out of the world. Solid scenery ("Static") stops it short;
+  // smashable pieces, people and animals do not, since the goat must reach them to knock them over.
+  constexpr float kBodyReach = 0.6f;  // from the goat's centre to just past its chest
+  eng::PhysicsWorld* world = engine().system<eng::PhysicsWorld>();
+  eng::Vec3 flat(delta.x, 0, delta.z);
+  const float length = glm::length(flat);
+  if (world && length > 1e-5f) {
+    const eng::Vec3 dir = flat / length;
+    const eng::Vec3 side = glm::normalize(glm::cross(eng::kUp, dir)) * 0.22f;
+    const eng::Vec3 centre = transform().position() + eng::Vec3(0, 0.45f, 0);
+    float allowed = length;
+    for (const eng::Vec3& origin : {centre, centre + side, centre - side}) {
+      eng::RaycastHit hit;
+      if (world->raycast(origin, dir, length + kBodyReach, &hit, {.ignoreBody = body()}) && hit.object &&
+          hit.object->compareTag("Static"))
+        allowed = std::min(allowed, std::max(0.0f, hit.distance - kBodyReach));
+    }
+    delta *= allowed / length;
+  }
+  transform().translate(delta, eng::Space::World);
+}
+
 void CharacterController::characterMovementControl() {
   GameplayManager* gm = GameplayManager::Instance();
   const eGAME_CONTROLLER controller = gm ? gm->mGameContoller : eGAME_CONTROLLER::Character;
@@ -143,14 +168,14 @@ void CharacterController::moveForward() {
   const float S = mf_MovementSpeed;
   const float dt = engine().time().deltaTime;
   if (v < 0.35f) {
-    transform().translate(mv_MoveDirection * (S / 5) * dt, eng::Space::World);
+    translateWorld(mv_MoveDirection * (S / 5) * dt);
     if (!mb_Jumping) {
       walkSound(true);
       crossFadeTo(Walk_Animation, mf_Walk_AnimationSpeed);
       mCharacterState = eCHARACTER_STATE::Walking;
     }
   } else {
-    transform().translate(mv_MoveDirection * (S / 3) * dt * 5.0f, eng::Space::World);
+    translateWorld(mv_MoveDirection * (S / 3) * dt * 5.0f);
     if (!mb_Jumping) {
       walkSound(true);
       crossFadeTo(Run_Animation, mf_Run_AnimationSpeed);
@@ -163,7 +188,7 @@ void CharacterController::moveForward() {
 void CharacterController::moveBackward() {
   mb_BackwardMovement = true;
   GlobalVariables::g_bIsMoveBack = false;
-  transform().translate(mv_MoveDirection * (mf_MovementSpeed / 5) * engine().time().deltaTime, eng::Space::World);
+  translateWorld(mv_MoveDirection * (mf_MovementSpeed / 5) * engine().time().deltaTime);
   if (!mb_Jumping) {
     walkSound(true);
     crossFadeTo(WalkBack_Animation, mf_WalkBack_AnimationSpeed);

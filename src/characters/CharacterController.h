@@ -81,6 +81,7 @@ class CharacterController : public eng::Component {
   void inspect(eng::Inspector& out) const override;
 
  private:
+  void translateWorld(eng::Vec3 delta);
   void crossFadeTo(const std::string& clip, float speed);
   void playAt(const std::string& clip, float speed);
   void showDust(bool on);

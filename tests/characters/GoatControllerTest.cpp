@@ -1,6 +1,7 @@
 // The goat controller on the game's goat: speeds and dead zones, jump and head-butt guards, the
 // upright snap, the outfits while seated, and boarding vehicles.
 #include "characters/CharacterController.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "session/VehicleDrivingController.h"
@@ -183,4 +184,19 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   EXPECT_NEAR(goatAt.x, carAt.x, 0.05f);
   EXPECT_NEAR(goatAt.z, carAt.z + 10, 0.05f);
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 1);
+}
+
+TEST_F(Goat, RunningIntoAWallStopsAtItInsteadOfPassingThrough) {
+  startPlay();
+  eng::GameObject& wall = e().createObject("Wall");
+  wall.setTag("Static");
+  const eng::Vec3 ahead = t().position() + t().forward() * 6.0f;
+  wall.transform().setPositionAndRotation(ahead + eng::Vec3(0, 1, 0), t().rotation());
+  wall.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {8, 2, 0.3f}});
+  tick(2);
+  const eng::Vec3 from = t().position();
+  travel(1.0f, 0, 120);  // 41 m/s for two seconds
+  const float along = glm::dot(t().position() - from, glm::normalize(ahead - from));
+  EXPECT_LT(along, 6.0f - 0.15f) << "stopped before the wall";
+  EXPECT_GT(along, 4.5f) << "but walked right up to it";
 }

@@ -2,6 +2,7 @@
 #include "content/characters/Characters.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/village/Village.h"
+#include "platform/physics/Collider.h"
 
 namespace content {
 
@@ -21,6 +22,13 @@ WorldParts buildVillageWorld(eng::Engine& e) {
   }
   int coat = 2;
   for (const Placement& p : v.rivalGoats) buildRivalGoat(e, {.position = p.position, .yaw = p.yaw, .coat = coat++ % 5 + 1});
+
+  // Far below the ground: a goat that ever drops out of the world ends its session like a fall,
+  // rather than falling for ever.
+  eng::GameObject& floor = e.createObject("WorldFloor");
+  floor.setTag("LevelFailTrigger");
+  floor.transform().setPosition({0, -40, 0});
+  floor.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {2000, 10, 2000}, .material = {.isTrigger = true}});
 
   WorldParts parts;
   parts.goatStart = v.goatStart.position + eng::Vec3(0, 0.05f, 0);
