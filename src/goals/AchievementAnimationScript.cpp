@@ -4,6 +4,7 @@
 #include "platform/core/Singleton.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "session/GameplayManager.h"
 #include "ui/SoundHandler.h"
@@ -23,11 +24,12 @@ void AchievementAnimationScript::StartAnimationForAchievements(int n) {
   if (n < 1 || static_cast<int>(AchievementTexture.size()) < n) return;
   if (SoundHandler* s = SoundHandler::Instance()) s->PlayAchievementSound(true);
   if (eng::GameObject* fade = mg_FadeObj.get()) fade->setActive(true);
-  // The scene starts with the badge hidden; it shows for the animation.
-  gameObject().setActive(true);
+  // The scene starts with the badge hidden; it shows (with its own camera) for the animation.
+  for (eng::GameObject* o = &gameObject(); o; o = o->parent()) o->setActive(true);
   if (GameplayManager* gm = GameplayManager::Instance()) gm->mGameState = eGAME_STATE::AchievementAnimation;
 
   if (auto* r = getComponent<eng::MeshRenderer>(); r && r->material) r->material->mainTexture = AchievementTexture[n - 1];
+  if (auto* s = getComponent<eng::SpriteRenderer>()) s->texture = AchievementTexture[n - 1];
   transform().setLocalScale({0, 0, 0});
   transform().setPosition({2, -2, 0});
 

@@ -5,6 +5,8 @@
 #include "app/Dump.h"
 #include "characters/CharacterController.h"
 #include "goals/TaskHandler.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "support/GameFixture.h"
 #include "characters/SheepController.h"
@@ -18,13 +20,43 @@ class PlayThrough : public GameFixture {
  protected:
   eng::GameObject& goat() { return CharacterController::Instance()->gameObject(); }
 
-  /// Puts the goat `distance` before `target`, facing it (on the ground, at rest).
+  /// Whether the straight walk from `from` to `to` is clear of walls, houses and trees.
+  bool clearWalk(eng::Vec3 from, eng::Vec3 to) {
+    auto* world = e().system<eng::PhysicsWorld>();
+    const eng::Vec3 a = from + eng::Vec3(0, 0.45f, 0), b = to + eng::Vec3(0, 0.45f, 0);
+    const float len = glm::length(b - a);
+    if (len < 1e-3f) return true;
+    const eng::Vec3 dir = (b - a) / len, side = glm::normalize(glm::cross(eng::kUp, dir)) * 0.3f;
+    for (const eng::Vec3& o : {a, a + side, a - side}) {  // as wide as the goat looks ahead
+      eng::RaycastHit hit;
+      if (world->raycast(o, dir, len, &hit) && hit.object && hit.object->compareTag("Static")) return false;
+    }
+    // The spot itself must be free ground, not inside scenery.
+    std::vector<eng::Collider*> inside;
+    world->overlapSphere(a, 0.5f, inside);
+    for (eng::Collider* c : inside)
+      if (c->gameObject().compareTag("Static")) return false;
+    return true;
+  }
+
+  /// Puts the goat `distance` before `target`, facing it (on the ground, at rest), on a side from
+  /// which nothing solid stands in the way.
   void setDownBefore(eng::Vec3 target, float distance) {
     eng::Vec3 from = goat().transform().position();
     eng::Vec3 d = target - from;
     d.y = 0;
     if (glm::length(d) < 1e-3f) d = {0, 0, 1};
     d = glm::normalize(d);
+    for (int turn = 0; turn < 8; ++turn) {
+      const eng::Vec3 candidate = eng::quatFromEuler({0, 45.0f * turn, 0}) * d;
+      // At the goat's height, like its own look ahead (the target may be a raised piece).
+      eng::Vec3 spot = target - candidate * distance, goal = target;
+      spot.y = goal.y = from.y;
+      if (clearWalk(spot, goal)) {
+        d = candidate;
+        break;
+      }
+    }
     const eng::Vec3 spot = target - d * distance + eng::Vec3(0, 0.3f, 0);
     goat().transform().setPositionAndRotation(spot, eng::lookRotation(d));
     if (auto* rb = goat().getComponent<eng::RigidBody>()) rb->setVelocity({0, 0, 0});
@@ -76,7 +108,11 @@ class PlayThrough : public GameFixture {
     eng::Vec3 at = id->transform().position();
     if (!id->objChildren.empty() && id->objChildren[0]) at = id->objChildren[0]->transform().position();
     setDownBefore(at, 2.5f);
-    return walkUntil([&] { return !ref || ref->mb_ISCollided; });
+    const bool ok = walkUntil([&] { return !ref || ref->mb_ISCollided; });
+    if (!ok)
+      ADD_FAILURE() << objectTypeName(kind) << " at " << at.x << "," << at.y << "," << at.z << " goat "
+                    << goat().transform().position().x << "," << goat().transform().position().z;
+    return ok;
   }
 
   void tutorial() {
@@ -138,16 +174,26 @@ TEST_F(PlayThrough, FruitShopCartSheepAndPedestrianThenThePond) {
   ASSERT_TRUE(smash(eOBJECT_TYPE::CART));
   EXPECT_GE(TaskHandler::Instance()->count(0), 1);
   EXPECT_GE(TaskHandler::Instance()->count(1), 1);
+  {
+    // Both lie in pieces and wait in the queue (they come back once the goat is far and away).
+    EXPECT_GE(ObjectsHandler::Instance()->queueLength(), 2u);
+    int broken = 0;
+    for (ObjectID* id : e().findComponents<ObjectID>())
+      if (id->mb_ISCollided)
+        for (const auto& piece : id->objChildren)
+          if (piece && piece->getComponent<eng::RigidBody>()) ++broken;
+    EXPECT_GT(broken, 2);
+  }
 
   eng::GameObject* sheep = e().findWithTag("EnemySheep");
   ASSERT_NE(sheep, nullptr);
-  setDownBefore(sheep->transform().position(), 2.5f);
+  setDownBefore(sheep->transform().position(), 2.0f);
   const int before = gm()->m_iCurrentScore;
   eng::ObjectRef sheepRef = sheep;
   ASSERT_TRUE(chase(sheepRef, [&] {
     auto* s = sheepRef ? sheepRef->getComponent<SheepController>() : nullptr;
     return s && s->mb_IsCollided;
-  }));
+  }, 4, 0.36f));
   EXPECT_EQ(gm()->m_iCurrentScore, before) << "a sheep never scores";
 
   eng::GameObject* person = nullptr;
@@ -167,17 +213,10 @@ TEST_F(PlayThrough, FruitShopCartSheepAndPedestrianThenThePond) {
   // object back once the goat was far and looking away; the sure parts are these.
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal9"), 1) << "one pedestrian down";
   EXPECT_GE(gm()->m_iCurrentScore, 20 + 10 + 20);
-  EXPECT_GE(ObjectsHandler::Instance()->queueLength() + 0u, 1u);
   // The dump tells the same.
   const std::string json = app::dumpJson(e());
   EXPECT_NE(json.find("\"m_iCurrentScore\":" + std::to_string(gm()->m_iCurrentScore)), std::string::npos);
   EXPECT_NE(json.find("\"mtFrist\":" + std::to_string(TaskHandler::Instance()->count(0))), std::string::npos);
-  int broken = 0;
-  for (ObjectID* id : e().findComponents<ObjectID>())
-    if (id->mb_ISCollided)
-      for (const auto& piece : id->objChildren)
-        if (piece && piece->getComponent<eng::RigidBody>()) ++broken;
-  EXPECT_GT(broken, 2) << "the smashed objects lie in pieces";
 
   eng::GameObject* pond = e().find("Pond");
   ASSERT_NE(pond, nullptr);

@@ -2,6 +2,7 @@
 #include "goals/AchievementAnimationScript.h"
 #include "goals/AchievementsHandler.h"
 #include "goals/TaskHandler.h"
+#include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GameTimerHandler.h"
 #include "support/GameFixture.h"
@@ -126,4 +127,17 @@ TEST_F(Goals, LockedProgressStartsAgainWithEachSceneAndNothingCountsInFreeRoam) 
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal7"), 9) << "unlocked progress is kept";
   gm()->getScoringValueBasedOnObjHit(eOBJECT_TYPE::BANANA_TREE);
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal6"), 0);
+}
+
+TEST_F(Goals, UnlockDarkensTheScreenAndLightsItAgain) {
+  startPlay();
+  PlayerPrefs::SetInt("AchievementCurrntVal4", 14);
+  gm()->getScoringValueBasedOnObjHit(eOBJECT_TYPE::FRUIT_SHOP);
+  seconds(2.0f);
+  eng::GameObject* fade = e().find("AchievementFade");
+  ASSERT_NE(fade, nullptr);
+  EXPECT_NEAR(fade->getComponent<eng::ui::ScreenImage>()->alpha(), 0.25f, 0.02f);
+  seconds(5.0f);
+  EXPECT_NEAR(fade->getComponent<eng::ui::ScreenImage>()->alpha(), 0.0f, 0.02f);
+  EXPECT_TRUE(fade->activeSelf()) << "the darkening stays active at alpha 0";
 }

@@ -62,3 +62,15 @@ TEST_F(Pages, TimeUpShowsTheScoresAndTheFallBackgroundOnlyInFreeRoamVillage) {
     GoatMenuHandler::isRetryPress = false;
   }
 }
+
+TEST_F(Pages, PauseBackgroundFadesIn) {
+  startPlay();
+  seconds(1.0f);
+  key(eng::Key::Escape);
+  seconds(1.2f);
+  auto* bg = e().find("PauseBG")->getComponent<eng::ui::ScreenImage>();
+  EXPECT_EQ(bg->colour.a, 1.0f);
+  EXPECT_TRUE(bg->isActiveAndEnabled());
+  EXPECT_GT(bg->screenRect().width, 1000);
+}
+

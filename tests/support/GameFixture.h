@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Window.h"
 #include "content/Content.h"
 #include "content/scenes/GameplayScene.h"
 #include "menu/GoatMenuHandler.h"
@@ -27,13 +28,35 @@ class GameFixture : public ::testing::Test {
   void SetUp() override {
     GlobalVariables::resetToDefaults();
     GoatMenuHandler::isRetryPress = false;
+    if (windowed()) {
+      if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+      std::string error;
+      window_ = app::Window::open({.vsync = false}, error);
+      ASSERT_TRUE(window_) << error;
+    }
     eng::EngineConfig cfg;
     cfg.echoLog = false;
     engine_ = std::make_unique<eng::Engine>(cfg);
-    eng::installPlatform(*engine_);
+    if (window_) engine_->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    eng::installPlatform(*engine_, {.gpu = window_ != nullptr});
     content::registerContent(*engine_);
   }
-  void TearDown() override { engine_.reset(); }
+  void TearDown() override {
+    engine_.reset();  // its GL objects go while the window's context still exists
+    window_.reset();
+  }
+
+  /// Fixtures that draw for real override this (the tests then need a display).
+  virtual bool windowed() const { return false; }
+  app::Window* window() { return window_.get(); }
+  /// One frame drawn and not yet presented, so its pixels can be read back.
+  void drawUnpresented() {
+    engine_->setDrawing(true);
+    engine_->tick(kDt);
+  }
+  void present() {
+    if (window_) window_->present();
+  }
 
   /// Plays the gameplay scenes on the flat stand-in meadow (with the game's own goats): for
   /// measurements the village's slopes and walls would disturb.
@@ -48,7 +71,10 @@ class GameFixture : public ::testing::Test {
   eGAME_STATE state() { return gm() ? gm()->mGameState : eGAME_STATE::InitialState; }
 
   void tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine_->tick(kDt);
+    // A window's frames are drawn only when captured (drawUnpresented), to keep the runs quick.
+    engine_->setDrawing(false);
+    for (int i = 0; i < frames; ++i) engine_->tick(kDt);  // input comes from the test, not from the window
+    engine_->setDrawing(true);
   }
   void seconds(float s) { tick(static_cast<int>(s / kDt + 0.5f)); }
   /// Steps until `done` holds (at most `maxFrames`); returns whether it did.
@@ -89,5 +115,6 @@ class GameFixture : public ::testing::Test {
   int tCount() { return GameManager::Instance() ? GameManager::Instance()->tCount : -1; }
 
  private:
+  std::unique_ptr<app::Window> window_;  // before the engine: destroyed after it
   std::unique_ptr<eng::Engine> engine_;
 };

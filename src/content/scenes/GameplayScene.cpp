@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/VirtualControls.h"
@@ -113,14 +114,14 @@ const eng::Template& flareTemplate(eng::Engine& e) {
                         GameObject& o = en.createObject("Flare");
                         o.setLayer(kBadgeLayer);
                         eng::ParticleBurstDef def;
-                        def.count = 90;
+                        def.count = 70;
                         def.spreadDegrees = 180;
-                        def.speed = 3.5f;
+                        def.speed = 3.0f;
                         def.speedRandom = 0.6f;
                         def.gravity = Vec3(0);
-                        def.lifetime = 1.6f;
+                        def.lifetime = 1.3f;
                         def.emitOnEnable = true;
-                        def.startSize = 0.35f;
+                        def.startSize = 0.25f;
                         def.endSize = 0.05f;
                         def.startColor = Color::rgb(255, 236, 130);
                         def.endColor = Color::rgb(255, 120, 40, 0);
@@ -362,10 +363,8 @@ ObjectRef buildAchievementUnlock(eng::Engine& e, ObjectRef& fadeOut) {
   cam.fieldOfView = 60;
   GameObject& badge = e.createObject("AchievementBadge", &root);
   badge.setLayer(kBadgeLayer);
-  auto quad = eng::meshes::quad({1, 1});
-  auto& r = badge.addComponent<eng::MeshRenderer>(quad, eng::makeMaterial({.name = "Badge", .unlit = true, .transparent = true,
-                                                                            .doubleSided = true}));
-  r.castShadows = false;
+  // A sprite: its round edge blends, and at full alpha it still hides the flare behind it.
+  badge.addComponent<eng::SpriteRenderer>(art::badge(1), eng::Vec2(1, 1));
   GameObject& fade = ub::fullscreen(e, "AchievementFade", nullptr, art::black(), 30, {0.5f, 0.5f, 0.5f, 0});
   fade.setActive(false);
   fadeOut = fade;

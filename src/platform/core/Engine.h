@@ -58,6 +58,10 @@ class Engine {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void setScreenSize(int w, int h);
+  /// Whether frames reach the screen. Off, a frame still runs everything (the canvas's logic too)
+  /// but the GPU draws nothing: tests that capture only some frames run the rest quickly.
+  bool drawing() const { return drawing_; }
+  void setDrawing(bool on) { drawing_ = on; }
   bool keepScreenAwake() const { return keepAwake_; }
   void setKeepScreenAwake(bool on) { keepAwake_ = on; }
 
@@ -204,6 +208,7 @@ class Engine {
   std::unique_ptr<PrefStore> prefs_;
   int screenWidth_, screenHeight_;
   bool keepAwake_ = false;
+  bool drawing_ = true;
   bool quit_ = false;
   bool paused_ = false;
 

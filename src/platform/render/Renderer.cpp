@@ -76,7 +76,7 @@ RenderSettings* renderSettings(Engine& engine) {
 
 void Renderer::draw() {
   stats_ = {};
-  if (!device_) return;
+  if (!device_ || !engine_.drawing()) return;
   const int w = engine_.screenWidth(), h = engine_.screenHeight();
   const bool ok = device_->ready();
   device_->beginFrame(w, h);

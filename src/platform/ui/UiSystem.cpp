@@ -81,7 +81,7 @@ void UiSystem::draw() {
 
   QuadSink* sink = sink_;
   GlBatch* gl = nullptr;
-  if (!sink && def_.withGpu && !glFailed_) {
+  if (!sink && def_.withGpu && !glFailed_ && engine_.drawing()) {
     if (!gl_) {
       gl_ = GlBatch::create(engine_.log());
       glFailed_ = !gl_;

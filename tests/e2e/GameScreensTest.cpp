@@ -1,0 +1,164 @@
+// The game's screens in a real window: each is drawn, captured and checked where its parts are.
+// The captures are kept in build/e2e-screens/ for a person to look at.
+#include <sys/stat.h>
+
+#include "GameRun.h"
+#include "characters/CharacterController.h"
+#include "goals/AchievementAnimationScript.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Screenshot.h"
+#include "support/GameFixture.h"
+#include "world/ObjectID.h"
+
+namespace {
+
+class Screens : public GameFixture {
+ protected:
+  bool windowed() const override { return true; }
+
+  std::string capture(const std::string& name) {
+    ::mkdir("e2e-screens", 0755);
+    const std::string path = "e2e-screens/" + name + ".png";
+    drawUnpresented();
+    EXPECT_TRUE(eng::captureScreenshot(path, window()->drawableWidth(), window()->drawableHeight()));
+    present();
+    return path;
+  }
+  /// The image is a real picture: not one flat colour.
+  static void expectNotBlank(const e2e::Image& img) {
+    ASSERT_TRUE(img.ok());
+    const e2e::Rgb a = img.at(0.1, 0.1), b = img.at(0.5, 0.5), c = img.at(0.9, 0.9);
+    EXPECT_FALSE(e2e::close(a, b, 6) && e2e::close(b, c, 6)) << "looks blank";
+  }
+  void startPlay(bool tutorialDone = true) {
+    if (tutorialDone) PlayerPrefs::SetInt("tutorialIndex", 1);
+    play();
+  }
+  eng::GameObject& goat() { return CharacterController::Instance()->gameObject(); }
+};
+
+}  // namespace
+
+TEST_F(Screens, TaskPageTutorialAndPause) {
+  startPlay(false);
+  seconds(0.5f);
+  {
+    e2e::Image img(capture("task-page"));
+    expectNotBlank(img);
+    // The task panel (blue) in the middle, the OK button (green) below it.
+    const e2e::Rgb panel = img.at(0.5, 0.45);
+    EXPECT_GT(panel.b, panel.r + 20) << "task panel";
+    const e2e::Rgb ok = img.at(0.445, 0.74, 2);
+    EXPECT_GT(ok.g, ok.r + 30) << "OK button";
+  }
+  ASSERT_TRUE(tap("TaskOK"));
+  seconds(0.3f);
+  {
+    e2e::Image img(capture("tutorial"));
+    // The hint (cream) sits right of and below the camera button; the scene is darkened.
+    const e2e::Rgb hint = img.pixel(0.63 * 1280 + 24, 0.57 * 800 + 45, 2);
+    EXPECT_GT(hint.r, 200) << "hint";
+    EXPECT_GT(hint.g, 190);
+    const e2e::Rgb darkened = img.at(0.3, 0.6);
+    EXPECT_LT(darkened.luma(), 120) << "darkening layer";
+  }
+}
+
+TEST_F(Screens, PauseTimeUpAndLevelComplete) {
+  startPlay();
+  key(eng::Key::Escape);
+  seconds(1.0f);
+  key(eng::Key::Escape);
+  seconds(1.2f);
+  {
+    e2e::Image img(capture("pause"));
+    expectNotBlank(img);
+    const e2e::Rgb banner = img.at(0.37, 0.13, 2);
+    EXPECT_GT(banner.r, 180) << "PAUSED banner (orange)";
+    EXPECT_LT(banner.b, 120);
+    const e2e::Rgb retry = img.at(0.44, 0.36, 2);
+    EXPECT_GT(retry.g, retry.r + 30) << "Retry (green)";
+  }
+  key(eng::Key::Escape);
+  seconds(0.3f);
+  gm()->mGameState = eGAME_STATE::GameOverState;
+  gm()->OnTimeUp();
+  seconds(1.3f);
+  {
+    e2e::Image img(capture("time-up"));
+    const e2e::Rgb panel = img.at(0.3, 0.5);
+    EXPECT_GT(panel.r, panel.b + 20) << "time-up panel (red)";
+  }
+  e().loadSceneNow("Village_Theme");
+  tick();
+  gm()->SetToInGamePage();
+  key(eng::Key::Escape);
+  gm()->levelCompleteTimer = 42;
+  gm()->startRoutine(gm()->SetToLevelCompleteState());
+  seconds(4.2f);
+  {
+    e2e::Image img(capture("level-complete"));
+    const e2e::Rgb panel = img.at(0.5, 0.62);
+    EXPECT_GT(panel.g, panel.b) << "level-complete panel (green)";
+    const e2e::Rgb star = img.at(0.5, 0.27, 2);
+    EXPECT_GT(star.r, 200) << "middle star (gold)";
+  }
+}
+
+TEST_F(Screens, AchievementUnlock) {
+  startPlay();
+  key(eng::Key::Escape);
+  PlayerPrefs::SetInt("AchievementCurrntVal4", 14);
+  gm()->getScoringValueBasedOnObjHit(eOBJECT_TYPE::FRUIT_SHOP);
+  seconds(2.7f);
+  e2e::Image img(capture("achievement"));
+  EXPECT_EQ(state(), eGAME_STATE::AchievementAnimation);
+  const e2e::Rgb badge = img.at(0.5, 0.5, 6);
+  EXPECT_GT(badge.r, 150) << "the badge in the middle of the screen";
+}
+
+TEST_F(Screens, GoatAtRestRunningBackingUpAndSmashing) {
+  startPlay();
+  key(eng::Key::Escape);
+  seconds(1.0f);
+  e2e::Image rest(capture("goat-rest"));
+  expectNotBlank(rest);
+  // The goat stands in the lower middle of the view, in front of the camera.
+  const e2e::Rgb fur = rest.at(0.5, 0.62, 3);
+  EXPECT_GT(fur.luma(), 150) << "the white goat";
+
+  e().input().virtualAxis("Vertical").set("test", 0.6f);
+  seconds(0.6f);
+  e2e::Image run(capture("goat-running"));
+  expectNotBlank(run);
+  e().input().virtualAxis("Vertical").set("test", -0.5f);
+  seconds(1.2f);
+  EXPECT_FALSE(GlobalVariables::g_bIsMoveBack);
+  e2e::Image back(capture("goat-backing-up"));
+  expectNotBlank(back);
+  e().input().virtualAxis("Vertical").set("test", 0);
+  tick(5);
+
+  // Smash a fruit shop and look at the flying pieces and the "+20".
+  ObjectID* shop = nullptr;
+  for (ObjectID* id : e().findComponents<ObjectID>())
+    if (id->mObjectType == eOBJECT_TYPE::FRUIT_SHOP && (!shop || glm::distance(id->transform().position(), goat().transform().position()) <
+                                                                    glm::distance(shop->transform().position(), goat().transform().position())))
+      shop = id;
+  ASSERT_NE(shop, nullptr);
+  eng::Vec3 at = shop->objChildren.empty() ? shop->transform().position() : shop->objChildren[0]->transform().position();
+  eng::Vec3 d = at - goat().transform().position();
+  d.y = 0;
+  d = glm::normalize(d);
+  goat().transform().setPositionAndRotation(at - d * 3.0f + eng::Vec3(0, 0.3f, 0), eng::lookRotation(d));
+  tick(20);
+  e().input().virtualAxis("Vertical").set("test", 0.3f);
+  eng::Ref<ObjectID> ref = shop;
+  ASSERT_TRUE(until([&] { return ref && ref->mb_ISCollided; }, 300));
+  e().input().virtualAxis("Vertical").set("test", 0);
+  tick(12);
+  EXPECT_NE(e().find("Score"), nullptr) << "the floating score; score " << gm()->m_iCurrentScore << " state "
+                                       << static_cast<int>(state());
+  e2e::Image smash(capture("smash"));
+  expectNotBlank(smash);
+}
