@@ -237,7 +237,7 @@ VillageWorld buildVillage(eng::Engine& e, const VillageOptions& opt) {
 
   // The goat starts on the south road looking up it to the square, the car and the bike beside it.
   w.goatStart = {onGround(0, -30), 0};
-  w.carParking = {onGround(9, -36), 0};  // clear of the start's fruit stall, out of boarding reach
+  w.carParking = {onGround(8, -22), 0};  // clear of the start's fruit stall, out of boarding reach
   w.bikeParking = {onGround(-9, -33), 0};
   return w;
 }
