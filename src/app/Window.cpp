@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -47,6 +48,8 @@ eng::Key keyOf(SDL_Scancode sc) {
 std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    eng::log(std::string("window: no gamepad support: ") + SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
@@ -129,6 +132,8 @@ Window::~Window() {
   eng::Texture::contextLost();  // textures still cached must not delete names of a dead context
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
+  for (void* p : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(p));
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -277,6 +282,9 @@ void Window::pumpEvents(eng::Engine& engine) {
         }
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+        openPads();
+        break;
       case SDL_FINGERDOWN: {
         const int id = fingerFor(static_cast<long long>(e.tfinger.fingerId), true);
         in.touchDown(id, touchPixel(e.tfinger.x, e.tfinger.y));
@@ -300,8 +308,49 @@ void Window::pumpEvents(eng::Engine& engine) {
         break;
     }
   }
+  feedPads(engine);
   if (engine.keepScreenAwake() == static_cast<bool>(SDL_IsScreenSaverEnabled()))
     engine.keepScreenAwake() ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+// Gamepads: the left stick (or the d-pad) feeds the same virtual axes as the joystick and keys,
+// A is the jump button and B or Back is the back key.
+void Window::openPads() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    SDL_GameController* c = SDL_GameControllerOpen(i);
+    if (c && std::find(pads_.begin(), pads_.end(), static_cast<void*>(c)) == pads_.end()) pads_.push_back(c);
+  }
+}
+
+void Window::feedPads(eng::Engine& engine) {
+  eng::Input& in = engine.input();
+  float h = 0, v = 0;
+  bool jump = false, back = false;
+  for (void* p : pads_) {
+    auto* c = static_cast<SDL_GameController*>(p);
+    if (!SDL_GameControllerGetAttached(c)) continue;
+    auto axis = [&](SDL_GameControllerAxis a) {
+      const float value = SDL_GameControllerGetAxis(c, a) / 32767.0f;
+      return std::abs(value) < 0.15f ? 0.0f : std::clamp(value, -1.0f, 1.0f);  // stick dead zone
+    };
+    auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
+    float ph = axis(SDL_CONTROLLER_AXIS_LEFTX), pv = -axis(SDL_CONTROLLER_AXIS_LEFTY);
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) ph = -1;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) ph = 1;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_UP)) pv = 1;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) pv = -1;
+    if (std::abs(ph) > std::abs(h)) h = ph;
+    if (std::abs(pv) > std::abs(v)) v = pv;
+    jump = jump || button(SDL_CONTROLLER_BUTTON_A);
+    back = back || button(SDL_CONTROLLER_BUTTON_B) || button(SDL_CONTROLLER_BUTTON_BACK);
+  }
+  if (pads_.empty()) return;
+  in.virtualAxis("Horizontal").set("gamepad", h);
+  in.virtualAxis("Vertical").set("gamepad", v);
+  in.virtualButton("Jump").set("gamepad", jump);
+  if (back != padBack_) in.key(eng::Key::Escape, back);
+  padBack_ = back;
 }
 
 }  // namespace app

@@ -55,6 +55,8 @@ class Window {
   void updatePause(eng::Engine& engine);
   int fingerFor(long long sdlFinger, bool allocate);
   void releaseFinger(long long sdlFinger);
+  void openPads();
+  void feedPads(eng::Engine& engine);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -67,6 +69,8 @@ class Window {
   bool focusLost_ = false, minimized_ = false, background_ = false;
   bool mouseTouching_ = false;        // the left button acts as finger 0
   std::vector<long long> fingers_;    // SDL finger of each of our finger ids (-1: free)
+  std::vector<void*> pads_;           // open SDL game controllers
+  bool padBack_ = false;
 };
 
 }  // namespace app

@@ -11,7 +11,7 @@ class Engine;
 struct PlatformDef {
   bool gpu = false;          ///< a GL context is current (a window)
   bool audioDevice = false;  ///< open the audio device
-  std::string font;          ///< font file or family; empty: DejaVu Sans
+  std::string font = {};     ///< font file or family; empty: DejaVu Sans
 };
 
 void installPlatform(Engine& engine, const PlatformDef& def = {});
