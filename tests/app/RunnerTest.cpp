@@ -113,6 +113,30 @@ assert d["prefs"]["taskIndex"] == 0 and d["prefs"]["VillageTheme"] == 1
   EXPECT_NE(bad.output.find("MODE is timetrial or freeroam"), std::string::npos);
 }
 
+TEST_F(Runner, ScriptedSessionScoresAndStoresTheBank) {
+  // OK on the task page, a quarter turn right on the joystick axis, then a walk into the fruit
+  // stall beside the start.
+  std::ofstream(path("stall.txt")) << "at 640 key-down escape\nat 642 key-up escape\n"
+                                      "at 660 axis Horizontal 0.5\nat 795 axis Horizontal 0\n"
+                                      "at 800 axis Vertical 0.3\nat 1100 axis Vertical 0\n";
+  const Result r = runGame("--play village timetrial 1 --set-pref tutorialIndex=1 --set-pref TotalScoreInGame=1000 "
+                           "--headless --frames 1200 --input " + path("stall.txt") + " --dump " + path("stall.json"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string check = R"(
+import json, sys
+d = json.load(open(sys.argv[1]))
+c = {k: v for o in d["objects"] for k, v in o["components"].items()}
+gm, task = c["GameplayManager"], c["TaskHandler"]
+assert gm["mGameState"] == 3, gm["mGameState"]
+assert gm["m_iCurrentScore"] == 20, gm["m_iCurrentScore"]
+assert task["mtFrist"] == 1 and task["TASK"][0] == "1", task
+assert d["prefs"]["TotalScoreInGame"] == 1020 == gm["m_iTotalScore"], d["prefs"]
+assert d["prefs"]["CurrentScoreForLevel"] == 20
+)";
+  std::ofstream(path("stall.py")) << check;
+  EXPECT_EQ(std::system(("python3 " + path("stall.py") + " " + path("stall.json")).c_str()), 0);
+}
+
 TEST_F(Runner, HelpAndVersion) {
   const Result help = runGame("--help");
   EXPECT_EQ(help.status, 0);

@@ -200,3 +200,16 @@ TEST_F(Goat, RunningIntoAWallStopsAtItInsteadOfPassingThrough) {
   EXPECT_LT(along, 6.0f - 0.15f) << "stopped before the wall";
   EXPECT_GT(along, 4.5f) << "but walked right up to it";
 }
+
+TEST_F(Goat, TheBikeDoesNotCountTowardsTheCarAchievement) {
+  startPlay();
+  eng::GameObject* car = gm()->mg_Car.get();
+  eng::GameObject* bike = gm()->mg_Bike.get();
+  car->transform().setPosition(bike->transform().position() + eng::Vec3(30, 0, 0));
+  tick(2);
+  t().setPosition(bike->transform().position() + eng::Vec3(1.5f, 0, 0));
+  e().input().touchDown(3, {640, 400});
+  EXPECT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Bike; }, 120));
+  e().input().touchUp(3);
+  EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 0);
+}

@@ -4,6 +4,7 @@
 
 #include "GameRun.h"
 #include "characters/CharacterController.h"
+#include "characters/RagdollController.h"
 #include "goals/AchievementAnimationScript.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Screenshot.h"
@@ -161,4 +162,33 @@ TEST_F(Screens, GoatAtRestRunningBackingUpAndSmashing) {
                                        << static_cast<int>(state());
   e2e::Image smash(capture("smash"));
   expectNotBlank(smash);
+}
+
+TEST_F(Screens, KnockedDownPedestrianFallsAsARagdoll) {
+  startPlay();
+  key(eng::Key::Escape);
+  eng::GameObject* person = nullptr;
+  for (eng::GameObject* p : e().findAllWithTag("Character"))
+    if (p->name() == "Pedestrian") person = p;
+  ASSERT_NE(person, nullptr);
+  eng::ObjectRef ref = person;
+  auto* ragdoll = person->getComponent<RagdollController>();
+  ASSERT_NE(ragdoll, nullptr);
+  // Run at the person, turning towards them every frame.
+  e().input().virtualAxis("Vertical").set("test", 0.36f);
+  for (int f = 0; f < 400 && !ragdoll->_bISCollision; ++f) {
+    eng::Vec3 d = ref->transform().position() - goat().transform().position();
+    d.y = 0;
+    if (glm::length(d) > 3) {
+      goat().transform().setPosition(ref->transform().position() - glm::normalize(d) * 3.0f + eng::Vec3(0, 0.3f, 0));
+    }
+    if (glm::length(d) > 0.1f) goat().transform().setRotation(eng::lookRotation(glm::normalize(d)));
+    tick();
+  }
+  e().input().virtualAxis("Vertical").set("test", 0);
+  ASSERT_TRUE(ragdoll->_bISCollision);
+  tick(40);
+  e2e::Image img(capture("ragdoll"));
+  expectNotBlank(img);
+  EXPECT_TRUE(ref) << "removed only 5 s later";
 }

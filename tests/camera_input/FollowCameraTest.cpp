@@ -1,0 +1,100 @@
+// The gameplay follow camera: yaw smoothing the short way round, height and distance, the back-up
+// swing, standing still during the boarding camera change, and no look-at point.
+#include <gtest/gtest.h>
+
+#include "camera_input/CameraFollow.h"
+#include "camera_input/SmooothFollowCamera.h"
+#include "platform/core/Engine.h"
+#include "session/GlobalVariables.h"
+#include "session/GameplayManager.h"
+
+namespace {
+
+class FollowCamera : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobalVariables::resetToDefaults();
+    eng::EngineConfig cfg;
+    cfg.echoLog = false;
+    e = std::make_unique<eng::Engine>(cfg);
+    target = &e->createObject("CamLookAt");
+    back = &e->createObject("MoveBackPos");
+    back->transform().setPosition({4, 2, 4});
+    cam = &e->createObject("Main Camera").addComponent<SmooothFollowCamera>();
+    cam->distance = 3;
+    cam->height = 1.5f;
+  }
+  void frames(int n, float dt = 1.0f / 30) {
+    for (int i = 0; i < n; ++i) e->tick(dt);
+  }
+  float camYaw() { return cam->transform().eulerAngles().y; }
+  std::unique_ptr<eng::Engine> e;
+  eng::GameObject* target = nullptr;
+  eng::GameObject* back = nullptr;
+  SmooothFollowCamera* cam = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FollowCamera, TrailsBehindAndAboveAndTurnsTheShortWayRound) {
+  target->transform().setEulerAngles({0, 350, 0});
+  cam->transform().setEulerAngles({0, 350, 0});
+  frames(1);
+  target->transform().setEulerAngles({0, 10, 0});
+  // At 30 frames a second a damping of 3 closes a tenth of the remaining yaw each frame.
+  frames(1);
+  EXPECT_NEAR(eng::deltaAngle(350, camYaw()), 2.0f, 0.3f) << "through 0, not back through 180";
+  frames(60);
+  EXPECT_NEAR(eng::deltaAngle(camYaw(), 10), 0, 0.5f);
+  const eng::Vec3 p = cam->transform().position();
+  const eng::Vec3 behind = target->transform().position() - target->transform().forward() * 3.0f;
+  EXPECT_NEAR(p.x, behind.x, 0.1f);
+  EXPECT_NEAR(p.z, behind.z, 0.1f);
+  EXPECT_NEAR(p.y, 1.5f, 0.05f);
+}
+
+TEST_F(FollowCamera, SwingsToTheBackUpPointAndReturns) {
+  frames(30);
+  GlobalVariables::g_bIsMoveBack = false;
+  frames(60);
+  EXPECT_LT(glm::distance(cam->transform().position(), back->transform().position()), 0.05f);
+  target->transform().setEulerAngles({0, 90, 0});  // turning on the spot keeps it there
+  frames(10);
+  EXPECT_LT(glm::distance(cam->transform().position(), back->transform().position()), 0.05f);
+  GlobalVariables::g_bIsMoveBack = true;
+  frames(90);
+  EXPECT_GT(glm::distance(cam->transform().position(), back->transform().position()), 1.0f) << "trailing again";
+}
+
+TEST_F(FollowCamera, StandsStillWithoutALookAtPointOrDuringTheCameraChange) {
+  e->destroy(*target);
+  frames(1);
+  cam->target.reset();
+  const eng::Vec3 at = cam->transform().position();
+  frames(10);
+  EXPECT_EQ(cam->transform().position(), at);
+
+  eng::GameObject& lookAt = e->createObject("CamLookAt");
+  lookAt.transform().setPosition({0, 0, 20});
+  auto& gm = e->createObject("GameplayManager").addComponent<GameplayManager>();
+  gm.mGameState = eGAME_STATE::CameraChangeState;
+  frames(10);
+  EXPECT_EQ(cam->transform().position(), at) << "frozen while the camera changes";
+  gm.mGameState = eGAME_STATE::PlayState;
+  frames(10);
+  EXPECT_NE(cam->transform().position(), at);
+}
+
+TEST_F(FollowCamera, ShakeLastsAboutTwoTenthsOfASecond) {
+  auto& follow = e->createObject("Shaky").addComponent<CameraFollow>();
+  follow.target = *target;
+  frames(2);
+  follow.ActiveShake();
+  int frames30 = 0;
+  while (follow.shake && frames30 < 30) {
+    frames(1);
+    ++frames30;
+  }
+  EXPECT_GE(frames30, 6);
+  EXPECT_LE(frames30, 8);
+}
