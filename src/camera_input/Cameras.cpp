@@ -1,6 +1,7 @@
 // The three follow-rig variants beside the gameplay camera.
 #include "camera_input/CameraFollow.h"
 #include "camera_input/CameraHandler.h"
+#include "camera_input/FollowRig.h"
 #include "camera_input/SmooothCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
@@ -40,14 +41,7 @@ void SmooothCamera::lateUpdate() {
   } else if (isSideView && target2) {
     pivot = eng::lerpClamped(t, pos(target2), 5 * dt);
   }
-  eng::Transform& cam = transform();
-  float yaw = cam.eulerAngles().y;
-  yaw += eng::deltaAngle(yaw, target->transform().eulerAngles().y) * eng::clamp01(rotationDamping * dt);
-  const float h = eng::lerpClamped(cam.position().y, t.y + height, heightDamping * dt);
-  eng::Vec3 p = pivot - eng::quatFromEuler({0, yaw, 0}) * eng::kForward * distance;
-  p.y = h;
-  cam.setPosition(p);
-  cam.lookAt(t);
+  followrig::trail(transform(), target->transform(), pivot, {distance, height, heightDamping, rotationDamping}, dt);
 }
 
 void SmooothCamera::inspect(eng::Inspector& out) const {

@@ -1,5 +1,6 @@
 #include "camera_input/SmooothFollowCamera.h"
 
+#include "camera_input/FollowRig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "session/GameplayManager.h"
@@ -23,17 +24,7 @@ void SmooothFollowCamera::lateUpdate() {
     return;
   }
 
-  const float wantedYaw = t->transform().eulerAngles().y;
-  const float wantedHeight = targetPos.y + height;
-  float yaw = cam.eulerAngles().y;
-  float camHeight = cam.position().y;
-  yaw += eng::deltaAngle(yaw, wantedYaw) * eng::clamp01(rotationDamping * dt);
-  camHeight = eng::lerpClamped(camHeight, wantedHeight, heightDamping * dt);
-  const eng::Vec3 back = eng::quatFromEuler({0, yaw, 0}) * eng::kForward;
-  eng::Vec3 pos = targetPos - back * distance;
-  pos.y = camHeight;
-  cam.setPosition(pos);
-  cam.lookAt(targetPos);
+  followrig::trail(cam, t->transform(), targetPos, {distance, height, heightDamping, rotationDamping}, dt);
 }
 
 void SmooothFollowCamera::inspect(eng::Inspector& out) const {

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/physics/Collider.h"
+#include "characters/Ragdoll.h"
 #include "platform/physics/RigidBody.h"
 
 void EnemyGoatCharacter::start() {
@@ -15,20 +16,11 @@ void EnemyGoatCharacter::start() {
   changeAnimation();
 }
 
-void EnemyGoatCharacter::disableRagDoll() {
-  std::vector<eng::RigidBody*> bodies;
-  gameObject().getComponentsInChildren(bodies, true);
-  for (eng::RigidBody* rb : bodies) rb->setKinematic(true);
-}
+void EnemyGoatCharacter::disableRagDoll() { ragdoll::setHeld(gameObject(), true); }
 
 void EnemyGoatCharacter::enableRagDoll(eng::Vec3 force) {
   if (eng::Collider* c = _boxCollider.get()) c->setEnabled(false);
-  std::vector<eng::RigidBody*> bodies;
-  gameObject().getComponentsInChildren(bodies, true);
-  for (eng::RigidBody* rb : bodies) {
-    rb->setKinematic(false);
-    rb->addForce(force * 10.0f, eng::ForceMode::Impulse);
-  }
+  ragdoll::release(gameObject(), force * 10.0f);
 }
 
 void EnemyGoatCharacter::changeAnimation() {

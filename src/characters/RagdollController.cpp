@@ -2,20 +2,13 @@
 
 #include <vector>
 
+#include "characters/Ragdoll.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/physics/PathMover.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
-
-namespace {
-void setKinematicAll(eng::GameObject& root, bool kinematic) {
-  std::vector<eng::RigidBody*> bodies;
-  root.getComponentsInChildren(bodies, true);
-  for (eng::RigidBody* rb : bodies) rb->setKinematic(kinematic);
-}
-}  // namespace
 
 void RagdollController::start() {
   disableRagdoll();
@@ -40,10 +33,10 @@ void RagdollController::update() {
 void RagdollController::EnableRagdoll() {
   _bISCollision = true;
   disableMovement();
-  setKinematicAll(gameObject(), false);
+  ragdoll::setHeld(gameObject(), false);
 }
 
-void RagdollController::disableRagdoll() { setKinematicAll(gameObject(), true); }
+void RagdollController::disableRagdoll() { ragdoll::setHeld(gameObject(), true); }
 
 void RagdollController::disableMovement() {
   if (auto* a = getComponent<eng::Animator>()) a->setEnabled(false);

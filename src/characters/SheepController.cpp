@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/physics/Collider.h"
+#include "characters/Ragdoll.h"
 #include "platform/physics/RigidBody.h"
 
 namespace {
@@ -23,20 +24,11 @@ void SheepController::start() {
   disableRagDoll();
 }
 
-void SheepController::disableRagDoll() {
-  std::vector<eng::RigidBody*> bodies;
-  gameObject().getComponentsInChildren(bodies, true);
-  for (eng::RigidBody* rb : bodies) rb->setKinematic(true);
-}
+void SheepController::disableRagDoll() { ragdoll::setHeld(gameObject(), true); }
 
 void SheepController::enableRagDoll(eng::Vec3 force) {
   if (eng::Collider* c = _boxCollider.get()) c->setEnabled(false);
-  std::vector<eng::RigidBody*> bodies;
-  gameObject().getComponentsInChildren(bodies, true);
-  for (eng::RigidBody* rb : bodies) {
-    rb->setKinematic(false);
-    rb->addForce(force * 10.0f, eng::ForceMode::Impulse);
-  }
+  ragdoll::release(gameObject(), force * 10.0f);
 }
 
 void SheepController::OnCollidedWithPlayer(eng::Vec3 force) {
