@@ -163,6 +163,11 @@ TEST_F(PlayThrough, FreshStoreTutorialTaskWinAndNextBackToTheMenu) {
   const int bonus = static_cast<int>(std::nearbyint(left * 50.0 + score)) - score;
   EXPECT_EQ(PlayerPrefs::GetInt("TotalScoreInGame"), bank + bonus);
   EXPECT_GT(score, 0);
+  // As the runner's --dump would write it at this point.
+  const std::string dump = app::dumpJson(e());
+  EXPECT_NE(dump.find("\"scene\":\"GoatSelectionScene\""), std::string::npos);
+  EXPECT_NE(dump.find("\"taskIndex\":1"), std::string::npos);
+  EXPECT_NE(dump.find("\"TotalScoreInGame\":" + std::to_string(bank + bonus)), std::string::npos);
 }
 
 TEST_F(PlayThrough, FruitShopCartSheepAndPedestrianThenThePond) {
