@@ -17,10 +17,6 @@
 namespace {
 eng::InstanceSlot<CharacterController> gInstance;
 
-void setShown(const eng::ObjectRef& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->setActive(on);
-}
-
 void walkSound(bool on) {
   if (SoundHandler* s = SoundHandler::Instance()) s->PlayGoatWalkSound(on);
 }
@@ -37,9 +33,9 @@ void CharacterController::awake() {
     if (!GoatTextures.empty()) _GoatMat->mainTexture = GoatTextures[0];
     _GoatMat->color = {1, 1, 1, 1};
   }
-  setShown(mg_Hat, false);
-  setShown(mg_Specs, false);
-  setShown(mg_Tie, false);
+  eng::setActive(mg_Hat, false);
+  eng::setActive(mg_Specs, false);
+  eng::setActive(mg_Tie, false);
   gInstance.set(this);
 
   if (!m_Animation) m_Animation = getComponent<eng::Animation>();
@@ -287,9 +283,9 @@ void CharacterController::EnableCarDrivingAnimation() {
   const int goat = GlobalVariables::g_iCurrentGoatSelected;
   const Outfit& o = outfits[goat >= 1 && goat <= 5 ? goat : 0];
   if (o.skin >= 0 && _GoatMat && o.skin < static_cast<int>(GoatTextures.size())) _GoatMat->mainTexture = GoatTextures[o.skin];
-  setShown(mg_Hat, o.hat);
-  setShown(mg_Specs, o.specs);
-  setShown(mg_Tie, o.tie);
+  eng::setActive(mg_Hat, o.hat);
+  eng::setActive(mg_Specs, o.specs);
+  eng::setActive(mg_Tie, o.tie);
 
   GameplayManager* gm = GameplayManager::Instance();
   const bool car = gm && gm->mGameContoller == eGAME_CONTROLLER::Car;
@@ -310,9 +306,9 @@ void CharacterController::EnableCarDrivingAnimation() {
 
 void CharacterController::DisableCarDrivingAnimation() {
   if (_GoatMat && !GoatTextures.empty()) _GoatMat->mainTexture = GoatTextures[0];
-  setShown(mg_Hat, false);
-  setShown(mg_Specs, false);
-  setShown(mg_Tie, false);
+  eng::setActive(mg_Hat, false);
+  eng::setActive(mg_Specs, false);
+  eng::setActive(mg_Tie, false);
   if (eng::RigidBody* rb = body()) rb->setKinematic(false);
   mb_CarDriving = false;
   SetRigidBody(false);

@@ -31,10 +31,6 @@ GameplayManager* GameplayManager::Instance() { return eng::lazyInstance<Gameplay
 
 namespace {
 
-void show(const ObjectRef& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
-
 /// Moves a screen element to another depth, keeping its place on the screen.
 void setDepth(GameObject* element, float z) {
   if (!element) return;
@@ -58,7 +54,7 @@ void GameplayManager::awake() {
 
   const ObjectRef goats[] = {_Goat1, _Goat2, _Goat3, _Goat4, _Goat5};
   const int chosen = GlobalVariables::g_iCurrentGoatSelected;
-  if (chosen >= 1 && chosen <= 5) show(goats[chosen - 1], true);
+  if (chosen >= 1 && chosen <= 5) eng::setActive(goats[chosen - 1], true);
 
   findObjectsByName();
   hideAtCreation();
@@ -67,7 +63,7 @@ void GameplayManager::awake() {
   m_iCurrentScore = 0;
   m_iTotalScore = PlayerPrefs::GetInt(GlobalVariables::g_sTotalPointsScored);
 
-  show(AchievementButton, false);
+  eng::setActive(AchievementButton, false);
   // The pause page's list button serves time trial only, where achievements count.
   if (!isTimeTrial())
     if (GameObject* b = engine().findIncludingInactive("pause_Achievements")) b->setActive(false);
@@ -104,7 +100,7 @@ void GameplayManager::hideAtCreation() {
   for (const ObjectRef* o : {&CharacterEnableButton, &CarEnableButton, &BikeEnableButton, &dLoadingPage, &InGameUI,
                              &TaskPopUp, &PausePage, &TaskPageInGame, &LevelComplete, &TimeOut, &AchievementPopUp,
                              &Instructions})
-    show(*o, false);
+    eng::setActive(*o, false);
 }
 
 void GameplayManager::deleteGoatUnused() {
@@ -113,7 +109,7 @@ void GameplayManager::deleteGoatUnused() {
 }
 
 void GameplayManager::start() {
-  show(AchievementUnlockHandler, false);
+  eng::setActive(AchievementUnlockHandler, false);
   if (VehicleDrivingController* v = VehicleDrivingController::Instance()) v->SetRigidBodyForCar(true);
   if (GameObject* s = ScoringText.get()) {
     const eng::Vec3 p = s->transform().localPosition();
@@ -140,19 +136,19 @@ void GameplayManager::SetToInGamePage() {
   if (isTimeTrial()) {
     if (TaskHandler* t = TaskHandler::Instance()) t->resetTask();
     mGameState = eGAME_STATE::TaskState;
-    show(TaskPopUp, true);
+    eng::setActive(TaskPopUp, true);
   } else {
-    show(TimerBase, false);
-    show(Instructions, false);
+    eng::setActive(TimerBase, false);
+    eng::setActive(Instructions, false);
     mGameState = eGAME_STATE::PlayState;
-    show(InGameUI, true);
+    eng::setActive(InGameUI, true);
   }
 }
 
 void GameplayManager::InGameUIEnable() {
   mGameState = eGAME_STATE::PlayState;
-  show(InGameUI, true);
-  if (isTimeTrial()) show(TaskPageInGame, true);
+  eng::setActive(InGameUI, true);
+  if (isTimeTrial()) eng::setActive(TaskPageInGame, true);
   if (GameManager* gm = GameManager::Instance()) SetToAnimation(gm->tCount);
 }
 
@@ -161,8 +157,8 @@ bool GameplayManager::IsTutorialComplete() const { return PlayerPrefs::GetInt(Pr
 // ---- Tutorial.
 
 void GameplayManager::ShowToturial(bool isEnable) {
-  show(fadeBG, isEnable);
-  show(TutorialText, isEnable);
+  eng::setActive(fadeBG, isEnable);
+  eng::setActive(TutorialText, isEnable);
 }
 
 void GameplayManager::setPulse(GameObject* element, bool on) {
@@ -246,19 +242,19 @@ void GameplayManager::SetToAnimation(int aIndex) {
 
 void GameplayManager::EnablePausePage() {
   eng::AdvertService::showInterstitial("pause");
-  show(PausePage, true);
+  eng::setActive(PausePage, true);
   mGameState = eGAME_STATE::PauseState;
-  show(InGameUI, false);
-  show(TimerBase, false);
+  eng::setActive(InGameUI, false);
+  eng::setActive(TimerBase, false);
   // During the tutorial the panel stays, so its arrow can be taught next.
-  if (IsTutorialComplete()) show(TaskPageInGame, false);
+  if (IsTutorialComplete()) eng::setActive(TaskPageInGame, false);
 }
 
 void GameplayManager::ClosePausePage() {
-  show(InGameUI, true);
+  eng::setActive(InGameUI, true);
   if (isTimeTrial()) {
-    show(TimerBase, true);
-    show(TaskPageInGame, true);
+    eng::setActive(TimerBase, true);
+    eng::setActive(TaskPageInGame, true);
   }
   GameObject* page = PausePage.get();
   if (auto* handler = page ? page->getComponent<PausePageHandler>() : nullptr) {
@@ -267,7 +263,7 @@ void GameplayManager::ClosePausePage() {
     // No page animation to wait for: finish closing at once.
     mGameState = eGAME_STATE::PlayState;
     GlobalVariables::g_bIsAnimationAvaliable = false;
-    show(PausePage, false);
+    eng::setActive(PausePage, false);
   }
 }
 
@@ -280,15 +276,15 @@ void GameplayManager::OnTimeUp() {
 
 eng::Routine GameplayManager::SetToLevelFailState() {
   co_await eng::wait(1.0f);
-  show(InGameUI, false);
-  show(TimeOut, true);
+  eng::setActive(InGameUI, false);
+  eng::setActive(TimeOut, true);
 }
 
 eng::Routine GameplayManager::SetToLevelCompleteState() {
-  show(InGameUI, false);
+  eng::setActive(InGameUI, false);
   mGameState = eGAME_STATE::GameWinState;
   co_await eng::wait(1.5f);
-  show(LevelComplete, true);
+  eng::setActive(LevelComplete, true);
 }
 
 void GameplayManager::ButtonClickAnimationComplete() {

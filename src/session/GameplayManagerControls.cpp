@@ -17,10 +17,6 @@ using eng::ObjectRef;
 
 namespace {
 
-void show(const ObjectRef& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
-
 void click() {
   if (SoundHandler* s = SoundHandler::Instance()) s->PlayButtonClick();
 }
@@ -117,16 +113,16 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
     case eGAME_STATE::ShowAchievement:
       if (isTimeTrial() && hitButton(A_closeBtn, pos)) {
         click();
-        show(AchievementPopUp, false);
+        eng::setActive(AchievementPopUp, false);
         mGameState = eGAME_STATE::PlayState;
-        show(InGameUI, true);
+        eng::setActive(InGameUI, true);
         return;
       }
       if (Instructions.get() && Instructions->activeInHierarchy() && hitButton(I_Close, pos)) {
         click();
-        show(Instructions, false);
+        eng::setActive(Instructions, false);
         mGameState = eGAME_STATE::PlayState;
-        show(InGameUI, true);
+        eng::setActive(InGameUI, true);
         return;
       }
       break;
@@ -171,10 +167,10 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
       // The achievements list opens from the pause page (time trial, where achievements count).
       if (tutorialDone && isTimeTrial() && hitButton(ObjectRef(engine().findIncludingInactive("pause_Achievements")), pos)) {
         click();
-        show(PausePage, false);
-        show(TimerBase, true);  // under the hidden head-up display, so closing the list restores it whole
-        show(TaskPageInGame, true);
-        show(AchievementPopUp, true);
+        eng::setActive(PausePage, false);
+        eng::setActive(TimerBase, true);  // under the hidden head-up display, so closing the list restores it whole
+        eng::setActive(TaskPageInGame, true);
+        eng::setActive(AchievementPopUp, true);
         mGameState = eGAME_STATE::ShowAchievement;
         return;
       }
@@ -213,15 +209,15 @@ void GameplayManager::checkForEnablingCarButton() {
   } else {
     if (mb_ButtonEnable) {
       mb_ButtonEnable = false;
-      show(CarEnableButton, false);
-      show(CharacterEnableButton, false);
+      eng::setActive(CarEnableButton, false);
+      eng::setActive(CharacterEnableButton, false);
     }
     return;
   }
   setJumpImage(false);
   mb_ButtonEnable = true;
-  show(CarEnableButton, true);
-  show(CharacterEnableButton, false);
+  eng::setActive(CarEnableButton, true);
+  eng::setActive(CharacterEnableButton, false);
   HandleCharacterController(choice);
 }
 

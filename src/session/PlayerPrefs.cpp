@@ -1,5 +1,7 @@
 #include "session/PlayerPrefs.h"
 
+#include <unordered_map>
+
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "session/GlobalVariables.h"
@@ -19,7 +21,23 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 }
 
 namespace PrefKeys {
-std::string achievementBool(int n) { return GlobalVariables::g_sAchievementBool + std::to_string(n); }
-std::string achievementCurrent(int n) { return GlobalVariables::g_sAchievementCurVal + std::to_string(n); }
-std::string achievementTarget(int n) { return GlobalVariables::g_sAchievementTarget + std::to_string(n); }
+namespace {
+const std::string& keyOf(std::unordered_map<int, std::string>& made, const std::string& prefix, int n) {
+  auto it = made.find(n);
+  if (it == made.end()) it = made.emplace(n, prefix + std::to_string(n)).first;
+  return it->second;
+}
+}  // namespace
+const std::string& achievementBool(int n) {
+  static std::unordered_map<int, std::string> made;
+  return keyOf(made, GlobalVariables::g_sAchievementBool, n);
+}
+const std::string& achievementCurrent(int n) {
+  static std::unordered_map<int, std::string> made;
+  return keyOf(made, GlobalVariables::g_sAchievementCurVal, n);
+}
+const std::string& achievementTarget(int n) {
+  static std::unordered_map<int, std::string> made;
+  return keyOf(made, GlobalVariables::g_sAchievementTarget, n);
+}
 }  // namespace PrefKeys

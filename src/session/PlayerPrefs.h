@@ -32,10 +32,11 @@ inline constexpr const char* RateUsDone = "RateUsDone";
 inline constexpr const char* VillageTheme = "VillageTheme";
 inline constexpr const char* CityTheme = "CityTheme";
 
+// Made once and kept: the play check reads these every frame.
 /// "AchievementBoolVariables"N: 1 once achievement N (1..10) is unlocked.
-std::string achievementBool(int n);
+const std::string& achievementBool(int n);
 /// "AchievementCurrntVal"N: progress of achievement N.
-std::string achievementCurrent(int n);
+const std::string& achievementCurrent(int n);
 /// "AchievementTargetVal"N: target of achievement N.
-std::string achievementTarget(int n);
+const std::string& achievementTarget(int n);
 }  // namespace PrefKeys

@@ -41,19 +41,6 @@ bool ignoredGeometry(const std::string& tag) { return tag == "Untagged" || tag =
 
 }  // namespace
 
-eng::Vec3 CarCollisionHandler::velocity() const {
-  const auto* body = getComponent<eng::RigidBody>();
-  return body ? body->velocity() : eng::Vec3(0);
-}
-
-void CarCollisionHandler::ApplyForceForColliderObj(float forceSpeed, eng::GameObject& colObj) {
-  smash::reversePush(colObj, forceSpeed, velocity());
-}
-
-void CarCollisionHandler::setMassAndAddColliderForObject(eng::GameObject& obj, float mass) {
-  smash::setMassAndEnableCollider(obj, mass);
-}
-
 void CarCollisionHandler::onCollisionEnter(const eng::Collision& collision) {
   eng::GameObject* piece = collision.otherObject();
   if (!piece) return;

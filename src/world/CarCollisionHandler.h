@@ -4,17 +4,10 @@
 // 4 s; driving into "Water" ends the session and switches the vehicle's driving off.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/physics/RigidBody.h"
+#include "world/PlayerCollisionHandler.h"
 
-class CarCollisionHandler : public eng::Component {
+class CarCollisionHandler : public PlayerCollisionHandler {
  public:
-  float mf_Force = 1000;                                 ///< push strength for "FruitBox"
-  eng::ForceMode _forceMode = eng::ForceMode::Impulse;   ///< not read: every push is an impulse
-
-  void ApplyForceForColliderObj(float forceSpeed, eng::GameObject& colObj);
-  void setMassAndAddColliderForObject(eng::GameObject& obj, float mass);
   void CityThemeCollisionHandler(const eng::Collision& collision);
 
   void onCollisionEnter(const eng::Collision& collision) override;
@@ -24,5 +17,4 @@ class CarCollisionHandler : public eng::Component {
 
  private:
   void villageCollision(eng::GameObject& piece);
-  eng::Vec3 velocity() const;
 };

@@ -47,19 +47,6 @@ bool onFoot() {
 
 }  // namespace
 
-eng::Vec3 GoatCollisionController::velocity() const {
-  const auto* body = getComponent<eng::RigidBody>();
-  return body ? body->velocity() : eng::Vec3(0);
-}
-
-void GoatCollisionController::ApplyForceForColliderObj(float forceSpeed, eng::GameObject& colObj) {
-  smash::reversePush(colObj, forceSpeed, velocity());
-}
-
-void GoatCollisionController::setMassAndAddColliderForObject(eng::GameObject& obj, float mass) {
-  smash::setMassAndEnableCollider(obj, mass);
-}
-
 void GoatCollisionController::onCollisionEnter(const eng::Collision& collision) {
   eng::GameObject* piece = collision.otherObject();
   if (!piece) return;

@@ -4,18 +4,10 @@
 // The village and the city are handled differently; cases are chosen by the touched object's tag.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/physics/RigidBody.h"
+#include "world/PlayerCollisionHandler.h"
 
-class GoatCollisionController : public eng::Component {
+class GoatCollisionController : public PlayerCollisionHandler {
  public:
-  float mf_Force = 1000;                                 ///< push strength for "FruitBox"
-  eng::ForceMode _forceMode = eng::ForceMode::Impulse;   ///< not read: every push is an impulse
-
-  /// The reverse push: a body if missing, drag 0.2, impulse −normalise(v) × forceSpeed.
-  void ApplyForceForColliderObj(float forceSpeed, eng::GameObject& colObj);
-  void setMassAndAddColliderForObject(eng::GameObject& obj, float mass);
   void CityThemeCollisionHandler(const eng::Collision& collision);
 
   void onCollisionEnter(const eng::Collision& collision) override;
@@ -24,6 +16,4 @@ class GoatCollisionController : public eng::Component {
 
  private:
   void villageCollision(eng::GameObject& piece);
-  /// The goat's own body velocity now (zero without a body).
-  eng::Vec3 velocity() const;
 };

@@ -181,6 +181,11 @@ int GameObject::sendMessage(const M& message) {
 }  // namespace eng
 
 namespace eng {
+/// Shows or hides the object behind a handle; nothing when it is gone.
+inline void setActive(const ObjectRef& object, bool active) {
+  if (GameObject* o = object.get()) o->setActive(active);
+}
+
 template <class M>
 void registerMessage() {
   messages::registerSender(M::name, [](GameObject& o) { return o.sendMessage(M{}); });
