@@ -1,5 +1,6 @@
 #include "world/PlayerCollisionHandler.h"
 
+#include "platform/core/GameObject.h"
 #include "world/SmashSteps.h"
 
 eng::Vec3 PlayerCollisionHandler::velocity() const {
