@@ -109,7 +109,10 @@ void SwipeHandler::update() {
   touched_ = false;
   eng::Input& in = engine().input();
   if (allowInput) {
-    if (in.mouseButtonHeld(0) || in.mouseButtonUp(0) || in.mouseButtonDown(0)) {
+    // The primary pointer also follows the first finger; with fingers down only the touches count.
+    const bool mouse = in.touchCount() == 0 && (in.mouseButtonHeld(0) || in.mouseButtonUp(0) || in.mouseButtonDown(0));
+    if (!mouse) mouseStartArea_ = 0;
+    if (mouse) {
       tPos_ = convert(in.mousePosition());
       if (in.mouseButtonDown(0) && mouseRect.contains(tPos_)) mouseStartArea_ = 1;
       if (mouseStartArea_ == 1) {

@@ -8,6 +8,7 @@
 #include "menu/MenuPageCameraScript.h"
 #include "menu/MenuPages.h"
 #include "platform/services/Services.h"
+#include "platform/ui/ScreenImage.h"
 #include "support/GameFixture.h"
 
 class MenuFixture : public GameFixture {

@@ -197,8 +197,8 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
   e.registerScene("GoatSelectionScene", [goat, head](eng::Engine& en) {
     en.createObject("GameManager").addComponent<GameManager>();
     buildSound(en);
-    applyQualityOption(en);
     const Yard yard = buildYard(en, goat, head);
+    applyQualityOption(en);  // after the village has set its look
 
     GameObject& menuObj = en.createObject("GoatMenuHandler");
     auto& menu = menuObj.addComponent<GoatMenuHandler>();
