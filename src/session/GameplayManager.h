@@ -76,6 +76,7 @@ class GameplayManager : public eng::Component, public eng::Receiver<ButtonClickA
   void checkForEnablingCarButton();
   void HandleCharacterController(eGAME_CONTROLLER mController);
   eng::Routine EnableParticleForCarEnabling(float delaytime, eGAME_CONTROLLER controllerState);
+  void showPlayerShadow(bool show);
   void InvokeCarEnablingAnimationAfterDelay();
   void ChangeCamera();
   void moregames();

@@ -87,7 +87,7 @@ bool GlDevice::ready() {
 bool GlDevice::init() {
   std::string error;
   auto fail = [&](const std::string& why) {
-    log("renderer: cannot start: " + why);
+    warn("renderer: cannot start: " + why);
     return false;
   };
   const GLuint surf = link(shaders::surface(false), error);
@@ -217,7 +217,7 @@ void GlDevice::upload(const Mesh& mesh, GpuMesh& g) {
     const std::string line = "renderer: mesh \"" + mesh.name + "\" not drawn: " + why;
     if (std::find(reported_.begin(), reported_.end(), line) == reported_.end()) {
       reported_.push_back(line);
-      log(line);
+      warn(line);
     }
     return;
   }
@@ -336,7 +336,7 @@ bool GlDevice::ensureShadowMap(int size) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    log("renderer: shadow map unavailable (framebuffer status " + std::to_string(status) + "); drawing without shadows");
+    warn("renderer: shadow map unavailable (framebuffer status " + std::to_string(status) + "); drawing without shadows");
     shadowBroken_ = true;
     return false;
   }
