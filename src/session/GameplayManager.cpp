@@ -59,9 +59,9 @@ void GameplayManager::awake() {
   findObjectsByName();
   hideAtCreation();
 
-  PlayerPrefs::SetInt(GlobalVariables::g_sCurrentScore, 0);
+  PlayerPrefs::SetInt(PrefKeys::CurrentScoreForLevel, 0);
   m_iCurrentScore = 0;
-  m_iTotalScore = PlayerPrefs::GetInt(GlobalVariables::g_sTotalPointsScored);
+  m_iTotalScore = PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame);
 
   eng::setActive(AchievementButton, false);
   // The pause page's list button serves time trial only, where achievements count.
