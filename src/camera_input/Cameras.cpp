@@ -6,13 +6,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
-#include "session/GameplayManager.h"
+#include "session/GlobalVariables.h"
+#include "session/eGAME_STATE.h"
 
 namespace {
 
 bool vehicleControlled() {
-  GameplayManager* gm = GameplayManager::Instance();
-  return gm && gm->mGameContoller != eGAME_CONTROLLER::Character;
+  return currentGameController() != eGAME_CONTROLLER::Character;
 }
 
 void resolve(eng::ObjectRef& ref, const char* name) {

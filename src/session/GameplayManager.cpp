@@ -29,6 +29,16 @@ bool isTimeTrial() { return GlobalVariables::mGamePlayMode == eGAMEPLAY_MODE::TI
 
 GameplayManager* GameplayManager::Instance() { return eng::lazyInstance<GameplayManager>(); }
 
+eGAME_STATE currentGameState() {
+  const GameplayManager* gm = GameplayManager::Instance();
+  return gm ? gm->mGameState : eGAME_STATE::InitialState;
+}
+
+eGAME_CONTROLLER currentGameController() {
+  const GameplayManager* gm = GameplayManager::Instance();
+  return gm ? gm->mGameContoller : eGAME_CONTROLLER::Character;
+}
+
 namespace {
 
 /// Moves a screen element to another depth, keeping its place on the screen.

@@ -5,22 +5,10 @@
 #include <string>
 
 #include "session/PlayerPrefs.h"
+#include "session/eGAME_STATE.h"
 
 enum class eGAMEPLAY_MODE : int { FREE_ROAM = 0, TIMETRAIL = 1 };
 enum class eGAME_THEME : int { VILLAGE = 0, CITY = 1 };
-enum class eGAME_STATE : int {
-  InitialState = 0,
-  PauseState = 1,
-  GameOverState = 2,
-  PlayState = 3,
-  InstructionState = 4,
-  GameWinState = 5,
-  ShowAchievement = 6,
-  CameraChangeState = 7,
-  AchievementAnimation = 8,
-  TaskState = 9,
-};
-enum class eGAME_CONTROLLER : int { Character = 0, Car = 1, Bike = 2 };
 
 /// Process-wide; every field starts with the value below and survives scene loads.
 class GlobalVariables {
