@@ -252,6 +252,8 @@ void GameplayManager::SetToAnimation(int aIndex) {
 
 void GameplayManager::EnablePausePage() {
   eng::AdvertService::showInterstitial("pause");
+  if (GameObject* page = PausePage.get())
+    if (auto* handler = page->getComponent<PausePageHandler>()) handler->listener = gameObject();
   eng::setActive(PausePage, true);
   mGameState = eGAME_STATE::PauseState;
   eng::setActive(InGameUI, false);
@@ -268,6 +270,7 @@ void GameplayManager::ClosePausePage() {
   }
   GameObject* page = PausePage.get();
   if (auto* handler = page ? page->getComponent<PausePageHandler>() : nullptr) {
+    handler->listener = gameObject();
     handler->AnimateButtonAndDisable();
   } else {
     // No page animation to wait for: finish closing at once.
@@ -276,6 +279,13 @@ void GameplayManager::ClosePausePage() {
     eng::setActive(PausePage, false);
   }
 }
+
+void GameplayManager::receive(const PausePageBackMessage&) {
+  _sButtonClickTag = GlobalVariables::g_sPauseClose;
+  ClosePausePage();
+}
+
+void GameplayManager::receive(const PausePageClosedMessage&) { mGameState = eGAME_STATE::PlayState; }
 
 // ---- Endings.
 
@@ -344,8 +354,15 @@ void GameplayManager::checkForAchievementsComplete() {
 }
 
 void GameplayManager::ShowAchievementUnlock(int n) {
-  if (AchievementAnimationScript* a = AchievementAnimationScript::Instance()) a->StartAnimationForAchievements(n);
+  if (AchievementAnimationScript* a = AchievementAnimationScript::Instance()) {
+    a->listener = gameObject();
+    a->StartAnimationForAchievements(n);
+  }
 }
+
+void GameplayManager::receive(const AchievementAnimationStartedMessage&) { mGameState = eGAME_STATE::AchievementAnimation; }
+
+void GameplayManager::receive(const AchievementAnimationFinishedMessage&) { mGameState = eGAME_STATE::PlayState; }
 
 void GameplayManager::SetToTaskHandler(int tindex, int missionTask, int totalTask) {
   TaskHandler* t = TaskHandler::Instance();
