@@ -26,8 +26,8 @@ class GlobalVariables {
   /// False while the goat backs up or sits in a vehicle.
   static inline bool g_bIsMoveBack = true;
 
-  // The design's names for some stored keys, bound to the key table (PrefKeys, PlayerPrefs.h),
-  // which is where code names them.
+  // Second names for some stored keys, bound to the key table (PrefKeys, PlayerPrefs.h); code
+  // names keys through PrefKeys.
   static constexpr const char* g_sTotalPointsScored = PrefKeys::TotalScoreInGame;
   static constexpr const char* g_sCurrentScore = PrefKeys::CurrentScoreForLevel;
   static constexpr const char* g_sEnabledGoat = PrefKeys::TotalGoatEnabled;
