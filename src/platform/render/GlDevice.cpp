@@ -374,6 +374,7 @@ bool GlDevice::renderShadowMap(const DrawList& list, const Mat4& lightViewProj, 
         ++stats.drawCalls, ++stats.shadowDrawCalls;
       }
     }
+    stats.shadowTriangles += g->indexCount / 3 * static_cast<int>(b.count);
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -36,6 +36,7 @@ struct RenderStats {
   int batches = 0;      ///< main-pass batches
   int instances = 0;    ///< renderers drawn in the main pass
   int triangles = 0;    ///< main pass
+  int shadowTriangles = 0;
   int culled = 0;       ///< renderers outside the view
   int particles = 0;
   int cameras = 0;
