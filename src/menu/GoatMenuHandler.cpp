@@ -71,10 +71,15 @@ void GoatMenuHandler::disableStartAniamtion() { IsStartAniamtion = false; }
 
 void GoatMenuHandler::SetDefaultPlayerPref() {
   if (PlayerPrefs::GetInt(PrefKeys::IsPlayerPrefs) == 0) {
-    PlayerPrefs::SetInt(PrefKeys::tutorialIndex, 0);
-    PlayerPrefs::SetInt(PrefKeys::TotalScoreInGame, 0);
-    PlayerPrefs::SetInt(PrefKeys::TotalGoatEnabled, 1);
-    PlayerPrefs::SetInt(PrefKeys::FreeModePurchased, 0);
+    // Defaults fill only what is not stored yet: progress made before the first menu (a session
+    // started directly) is kept rather than reset.
+    auto fill = [](const char* key, int value) {
+      if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
+    };
+    fill(PrefKeys::tutorialIndex, 0);
+    fill(PrefKeys::TotalScoreInGame, 0);
+    fill(PrefKeys::TotalGoatEnabled, 1);
+    fill(PrefKeys::FreeModePurchased, 0);
     PlayerPrefs::SetInt(PrefKeys::IsPlayerPrefs, 1);
   }
   GetPlayerPref();
