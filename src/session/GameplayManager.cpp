@@ -269,6 +269,13 @@ void GameplayManager::ClosePausePage() {
 
 // ---- Endings.
 
+bool GameplayManager::SetToGameOver() {
+  if (mGameState == eGAME_STATE::GameOverState) return false;
+  mGameState = eGAME_STATE::GameOverState;
+  OnTimeUp();
+  return true;
+}
+
 void GameplayManager::OnTimeUp() {
   startRoutine(SetToLevelFailState());
   ShowToturial(false);
