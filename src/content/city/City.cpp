@@ -79,14 +79,14 @@ std::vector<Place> layout() {
   v.push_back({"mp_CITY_PathBlocker", -40, -48, 90});
   v.push_back({"mp_CITY_PathBlocker", 40, -48, 90});
   // The park: a bicycle stand, bins by the benches, a wooden cart selling by the fountain.
-  for (int i = 0; i < 4; ++i) v.push_back({"mp_CITY_BiCycle", 24.0f + i * 1.1f, 9.5f, 90});
+  for (int i = 0; i < 4; ++i) v.push_back({"mp_CITY_BiCycle", 23.5f + i * 1.1f, 10.5f, 0});
   v.push_back({"mp_CITY_DustBin", 13, 9.3f, 0});
   v.push_back({"mp_CITY_DustBin", 9.3f, 15.5f, 0});
   v.push_back({"mp_CITY_WoodenCarte", 21, 12, 30});
   v.push_back({"mp_CITY_StreetLamp", 12, 21, 135});
   v.push_back({"mp_CITY_StreetLamp", 24, 24, -45});
   // Coin boxes in the quieter corners.
-  for (Vec2 p : {Vec2{26, 26}, Vec2{-26, -26}, Vec2{-50, -48}, Vec2{50, -48}, Vec2{-8.5f, 30}, Vec2{31, -9}})
+  for (Vec2 p : {Vec2{26, 26}, Vec2{-26, -26}, Vec2{-42, -50.5f}, Vec2{42, -50.5f}, Vec2{-8.5f, 30}, Vec2{31, -9}})
     v.push_back({"CoinBox", p.x, p.y, p.x * 7});
   return v;
 }
