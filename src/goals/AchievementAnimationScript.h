@@ -1,5 +1,7 @@
 // The unlock animation of an achievement: the screen darkens, the badge flies in spinning, shakes,
 // a flare bursts behind it, and after five seconds it shrinks away; play resumes 6.5 s after start.
+// It tells its listener (the session controller, which sets it when it starts the animation) by
+// message when the animation starts and when play may resume.
 #pragma once
 
 #include <vector>
@@ -8,9 +10,20 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
 
+/// Sent to the listener when the unlock animation takes over the screen.
+struct AchievementAnimationStartedMessage {
+  static constexpr const char* name = "AchievementAnimationStarted";
+};
+/// Sent to the listener when the unlock animation is over and play may resume.
+struct AchievementAnimationFinishedMessage {
+  static constexpr const char* name = "AchievementAnimationFinished";
+};
+
 class AchievementAnimationScript : public eng::Component {
  public:
   static AchievementAnimationScript* Instance();
+
+  eng::ObjectRef listener;  ///< told by message when the animation starts and finishes
 
   eng::ObjectRef mg_FadeObj;
   const eng::Template* _FlareParticle = nullptr;

@@ -18,7 +18,7 @@ using village::cylinderY;
 using village::PieceSpec;
 using village::PropSpec;
 
-m::Part part(Vec3 pos, Vec3 size, Color c, Vec3 euler = Vec3(0)) { return village::piecePart(pos, size, c, euler); }
+m::Part part(Vec3 pos, Vec3 size, Color c, Vec3 euler = Vec3(0)) { return village::part(pos, size, c, euler); }
 
 const Color kRed = Color::rgb(214, 40, 40);
 const Color kWhite = Color::rgb(246, 246, 242);

@@ -22,7 +22,7 @@ const Color kLaneYellow = Color::rgb(240, 200, 60);
 const Color kGlass = Color::rgb(120, 160, 196);
 const Color kGlassDark = Color::rgb(70, 96, 124);
 
-m::Part part(Vec3 pos, Vec3 size, Color c, Vec3 euler = Vec3(0)) { return village::piecePart(pos, size, c, euler); }
+m::Part part(Vec3 pos, Vec3 size, Color c, Vec3 euler = Vec3(0)) { return village::part(pos, size, c, euler); }
 
 void noShadow(eng::GameObject& o) { o.getComponent<eng::MeshRenderer>()->castShadows = false; }
 

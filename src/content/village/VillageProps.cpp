@@ -24,17 +24,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // ---- Shared shapes.
 
-MeshPtr unitBox() {
-  static MeshPtr b = m::box({.size = Vec3(1)});
-  return b;
-}
-
-m::Part piecePart(Vec3 pos, Vec3 size, Color c, Vec3 euler) { return {unitBox(), m::trs(pos, euler, size), c}; }
-
-namespace {
-m::Part part(Vec3 pos, Vec3 size, Color c, Vec3 euler = Vec3(0)) { return piecePart(pos, size, c, euler); }
-}  // namespace
-
 /// A crate's panels that never overlap: bottom and top span the whole box, the front and back sit
 /// between them, the sides between front and back. Each panel has corner battens.
 std::vector<PieceSpec> cratePieces(Vec3 size, Color wood, bool openTop, int count, float t = 0.07f) {
@@ -119,7 +108,6 @@ eng::ParticleBurstDef sparkle() {
 }
 
 namespace {
-
 
 // ---- The kinds.
 
@@ -573,9 +561,6 @@ std::shared_ptr<Library> library() {
   return lib;
 }
 
-}  // namespace
-
-namespace {
 void addCollider(eng::GameObject& o, const PieceSpec& p) {
   switch (p.shape) {
     case PieceSpec::Box: {

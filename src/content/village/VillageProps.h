@@ -50,8 +50,6 @@ struct PropSpec {
 eng::GameObject& buildProp(eng::Engine& e, const PropSpec& s, const eng::MaterialPtr& material);
 
 // Shapes the props of both themes use.
-MeshPtr unitBox();
-eng::meshes::Part piecePart(Vec3 pos, Vec3 size, Color c, Vec3 euler = Vec3(0));
 MeshPtr cylinderY(float r, float h, Color c, int seg = 10, float topR = -1);
 eng::ParticleBurstDef splinters(Color wood);
 eng::ParticleBurstDef puff(Color c, int count = 16);

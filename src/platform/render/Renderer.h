@@ -36,6 +36,7 @@ struct RenderStats {
   int batches = 0;      ///< main-pass batches
   int instances = 0;    ///< renderers drawn in the main pass
   int triangles = 0;    ///< main pass
+  int shadowTriangles = 0;
   int culled = 0;       ///< renderers outside the view
   int particles = 0;
   int cameras = 0;
@@ -48,7 +49,7 @@ class Renderer : public System {
   Renderer(Engine& engine, bool withGpu);
   ~Renderer() override;
 
-  int order() const override { return 1000; }
+  int order() const override { return SystemOrder::kRenderer; }
   void draw() override;
 
   RenderSettings& settings() { return settings_; }
