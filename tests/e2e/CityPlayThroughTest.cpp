@@ -17,29 +17,6 @@ class CityPlayThrough : public PlayFixture {
     key(eng::Key::Escape);
   }
 
-  /// Walks the goat to the car and drives it off as the player would.
-  eng::GameObject& board() {
-    eng::GameObject* car = gm()->mg_Car.get();
-    EXPECT_NE(car, nullptr);
-    setDownBefore(car->transform().position(), 3.5f);
-    e().input().touchDown(4, {640, 400});
-    EXPECT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 300));
-    e().input().touchUp(4);
-    tick(2);
-    return *car;
-  }
-
-  /// Puts the car at `at` facing `direction`, at rest, and holds the throttle until `done`.
-  bool driveUntil(eng::GameObject& car, eng::Vec3 at, eng::Vec3 direction, const std::function<bool()>& done, float seconds) {
-    car.transform().setPositionAndRotation(at + eng::Vec3(0, 0.6f, 0), eng::lookRotation(direction));
-    car.getComponent<eng::RigidBody>()->setVelocity({0, 0, 0});
-    tick(10);
-    e().input().virtualAxis("Vertical").set("autopilot", 1);
-    const bool ok = until(done, static_cast<int>(seconds * 60));
-    e().input().virtualAxis("Vertical").set("autopilot", 0);
-    return ok;
-  }
-
   int carHits() { return PlayerPrefs::GetInt("AchievementCurrntVal8"); }
 };
 

@@ -151,10 +151,12 @@ TEST(City, TrafficCarsDriveTheirOwnClosedRoutesInTheLanes) {
     WaypointPath* path = WaypointPath::find(mover->pathName());
     ASSERT_NE(path, nullptr);
     EXPECT_TRUE(path->closed);
-    // Every point lies in a lane of the ring road, clear of anything solid.
+    // Every point lies on a road (within half a road's width of one of its lines), clear of
+    // anything solid.
     for (Vec3 p : path->worldPoints()) {
-      const float ring = std::max(std::abs(p.x), std::abs(p.z));
-      EXPECT_LT(std::abs(ring - 36), 4.5f) << p.x << ", " << p.z;
+      float offRoad = 1e9f;
+      for (float line : {-36.0f, 0.0f, 36.0f}) offRoad = std::min({offRoad, std::abs(p.x - line), std::abs(p.z - line)});
+      EXPECT_LT(offRoad, 4.5f) << p.x << ", " << p.z;
       std::vector<std::string> hits = c.blockers(p + Vec3(0, 1, 0), 0.8f);
       std::erase_if(hits, [](const std::string& h) { return h.ends_with("(Car)"); });  // the cars themselves
       EXPECT_TRUE(hits.empty()) << p.x << ", " << p.z << " blocked by " << hits[0];

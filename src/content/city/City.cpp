@@ -220,7 +220,7 @@ CityWorld buildCity(eng::Engine& e) {
   city::buildConstructionSite(c);
   city::buildHarbour(c);
   village::buildGrassMeadow(c, {23, 24});
-  for (Vec2 g : {Vec2{0, -44.5f}, Vec2{-18, -6.3f}, Vec2{18, 29.7f}, Vec2{-29.7f, 18}, Vec2{6.3f, 20}})
+  for (Vec2 g : {Vec2{5, -44.5f}, Vec2{-18, -6.3f}, Vec2{18, 29.7f}, Vec2{-29.7f, 18}, Vec2{6.3f, 20}})
     village::buildGlowMarker(c, {g.x, 0, g.y});
 
   // Far below the ground: whatever drops out of the world ends the session like a fall.
@@ -238,18 +238,22 @@ CityWorld buildCity(eng::Engine& e) {
     if (const eng::Template* t = e.findTemplate(p.tpl))
       e.instantiate(*t, {p.x, 0, p.z}, eng::quatFromEuler({0, p.yaw, 0}), &handlerObj);
 
-  // Traffic on the ring road: the outer lane one way round, the inner lane the other. The cars
-  // start along the south side, near the goat, each on a route of its own.
+  // Traffic: the ring road's outer lane one way round, and a loop round each block in the lanes
+  // beside it the other way, so no two routes share a lane. Most cars start along the south side,
+  // near the goat, each on a route of its own.
   eng::GameObject& routes = c.group("Routes");
   eng::GameObject& traffic = c.group("Traffic");
-  const float outer = kRing + kLaneOffset, inner = kRing - kLaneOffset;
-  const struct { float half, radius; bool reverse; Vec2 start; } cars[] = {
-      {outer, 6, false, {-24, -outer}}, {outer, 6, false, {4, -outer}},   {outer, 6, false, {30, -outer}}, {outer, 6, false, {outer, -26}},
-      {inner, 4, true, {-12, -inner}},  {inner, 4, true, {16, -inner}},   {inner, 4, true, {-inner, -24}},
+  const float outer = kRing + kLaneOffset, block = kRing / 2 - kLaneOffset;
+  const struct { Vec2 centre; float half, radius; bool reverse; Vec2 start; } cars[] = {
+      {{0, 0}, outer, 6, false, {-24, -outer}},  {{0, 0}, outer, 6, false, {6, -outer}},    {{0, 0}, outer, 6, false, {30, -outer}},
+      {{-18, -18}, block, 3, true, {-12, -33.75f}}, {{18, -18}, block, 3, true, {24, -33.75f}}, {{18, -18}, block, 3, true, {2.25f, -16}},
+      {{-18, 18}, block, 3, true, {-2.25f, 10}},  {{18, 18}, block, 3, true, {20, 2.25f}},
   };
   for (size_t i = 0; i < std::size(cars); ++i) {
     const std::string name = "TrafficRoute" + std::to_string(i);
-    route(e, routes, name, startingNear(densify(roundedSquare(cars[i].half, cars[i].radius, cars[i].reverse), 3), cars[i].start));
+    std::vector<Vec2> loop = densify(roundedSquare(cars[i].half, cars[i].radius, cars[i].reverse), 3);
+    for (Vec2& p : loop) p += cars[i].centre;
+    route(e, routes, name, startingNear(loop, cars[i].start));
     w.trafficCars.push_back(buildTrafficCar(e, &traffic, name, static_cast<int>(i)));
   }
 
