@@ -3,8 +3,7 @@
 #include "content/art/Painter.h"
 #include "content/art/UiArt.h"
 #include "content/characters/Characters.h"
-#include "content/dev/DevPhysics.h"
-#include "content/dev/DevShowcase.h"
+#include "content/dev/DevScenes.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/MenuScene.h"
@@ -32,12 +31,7 @@ void registerContent(eng::Engine& engine) {
   registerMenuScene(engine, builders.goat, head);
   registerGameplayScenes(engine, builders);
 
-  // Development scenes: not part of the game's flow.
-  engine.registerScene("DevEmpty", [](eng::Engine& e) { e.createObject("Main Camera"); });
-  registerDevShowcase(engine);
-  registerDevPhysics(engine);
-  registerVillageScenes(engine);
-  registerCharacterScenes(engine);
+  registerDevScenes(engine);
 }
 
 std::string firstScene() { return "LoadingScene"; }

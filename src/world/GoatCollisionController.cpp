@@ -17,9 +17,9 @@ using smash::Push;
 
 constexpr eng::Vec3 kUpForward = eng::kUp + eng::kForward;
 
-// The goat's smashable kinds, in the order they are tested. "WoodenBucket" is not in the goat's
-// original list; the goat breaks it the way the vehicle does and lifts it like a barrel, so a
-// bucket is never a solid block the goat bounces off.
+// The goat's smashable kinds, in the order they are tested. "WoodenBucket" is among them too: the
+// goat breaks it the way the vehicle does and lifts it like a barrel, so a bucket is never a solid
+// block the goat bounces off.
 const std::array<Case, 12> kVillageCases{{
     {.tags = {"CoinBox"}, .pieceDrag = 0.5f,
      .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}, .destroyPieceLater = true},

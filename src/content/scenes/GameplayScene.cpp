@@ -244,7 +244,7 @@ ObjectRef buildTimeUpPage(eng::Engine& e) {
   ub::TextDef totalDef = number;
   totalDef.position.y = 0.515f;
   GameObject& total = ub::text(e, "TU_TotalScore", &page, totalDef);
-  // The share row: Twitter sits under Facebook, as on the original layout.
+  // The share row: Twitter sits under Facebook (same place, drawn below it), then Messenger and WhatsApp.
   GameObject& twitter = ub::image(e, "Twitter", &page, {.position = {0.4f, 0.32f, 2}, .texture = art::iconButton(art::Icon::Twitter, 70), .pivot = ub::Pivot::Left});
   GameObject& fb = button(e, "FB", &page, {0.4f, 0.32f, 3}, art::iconButton(art::Icon::Facebook, 70), ub::Pivot::Left);
   GameObject& messanger = ub::image(e, "Messanger", &page, {.position = {0.49f, 0.32f, 3}, .texture = art::iconButton(art::Icon::Messenger, 70), .pivot = ub::Pivot::Left});

@@ -44,13 +44,6 @@ struct PropSpec {
 
 // ---- Shared shapes.
 
-MeshPtr unitBox() {
-  static MeshPtr b = m::box({.size = Vec3(1)});
-  return b;
-}
-
-m::Part part(Vec3 pos, Vec3 size, Color c, Vec3 euler = Vec3(0)) { return {unitBox(), m::trs(pos, euler, size), c}; }
-
 /// A crate's panels that never overlap: bottom and top span the whole box, the front and back sit
 /// between them, the sides between front and back. Each panel has corner battens.
 std::vector<PieceSpec> cratePieces(Vec3 size, Color wood, bool openTop, int count, float t = 0.07f) {

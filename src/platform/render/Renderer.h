@@ -50,7 +50,7 @@ class Renderer : public System {
   Renderer(Engine& engine, bool withGpu);
   ~Renderer() override;
 
-  int order() const override { return 1000; }
+  int order() const override { return SystemOrder::kRenderer; }
   void draw() override;
 
   RenderSettings& settings() { return settings_; }
