@@ -71,15 +71,15 @@ void GoatMenuHandler::disableStartAniamtion() { IsStartAniamtion = false; }
 
 void GoatMenuHandler::SetDefaultPlayerPref() {
   if (PlayerPrefs::GetInt(PrefKeys::IsPlayerPrefs) == 0) {
-    // Defaults fill only what is not stored yet: progress made before the first menu (a session
-    // started directly) is kept rather than reset.
-    auto fill = [](const char* key, int value) {
+    // A value already stored (a session played straight from the command line before the menu
+    // ever opened) is progress: the defaults fill in only what is missing.
+    const auto byDefault = [](const char* key, int value) {
       if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
     };
-    fill(PrefKeys::tutorialIndex, 0);
-    fill(PrefKeys::TotalScoreInGame, 0);
-    fill(PrefKeys::TotalGoatEnabled, 1);
-    fill(PrefKeys::FreeModePurchased, 0);
+    byDefault(PrefKeys::tutorialIndex, 0);
+    byDefault(PrefKeys::TotalScoreInGame, 0);
+    byDefault(PrefKeys::TotalGoatEnabled, 1);
+    byDefault(PrefKeys::FreeModePurchased, 0);
     PlayerPrefs::SetInt(PrefKeys::IsPlayerPrefs, 1);
   }
   GetPlayerPref();

@@ -39,11 +39,11 @@ TEST_F(Menu, FirstRunWritesTheDefaultsLocksTheCityAndFliesTheOpening) {
   EXPECT_FLOAT_EQ(alphaOf(GV::g_sFreeRoamButton), 0.3f);
 }
 
-TEST_F(Menu, TheFirstMenuKeepsProgressMadeBeforeIt) {
-  // A session started directly banked points before any menu ran.
-  openMenu({{PrefKeys::TotalScoreInGame, 3100}, {PrefKeys::tutorialIndex, 1}});
+TEST_F(Menu, FirstRunDefaultsKeepProgressAlreadyStored) {
+  // Points and the tutorial earned in a session started before the menu ever opened survive it.
+  openMenu({{PrefKeys::TotalScoreInGame, 7200}, {PrefKeys::tutorialIndex, 1}});
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IsPlayerPrefs), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame), 3100);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame), 7200);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::tutorialIndex), 1);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::TotalGoatEnabled), 1);
 }
