@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/WaypointPath.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GameManager.h"
@@ -184,6 +185,10 @@ Yard buildYard(eng::Engine& en, const GoatBuilder& goat, const HeadBuilder& head
   title.transform().setLocalEulerAngles({0, 0, 0});
   title.transform().setLocalScale(Vec3(0.55f));
   title.addComponent<GoatHeadAnimationHandler>();
+  // It floats by the title: no shadow on the yard.
+  std::vector<eng::MeshRenderer*> parts;
+  title.getComponentsInChildren(parts, true);
+  for (auto* p : parts) p->castShadows = false;
   return {camObj, menuPos, title};
 }
 
