@@ -28,6 +28,7 @@
 #include "session/GameManager.h"
 #include "session/GameTimerHandler.h"
 #include "session/GameplayManager.h"
+#include "ui/AmbientMusic.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "ui/FpsCounter.h"
 #include "ui/SoundHandler.h"
@@ -382,6 +383,11 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   const bool city = sceneName == "City_Theme";
   e.createObject("GameManager").addComponent<GameManager>();
   buildSound(e);
+  {
+    GameObject& music = e.createObject("Music");
+    music.addComponent<eng::AudioSource>();
+    music.addComponent<AmbientMusic>().mMusicClip = sounds::ambientLoop();
+  }
   WorldParts world = (city ? b.city : b.village)(e);
   applyQualityOption(e);
   // The frame-rate text of the "show FPS" option (empty while the option is off).

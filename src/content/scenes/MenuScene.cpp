@@ -22,6 +22,7 @@
 #include "session/GameManager.h"
 #include "session/GlobalVariables.h"
 #include "session/PlayerPrefs.h"
+#include "ui/AmbientMusic.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "ui/FpsCounter.h"
 #include "ui/SoundHandler.h"
@@ -202,6 +203,9 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
   e.registerScene("GoatSelectionScene", [goat, head](eng::Engine& en) {
     en.createObject("GameManager").addComponent<GameManager>();
     buildSound(en);
+    GameObject& music = en.createObject("Music");
+    music.addComponent<eng::AudioSource>();
+    music.addComponent<AmbientMusic>().mMusicClip = sounds::ambientLoop();
     const Yard yard = buildYard(en, goat, head);
     applyQualityOption(en);  // after the village has set its look
 
