@@ -1,6 +1,7 @@
 #include "ui/AmbientMusic.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "session/GameOptions.h"
 
