@@ -10,6 +10,7 @@
 #include "goals/TaskHandler.h"
 #include "goals/TaskInGamePage.h"
 #include "goals/TaskPage.h"
+#include "menu/FirstRunTiming.h"
 #include "pages/LevelCompleteHandler.h"
 #include "pages/PausePageHandler.h"
 #include "pages/TimeUpHandler.h"
@@ -382,6 +383,7 @@ ObjectRef buildAchievementUnlock(eng::Engine& e, ObjectRef& fadeOut) {
 void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const GameplayBuilders& b) {
   const bool city = sceneName == "City_Theme";
   e.createObject("GameManager").addComponent<GameManager>();
+  e.createObject("FirstRunTiming").addComponent<FirstRunTiming>();
   buildSound(e);
   {
     GameObject& music = e.createObject("Music");

@@ -5,6 +5,7 @@
 #include "content/UiBuild.h"
 #include "content/art/UiArt.h"
 #include "content/village/Village.h"
+#include "menu/FirstRunTiming.h"
 #include "menu/GoatHeadAnimationHandler.h"
 #include "menu/GoatMenuHandler.h"
 #include "menu/MenuGoatManager.h"
@@ -211,6 +212,7 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
 
     GameObject& menuObj = en.createObject("GoatMenuHandler");
     auto& menu = menuObj.addComponent<GoatMenuHandler>();
+    en.createObject("FirstRunTiming").addComponent<FirstRunTiming>();
     menu.mg_MenuPagePos = yard.menuPos;
     for (int n = 0; n < 5; ++n) menu.mArr_GoatNameTexture[static_cast<size_t>(n)] = art::banner(kGoatNames[n], 380, 90, 0x3aa84a);
 
