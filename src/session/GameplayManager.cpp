@@ -297,6 +297,13 @@ void GameplayManager::receive(const PausePageClosedMessage&) { mGameState = eGAM
 
 // ---- Endings.
 
+bool GameplayManager::SetToGameOver() {
+  if (mGameState == eGAME_STATE::GameOverState) return false;
+  mGameState = eGAME_STATE::GameOverState;
+  OnTimeUp();
+  return true;
+}
+
 void GameplayManager::OnTimeUp() {
   startRoutine(SetToLevelFailState());
   ShowToturial(false);

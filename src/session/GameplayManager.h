@@ -73,6 +73,9 @@ class GameplayManager : public eng::Component,
   void EnablePausePage();
   void ClosePausePage();
   void OnTimeUp();
+  /// The session is lost (time up, water, a fail zone): GameOverState and the level-fail routine.
+  /// Once: while the session is already over, a further call does nothing and returns false.
+  bool SetToGameOver();
   eng::Routine SetToLevelFailState();
   eng::Routine SetToLevelCompleteState();
   void deleteGoatUnused();
