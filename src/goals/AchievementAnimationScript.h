@@ -9,15 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
-
-/// Sent to the listener when the unlock animation takes over the screen.
-struct AchievementAnimationStartedMessage {
-  static constexpr const char* name = "AchievementAnimationStarted";
-};
-/// Sent to the listener when the unlock animation is over and play may resume.
-struct AchievementAnimationFinishedMessage {
-  static constexpr const char* name = "AchievementAnimationFinished";
-};
+#include "session/PageMessages.h"
 
 class AchievementAnimationScript : public eng::Component {
  public:

@@ -4,15 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-
-/// Sent to the pause page's listener when the back key asks to close the page.
-struct PausePageBackMessage {
-  static constexpr const char* name = "PausePageBack";
-};
-/// Sent to the pause page's listener once the page has animated out.
-struct PausePageClosedMessage {
-  static constexpr const char* name = "PausePageClosed";
-};
+#include "session/PageMessages.h"
 
 class PausePageHandler : public eng::Component {
  public:

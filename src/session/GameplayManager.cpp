@@ -55,7 +55,10 @@ void setDepth(GameObject* element, float z) {
 
 void GameplayManager::awake() {
   engine().setKeepScreenAwake(true);
-  if (LoadingPage* page = LoadingPage::Instance()) page->DisableDirectionLight();
+  if (LoadingPage* page = LoadingPage::Instance()) {
+    page->DisableDirectionLight();
+    page->listener = gameObject();  // the page tells this controller when it closes
+  }
 
   const int fontSize = engine().screenWidth() / 48;
   for (const ObjectRef& t : UIGUIText)

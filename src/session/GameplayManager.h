@@ -11,8 +11,7 @@
 #include "platform/core/Message.h"
 #include "platform/render/Texture.h"
 #include "session/GlobalVariables.h"
-#include "goals/AchievementAnimationScript.h"
-#include "pages/PausePageHandler.h"
+#include "session/PageMessages.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "world/eOBJECT_TYPE.h"
 
@@ -23,7 +22,8 @@ class GameplayManager : public eng::Component,
                         public eng::Receiver<PausePageBackMessage>,
                         public eng::Receiver<PausePageClosedMessage>,
                         public eng::Receiver<AchievementAnimationStartedMessage>,
-                        public eng::Receiver<AchievementAnimationFinishedMessage> {
+                        public eng::Receiver<AchievementAnimationFinishedMessage>,
+                        public eng::Receiver<LoadingPageClosedMessage> {
  public:
   /// The scene's controller, found lazily; null outside a gameplay scene.
   static GameplayManager* Instance();
@@ -118,6 +118,7 @@ class GameplayManager : public eng::Component,
   void receive(const PausePageClosedMessage&) override;
   void receive(const AchievementAnimationStartedMessage&) override;
   void receive(const AchievementAnimationFinishedMessage&) override;
+  void receive(const LoadingPageClosedMessage&) override { SetToInGamePage(); }
   void inspect(eng::Inspector& out) const override;
 
  private:

@@ -29,6 +29,7 @@
 #include "session/GameTimerHandler.h"
 #include "session/GameplayManager.h"
 #include "ui/ButtonScalingAnimation.h"
+#include "ui/FpsCounter.h"
 #include "ui/SoundHandler.h"
 #include "ui/mute.h"
 #include "world/GoatCollisionController.h"
@@ -382,6 +383,10 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   e.createObject("GameManager").addComponent<GameManager>();
   buildSound(e);
   WorldParts world = (city ? b.city : b.village)(e);
+  applyQualityOption(e);
+  // The frame-rate text of the "show FPS" option (empty while the option is off).
+  GameObject& fps = ub::text(e, "FpsText", nullptr, {.position = {0.5f, 0.975f, 30}, .text = "", .fontSize = 20});
+  fps.addComponent<FpsCounter>();
 
   // The five goats stand ready; the controller keeps the chosen one.
   std::array<ObjectRef, 5> goats;

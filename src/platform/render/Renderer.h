@@ -43,6 +43,7 @@ struct RenderStats {
 };
 
 class GlDevice;
+class StaticBatches;
 
 class Renderer : public System {
  public:
@@ -64,12 +65,16 @@ class Renderer : public System {
   /// The GL context was lost or recreated: forget every GL name and rebuild on the next frame.
   void contextLost();
 
+  /// Static scenery merged into cells (see StaticBatch.h).
+  StaticBatches& staticBatches() { return *static_; }
+
  private:
   Engine& engine_;
   RenderSettings settings_;
   RenderStats stats_;
   bool instancing_ = true;
   std::unique_ptr<GlDevice> device_;
+  std::unique_ptr<StaticBatches> static_;
   struct Scratch;
   std::unique_ptr<Scratch> scratch_;
 };
