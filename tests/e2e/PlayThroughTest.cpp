@@ -40,9 +40,6 @@ class PlayThrough : public PlayFixture {
 }  // namespace
 
 TEST_F(PlayThrough, FreshStoreTutorialTaskWinAndNextBackToTheMenu) {
-  // A fresh store as the menu leaves it on the first start (its defaults written once), since the
-  // session here starts without the menu.
-  PlayerPrefs::SetInt("IsPlayerPrefs", 1);
   play("village", "timetrial", 1);
   ASSERT_EQ(state(), eGAME_STATE::TaskState);
   tutorial();
