@@ -193,19 +193,25 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   EXPECT_TRUE(ownShadow->activeSelf());
 }
 
-TEST_F(Goat, RunningIntoAWallStopsAtItInsteadOfPassingThrough) {
+TEST_F(Goat, RunningIntoAWallOrATrafficCarStopsAtItInsteadOfPassingThrough) {
   startPlay();
-  eng::GameObject& wall = e().createObject("Wall");
-  wall.setTag("Static");
-  const eng::Vec3 ahead = t().position() + t().forward() * 6.0f;
-  wall.transform().setPositionAndRotation(ahead + eng::Vec3(0, 1, 0), t().rotation());
-  wall.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {8, 2, 0.3f}});
-  tick(2);
-  const eng::Vec3 from = t().position();
-  travel(1.0f, 0, 120);  // 41 m/s for two seconds
-  const float along = glm::dot(t().position() - from, glm::normalize(ahead - from));
-  EXPECT_LT(along, 6.0f - 0.15f) << "stopped before the wall";
-  EXPECT_GT(along, 4.5f) << "but walked right up to it";
+  eng::Vec3 ahead = t().position() + t().forward() * 6.0f;
+  for (const char* tag : {"Static", "Car"}) {
+    SCOPED_TRACE(tag);
+    eng::GameObject& wall = e().createObject("Wall");
+    wall.setTag(tag);
+    wall.transform().setPositionAndRotation(ahead + eng::Vec3(0, 1, 0), t().rotation());
+    wall.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {8, 2, 0.3f}});
+    tick(2);
+    const eng::Vec3 from = t().position();
+    travel(1.0f, 0, 120);  // 41 m/s for two seconds
+    const float along = glm::dot(t().position() - from, glm::normalize(ahead - from));
+    EXPECT_LT(along, glm::length(ahead - from) - 0.15f) << "stopped before it";
+    EXPECT_GT(along, glm::length(ahead - from) - 1.5f) << "but walked right up to it";
+    e().destroy(wall);
+    tick(2);
+    ahead = t().position() + t().forward() * 6.0f;
+  }
 }
 
 TEST_F(Goat, TheBikeDoesNotCountTowardsTheCarAchievement) {
