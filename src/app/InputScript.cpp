@@ -137,7 +137,7 @@ bool InputScriptPlayer::apply(eng::Engine& engine, long framesRun) {
       case K::Tap: {
         std::optional<eng::Rect> r = locate_ ? locate_(e.name) : std::nullopt;
         if (!r) {
-          engine.log().write("input script line " + std::to_string(e.line) + ": no screen element named \"" +
+          engine.log().warn("input script line " + std::to_string(e.line) + ": no screen element named \"" +
                              e.name + "\" to tap");
           break;
         }

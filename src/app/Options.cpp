@@ -79,6 +79,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       const std::string* v = value("a file");
       if (!v) return std::nullopt;
       o.prefsFile = *v;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--log") {
       const std::string* v = value("a file");
       if (!v) return std::nullopt;
@@ -177,6 +179,7 @@ State:
                          window, memory only headless)
   --set-pref KEY=VALUE   write a preference before the first frame (repeatable)
   --log FILE             also write the engine log to FILE
+  --verbose              print the engine's diagnostic lines too (warnings always print)
 
 Testing:
   --input SCRIPT         timed input, one event a line: "at FRAME EVENT", FRAME counting frames

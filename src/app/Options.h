@@ -12,6 +12,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool verbose = false;                 // --verbose: print the engine's diagnostic lines too
   std::optional<bool> fullscreen;       // --fullscreen / --windowed; default windowed
   long frames = -1;                     // stop after N frames; -1: run until quit
   std::optional<float> dt;              // fixed frame time

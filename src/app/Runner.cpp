@@ -98,6 +98,7 @@ int run(const std::vector<std::string>& args) {
   eng::EngineConfig cfg;
   cfg.screenWidth = opt.screenWidth;
   cfg.screenHeight = opt.screenHeight;
+  cfg.echoLog = opt.verbose;  // the terminal is for a person: warnings always, diagnostics on request
   cfg.seed = opt.seed ? *opt.seed
                       : (opt.headless ? 1
                                       : static_cast<uint64_t>(

@@ -49,7 +49,7 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    eng::log(std::string("window: no gamepad support: ") + SDL_GetError());
+    eng::warn(std::string("window: no gamepad support: ") + SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
@@ -153,7 +153,7 @@ void Window::setFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
     fullscreen_ = on;
   else
-    eng::log(std::string("window: cannot switch fullscreen: ") + SDL_GetError());
+    eng::warn(std::string("window: cannot switch fullscreen: ") + SDL_GetError());
 }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
@@ -218,12 +218,12 @@ void Window::pumpEvents(eng::Engine& engine) {
         background_ = false;
         // Phones may drop the context while in the background: make it again and say so.
         if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) {
-          eng::log("window: GL context lost in the background; making a new one");
+          eng::warn("window: GL context lost in the background; making a new one");
           SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
           context_ = nullptr;
           std::string error;
           if (!makeContext(error)) {
-            eng::log("window: " + error);
+            eng::warn("window: " + error);
             quit_ = true;
           }
           contextLost_ = true;

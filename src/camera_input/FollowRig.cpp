@@ -1,6 +1,8 @@
 #include "camera_input/FollowRig.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "session/eGAME_STATE.h"
 
 namespace followrig {
 
@@ -14,5 +16,13 @@ void trail(eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, c
   cam.setPosition(p);
   cam.lookAt(t);
 }
+
+void resolve(eng::ObjectRef& ref, const char* name) {
+  if (!ref) ref = eng::engine().find(name);
+}
+
+eng::Vec3 pos(const eng::ObjectRef& r) { return r->transform().position(); }
+
+bool vehicleControlled() { return currentGameController() != eGAME_CONTROLLER::Character; }
 
 }  // namespace followrig

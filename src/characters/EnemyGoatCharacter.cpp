@@ -36,7 +36,7 @@ void EnemyGoatCharacter::changeAnimation() {
   if (anim->crossFade(*clip, 0.25f)) {
     if (eng::AnimationState* s = anim->state(*clip)) s->speed = speed;
   } else {
-    eng::log("EnemyGoatCharacter on \"" + gameObject().name() + "\": no clip \"" + *clip + "\"");
+    eng::warn("EnemyGoatCharacter on \"" + gameObject().name() + "\": no clip \"" + *clip + "\"");
   }
   idleRoutine_ = startRoutine(animationHandlerCoroutiune(*clip));
 }

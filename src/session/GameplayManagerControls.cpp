@@ -257,14 +257,22 @@ void GameplayManager::HandleCharacterController(eGAME_CONTROLLER mController) {
   if (c) c->gameObject().setParent(nullptr, true);
   setJumpImage(true);
   ChangeCamera();
-  if (GameObject* shadow = engine().findIncludingInactive("Goat_Shadow")) shadow->setActive(true);
+  showPlayerShadow(true);
+}
+
+// The player goat's own blob shadow (not the first "Goat_Shadow" in the scene, which may be a
+// rival goat's): hidden while the goat sits in a vehicle.
+void GameplayManager::showPlayerShadow(bool show) {
+  CharacterController* c = CharacterController::Instance();
+  if (!c) return;
+  if (GameObject* shadow = c->gameObject().findDescendant("Goat_Shadow")) shadow->setActive(show);
 }
 
 eng::Routine GameplayManager::EnableParticleForCarEnabling(float delaytime, eGAME_CONTROLLER controllerState) {
   co_await eng::wait(delaytime);
   mGameContoller = controllerState;
   _bChangingContoller = false;
-  if (GameObject* shadow = engine().findIncludingInactive("Goat_Shadow")) shadow->setActive(false);
+  showPlayerShadow(false);
   // A page that came up during the jump (pause, an ending) keeps its state: taking the session
   // back to play under it would leave that page up over a running session.
   if (!pageHoldsSession()) mGameState = eGAME_STATE::CameraChangeState;

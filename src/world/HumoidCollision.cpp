@@ -12,7 +12,7 @@ void HumoidCollision::createBloodParticle() {
     // Always at height 1.6, whatever the ground under the pedestrian.
     _bloodParticle = engine().instantiate(*BloodParticle, {at.x, 1.6f, at.z}, eng::Quat(1, 0, 0, 0));
   } else {
-    eng::log("HumoidCollision on \"" + gameObject().name() + "\": no BloodParticle template; no blood effect");
+    eng::warn("HumoidCollision on \"" + gameObject().name() + "\": no BloodParticle template; no blood effect");
   }
 
   if (GameplayManager* gm = GameplayManager::Instance()) gm->ScoringForCarAndHumanHit(false);

@@ -54,7 +54,8 @@ TEST_F(Runner, HeadlessRunWritesAValidDump) {
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string dump = slurp(path("out.json"));
   EXPECT_NE(dump.find("\"frame\":600"), std::string::npos);
-  EXPECT_NE(dump.find("\"prefs\":{\"Answer\":42}"), std::string::npos);
+  EXPECT_NE(dump.find("\"Answer\":42"), std::string::npos);
+  EXPECT_NE(dump.find("\"IsPlayerPrefs\":1"), std::string::npos) << "the menu wrote the first-run defaults";
   EXPECT_NE(dump.find("\"objects\":["), std::string::npos);
   // The document must parse: python is on every machine the tests run on.
   const int parsed = std::system(("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + path("out.json")).c_str());
@@ -142,9 +143,35 @@ TEST_F(Runner, HelpAndVersion) {
   const Result help = runGame("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* flag : {"--headless", "--frames", "--dt", "--seed", "--prefs", "--log", "--input", "--set-pref",
-                           "--dump", "--screen", "--screenshot", "--fullscreen", "--windowed", "--version"})
+                           "--dump", "--screen", "--screenshot", "--fullscreen", "--windowed", "--version", "--verbose"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
   const Result v = runGame("--version");
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.output.rfind("horncrash ", 0), 0u);
+}
+
+TEST_F(Runner, TheTerminalGetsWarningsAndTheLogGetsEverything) {
+  // A session with hits logs the engine's diagnostic lines; none of them reach the terminal unless
+  // asked for, while the log file and the dump keep them all. A damaged store is a warning a person
+  // must see.
+  std::ofstream(path("walk.txt")) << "at 640 key-down escape\nat 642 key-up escape\n"
+                                     "at 660 axis Horizontal 0.5\nat 795 axis Horizontal 0\n"
+                                     "at 800 axis Vertical 0.3\nat 1100 axis Vertical 0\n";
+  const std::string args = "--play village timetrial 1 --set-pref tutorialIndex=1 --headless --frames 1150 --input " +
+                           path("walk.txt") + " --log " + path("log.txt");
+  const Result quiet = runGame(args + " --dump " + path("quiet.json"));
+  ASSERT_EQ(quiet.status, 0) << quiet.output;
+  EXPECT_EQ(quiet.output, "") << "a normal run prints nothing but warnings";
+  const std::string log = slurp(path("log.txt"));
+  EXPECT_NE(log.find(" COL >>"), std::string::npos) << log;
+  EXPECT_NE(slurp(path("quiet.json")).find(" COL >>"), std::string::npos);
+
+  const Result verbose = runGame(args + " --verbose");
+  ASSERT_EQ(verbose.status, 0);
+  EXPECT_NE(verbose.output.find(" COL >>"), std::string::npos);
+
+  std::ofstream(path("broken.db")) << "this is not a database";
+  const Result damaged = runGame("--headless --frames 5 --prefs " + path("broken.db"));
+  EXPECT_EQ(damaged.status, 0);
+  EXPECT_NE(damaged.output.find("prefs: "), std::string::npos) << damaged.output;
 }

@@ -157,6 +157,10 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   ASSERT_TRUE(car && bike);
   bike->transform().setPosition(car->transform().position() + eng::Vec3(3, 0, 0));
   t().setPosition(car->transform().position() + eng::Vec3(1.5f, 0, -1));
+  // A rival goat's shadow carries the same name; only the player's own may hide.
+  eng::GameObject& rivalShadow = e().createObject("Goat_Shadow");
+  eng::GameObject* ownShadow = c().gameObject().findDescendant("Goat_Shadow");
+  ASSERT_TRUE(ownShadow);
   tick(5);
   EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character) << "no finger on the screen, no boarding";
   e().input().touchDown(3, {640, 400});
@@ -169,6 +173,8 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   EXPECT_TRUE(c().mb_CarDriving);
   EXPECT_EQ(c().gameObject().parent(), car);
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 1) << "counted once for the car boarding";
+  EXPECT_FALSE(ownShadow->activeSelf()) << "the driving goat's shadow hides";
+  EXPECT_TRUE(rivalShadow.activeSelf());
 
   // Leave by the button (shown while driving, after any touch).
   e().input().touchDown(3, {100, 700});
@@ -184,6 +190,7 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   EXPECT_NEAR(goatAt.x, carAt.x, 0.05f);
   EXPECT_NEAR(goatAt.z, carAt.z + 10, 0.05f);
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 1);
+  EXPECT_TRUE(ownShadow->activeSelf());
 }
 
 TEST_F(Goat, RunningIntoAWallStopsAtItInsteadOfPassingThrough) {

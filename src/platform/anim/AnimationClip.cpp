@@ -128,7 +128,7 @@ AnimationClip& AnimationClip::swing(std::string_view path, const SwingDef& def) 
   const float period = def.period > 0 ? def.period : length();
   const int n = std::max(2, def.keysPerPeriod);
   if (period <= 0) {
-    log("animation: swing of \"" + std::string(path) + "\" in clip \"" + name_ +
+    warn("animation: swing of \"" + std::string(path) + "\" in clip \"" + name_ +
         "\" has no period (give one, or the clip's length first)");
     return *this;
   }

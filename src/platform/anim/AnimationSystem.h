@@ -12,8 +12,7 @@ namespace eng {
 
 class AnimationSystem : public System {
  public:
-  static constexpr int kOrder = 300;
-  int order() const override { return kOrder; }
+  int order() const override { return SystemOrder::kAnimation; }
   void afterUpdate(float dt) override;
 
   // Used by Animation and Animator.

@@ -72,7 +72,7 @@ AnimatorController& AnimatorController::addState(AnimatorStateDef def) {
 AnimatorController& AnimatorController::setDefaultState(std::string_view name) {
   const int i = stateIndex(name);
   if (i < 0)
-    log("animator: no state \"" + std::string(name) + "\" to make the default");
+    warn("animator: no state \"" + std::string(name) + "\" to make the default");
   else
     defaultState_ = i;
   return *this;
@@ -80,7 +80,7 @@ AnimatorController& AnimatorController::setDefaultState(std::string_view name) {
 
 AnimatorController& AnimatorController::addTransition(TransitionDef def) {
   auto drop = [&](const std::string& why) -> AnimatorController& {
-    log("animator: transition \"" + def.from + "\" -> \"" + def.to + "\" dropped: " + why);
+    warn("animator: transition \"" + def.from + "\" -> \"" + def.to + "\" dropped: " + why);
     return *this;
   };
   Transition t{.from = -1, .to = stateIndex(def.to), .tests = {}, .duration = std::max(0.0f, def.duration),
@@ -99,7 +99,7 @@ AnimatorController& AnimatorController::addTransition(TransitionDef def) {
     t.tests.push_back({p, c.op, c.value});
   }
   if (t.tests.empty() && t.exitTime < 0) {
-    log("animator: transition \"" + def.from + "\" -> \"" + def.to +
+    warn("animator: transition \"" + def.from + "\" -> \"" + def.to +
         "\" has no condition and no exit time; it waits for the end of the clip");
     t.exitTime = 1;
   }
@@ -147,7 +147,7 @@ int Animator::parameter(std::string_view name, ParameterType type) const {
   if (fits) return i;
   if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
     warned_.emplace_back(name);
-    log("animator: \"" + gameObject().name() + "\" has no " + parameterTypeName(type) + " parameter \"" + std::string(name) + "\"");
+    warn("animator: \"" + gameObject().name() + "\" has no " + parameterTypeName(type) + " parameter \"" + std::string(name) + "\"");
   }
   return -1;
 }

@@ -25,11 +25,11 @@ AudioSystem::AudioSystem(Engine& engine, AudioSystemDef def) : engine_(engine), 
     return;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    engine_.log().write(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are silent");
+    engine_.log().warn(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are silent");
     return;
   }
   if (Mix_OpenAudio(def_.frequency, MIX_DEFAULT_FORMAT, 2, def_.bufferFrames) != 0) {
-    engine_.log().write(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
+    engine_.log().warn(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -97,7 +97,7 @@ Mix_Chunk* AudioSystem::chunkFor(const AudioClipPtr& clip) {
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(),
                         deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
-    engine_.log().write("audio: cannot convert clip \"" + clip->name() + "\": " + SDL_GetError());
+    engine_.log().warn("audio: cannot convert clip \"" + clip->name() + "\": " + SDL_GetError());
     cache_.emplace(clip->id(), std::move(c));  // remembered, so it is reported once
     return nullptr;
   }
@@ -108,7 +108,7 @@ Mix_Chunk* AudioSystem::chunkFor(const AudioClipPtr& clip) {
   if (cvt.needed) {
     cvt.buf = c.pcm.data();
     if (SDL_ConvertAudio(&cvt) != 0) {
-      engine_.log().write("audio: cannot convert clip \"" + clip->name() + "\": " + SDL_GetError());
+      engine_.log().warn("audio: cannot convert clip \"" + clip->name() + "\": " + SDL_GetError());
       cache_.emplace(clip->id(), Converted{.clip = clip, .pcm = {}, .chunk = nullptr});
       return nullptr;
     }

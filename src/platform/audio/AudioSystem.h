@@ -46,6 +46,8 @@ class AudioSystem : public System {
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
+  int order() const override { return SystemOrder::kAudio; }
+
   bool hasDevice() const { return device_; }
   /// 0..1 over every channel, including sounds already playing. Reads back exactly what was set.
   void setMasterVolume(float volume);

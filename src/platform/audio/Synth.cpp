@@ -194,7 +194,7 @@ void mixInto(Buffer& dst, const Buffer& src, float atSeconds, float g) {
   if (src.samples.empty()) return;
   if (dst.samples.empty() && dst.sampleRate != src.sampleRate) dst.sampleRate = src.sampleRate;
   if (src.sampleRate != dst.sampleRate) {
-    log("synth: cannot mix " + std::to_string(src.sampleRate) + " Hz into " + std::to_string(dst.sampleRate) +
+    warn("synth: cannot mix " + std::to_string(src.sampleRate) + " Hz into " + std::to_string(dst.sampleRate) +
         " Hz; part left out");
     return;
   }

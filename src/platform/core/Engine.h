@@ -1,5 +1,6 @@
 // The engine: owns the scene objects, the hook lists, time, timed calls, routines, scenes and the
-// systems plugged into the frame. `tick(dt)` is the frame; its order is written once, in Engine.cpp.
+// systems plugged into the frame. `tick(dt)` is the frame; its order is written once, in EngineFrame.cpp, and the systems'
+// order within each phase in SystemOrder.h.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/core/SystemOrder.h"
+
 namespace eng {
 
 class GameObject;
@@ -11,7 +13,7 @@ class GameObject;
 class System {
  public:
   virtual ~System() = default;
-  /// Systems with a lower order run first in every phase.
+  /// Systems with a lower order run first in every phase (the table is SystemOrder.h).
   virtual int order() const { return 0; }
   /// Step 1: poll and latch this frame's input.
   virtual void beginFrame(float /*realDt*/) {}

@@ -31,7 +31,7 @@ void warnNoWorld(const Component& c) {
   static bool warned = false;
   if (warned) return;
   warned = true;
-  log("physics: no physics world installed; " + c.typeName() + " on \"" + c.gameObject().name() +
+  warn("physics: no physics world installed; " + c.typeName() + " on \"" + c.gameObject().name() +
       "\" does nothing (call installPhysics)");
 }
 
@@ -201,7 +201,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale, bool onBod
   const auto& v = def_.vertices;
   const auto& ix = def_.indices;
   if (v.empty()) {
-    log("physics: mesh collider on \"" + gameObject().name() + "\" has no vertices; it is left out");
+    warn("physics: mesh collider on \"" + gameObject().name() + "\" has no vertices; it is left out");
     return nullptr;
   }
   const Vec3 s = glm::sign(scale) * absScale(scale);
@@ -209,7 +209,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale, bool onBod
     static bool told = false;
     if (onBody && !def_.convex && !told) {
       told = true;
-      log("physics: a mesh collider on a moving body collides as its convex hull (\"" + gameObject().name() + "\")");
+      warn("physics: a mesh collider on a moving body collides as its convex hull (\"" + gameObject().name() + "\")");
     }
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vec3& p : v) hull->addPoint(toBt(p * s), false);
@@ -218,12 +218,12 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale, bool onBod
     return hull;
   }
   if (ix.size() < 3 || ix.size() % 3 != 0) {
-    log("physics: mesh collider on \"" + gameObject().name() + "\" needs three indices per triangle; it is left out");
+    warn("physics: mesh collider on \"" + gameObject().name() + "\" needs three indices per triangle; it is left out");
     return nullptr;
   }
   for (uint32_t i : ix) {
     if (i >= v.size()) {
-      log("physics: mesh collider on \"" + gameObject().name() + "\" has an index past its vertices; it is left out");
+      warn("physics: mesh collider on \"" + gameObject().name() + "\" has an index past its vertices; it is left out");
       return nullptr;
     }
   }
@@ -295,12 +295,12 @@ Vec3 TerrainCollider::fieldCenter() const {
 std::unique_ptr<btCollisionShape> TerrainCollider::makeShape(Vec3 scale, bool onBody) {
   const std::string name = gameObject().name();
   if (onBody) {
-    log("physics: a terrain collider cannot move with a body (\"" + name + "\"); it is left out");
+    warn("physics: a terrain collider cannot move with a body (\"" + name + "\"); it is left out");
     return nullptr;
   }
   if (def_.columns < 2 || def_.rows < 2 ||
       def_.heights.size() != static_cast<size_t>(def_.columns) * static_cast<size_t>(def_.rows)) {
-    log("physics: terrain collider on \"" + name + "\" needs columns × rows heights (at least 2 × 2); it is left out");
+    warn("physics: terrain collider on \"" + name + "\" needs columns × rows heights (at least 2 × 2); it is left out");
     return nullptr;
   }
   auto [mn, mx] = std::minmax_element(def_.heights.begin(), def_.heights.end());

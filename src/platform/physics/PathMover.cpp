@@ -16,7 +16,7 @@ bool PathMover::loadPath() {
   if (!path) {
     if (!warned_) {
       warned_ = true;
-      log("path mover on \"" + gameObject().name() + "\": no path named \"" + def_.pathName + "\"; it stays put");
+      warn("path mover on \"" + gameObject().name() + "\": no path named \"" + def_.pathName + "\"; it stays put");
     }
     points_.clear();
     return false;
@@ -26,7 +26,7 @@ bool PathMover::loadPath() {
   if (points_.empty()) {
     if (!warned_) {
       warned_ = true;
-      log("path mover on \"" + gameObject().name() + "\": path \"" + def_.pathName + "\" has no points");
+      warn("path mover on \"" + gameObject().name() + "\": path \"" + def_.pathName + "\" has no points");
     }
     return false;
   }

@@ -52,8 +52,7 @@ class PhysicsWorld : public System {
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
 
-  /// Before the other systems' physics phases.
-  int order() const override { return -50; }
+  int order() const override { return SystemOrder::kPhysics; }
   void fixedStep(float dt) override;
 
   Vec3 gravity() const;

@@ -21,7 +21,7 @@ namespace {
 // Bad numbers would poison the whole simulation: refuse them with one line.
 bool usable(Vec3 v, const RigidBody& rb, const char* what) {
   if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
-  log(std::string("physics: ") + what + " on \"" + rb.gameObject().name() + "\" is not a finite vector; ignored");
+  warn(std::string("physics: ") + what + " on \"" + rb.gameObject().name() + "\" is not a finite vector; ignored");
   return false;
 }
 
@@ -41,7 +41,7 @@ RigidBody::~RigidBody() {
 void RigidBody::onEnable() {
   if (badMass_) {
     badMass_ = false;
-    log("physics: a rigid body's mass must be above 0 (\"" + gameObject().name() + "\"); it weighs 1");
+    warn("physics: a rigid body's mass must be above 0 (\"" + gameObject().name() + "\"); it weighs 1");
   }
   if (PhysicsWorld* w = engine().system<PhysicsWorld>()) {
     w->impl().addBody(*this);
@@ -49,7 +49,7 @@ void RigidBody::onEnable() {
     static bool warned = false;
     if (!warned) {
       warned = true;
-      log("physics: no physics world installed; RigidBody on \"" + gameObject().name() +
+      warn("physics: no physics world installed; RigidBody on \"" + gameObject().name() +
           "\" does nothing (call installPhysics)");
     }
   }
@@ -64,7 +64,7 @@ void RigidBody::onDisable() {
 
 void RigidBody::setMass(float kg) {
   if (!(kg > 0) || !std::isfinite(kg)) {
-    log("physics: a rigid body's mass must be above 0 (\"" + gameObject().name() + "\"); kept " +
+    warn("physics: a rigid body's mass must be above 0 (\"" + gameObject().name() + "\"); kept " +
         std::to_string(def_.mass));
     return;
   }

@@ -112,7 +112,7 @@ void VehicleMotor::build() {
   if (!rb) {
     if (!warned_) {
       warned_ = true;
-      log("physics: the vehicle motor on \"" + gameObject().name() + "\" needs a RigidBody on its object");
+      warn("physics: the vehicle motor on \"" + gameObject().name() + "\" needs a RigidBody on its object");
     }
     return;
   }
@@ -121,7 +121,7 @@ void VehicleMotor::build() {
   if (s.children.empty()) {
     if (!warned_) {
       warned_ = true;
-      log("physics: the vehicle on \"" + gameObject().name() + "\" has no collider for its chassis");
+      warn("physics: the vehicle on \"" + gameObject().name() + "\" has no collider for its chassis");
     }
   }
   physics::WorldImpl& w = *s.world;

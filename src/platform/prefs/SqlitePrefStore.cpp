@@ -200,7 +200,7 @@ std::string setAside(const std::string& path, std::string& why) {
 }
 
 void logMemoryOnly(const std::string& why) {
-  log("prefs: " + why + "; preferences are kept in memory for this run only");
+  warn("prefs: " + why + "; preferences are kept in memory for this run only");
 }
 
 }  // namespace
@@ -226,13 +226,13 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path) 
   if (result.load == Load::Damaged) {
     closeDb(db);
     store->values_.clear();
-    log("prefs: " + path + " is damaged or unreadable (" + result.why + ")");
+    warn("prefs: " + path + " is damaged or unreadable (" + result.why + ")");
     const std::string aside = setAside(path, why);
     if (aside.empty()) {
       logMemoryOnly("cannot move " + path + " aside: " + why);
       return store;
     }
-    log("prefs: moved the damaged file to " + aside + "; starting with empty preferences");
+    warn("prefs: moved the damaged file to " + aside + "; starting with empty preferences");
     rc = openDb(path, db, why);
     result = rc == SQLITE_OK ? readAll(db, store->values_) : LoadResult{Load::Unavailable, why};
     // A brand-new file that fails too says something is wrong beyond the file: do not loop.
@@ -280,7 +280,7 @@ bool SqlitePrefStore::attach(sqlite3* db, std::string& why) {
     mode = std::string(textOf(q.s, 0));
   }
   // Some file systems cannot share the log's index; a rollback journal with FULL is still safe.
-  if (mode != "wal") log("prefs: " + path_ + " stays in journal mode " + mode + " (no write-ahead log)");
+  if (mode != "wal") warn("prefs: " + path_ + " stays in journal mode " + mode + " (no write-ahead log)");
 
   if (!exec("PRAGMA synchronous=FULL") ||
       !exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"))
@@ -319,7 +319,7 @@ SqlitePrefStore::~SqlitePrefStore() {
 
 bool SqlitePrefStore::persist(const std::map<std::string, int32_t, std::less<>>& values) {
   if (!db_) {
-    if (!failing_) log("prefs: changes are not saved, " + path_ + " is not in use");
+    if (!failing_) warn("prefs: changes are not saved, " + path_ + " is not in use");
     failing_ = true;
     return false;
   }
@@ -349,7 +349,7 @@ bool SqlitePrefStore::persist(const std::map<std::string, int32_t, std::less<>>&
       sqlite3_step(rollback_);
       sqlite3_reset(rollback_);
     }
-    if (!failing_) log("prefs: could not save to " + path_ + ": " + error);
+    if (!failing_) warn("prefs: could not save to " + path_ + ": " + error);
     failing_ = true;
     return false;
   }
@@ -361,7 +361,7 @@ bool SqlitePrefStore::persist(const std::map<std::string, int32_t, std::less<>>&
 std::string SqlitePrefStore::defaultPath(const std::string& org, const std::string& app) {
   char* dir = SDL_GetPrefPath(org.c_str(), app.c_str());
   if (!dir) {
-    log(std::string("prefs: no preference directory: ") + SDL_GetError());
+    warn(std::string("prefs: no preference directory: ") + SDL_GetError());
     return {};
   }
   std::string path = std::string(dir) + "prefs.sqlite";

@@ -14,7 +14,7 @@ namespace eng {
 
 bool captureScreenshot(const std::string& pngPath, int width, int height) {
   if (width <= 0 || height <= 0) {
-    log("screenshot: nothing to capture at " + std::to_string(width) + "x" + std::to_string(height));
+    warn("screenshot: nothing to capture at " + std::to_string(width) + "x" + std::to_string(height));
     return false;
   }
   std::vector<unsigned char> px(static_cast<size_t>(width) * height * 4);
@@ -22,7 +22,7 @@ bool captureScreenshot(const std::string& pngPath, int width, int height) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
-    log("screenshot: glReadPixels failed (GL error " + std::to_string(err) + ")");
+    warn("screenshot: glReadPixels failed (GL error " + std::to_string(err) + ")");
     return false;
   }
   for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the window is opaque whatever alpha says
@@ -32,7 +32,7 @@ bool captureScreenshot(const std::string& pngPath, int width, int height) {
   for (int y = 0; y < height; ++y)
     std::copy_n(px.data() + stride * (height - 1 - y), stride, flipped.data() + stride * y);
   if (!stbi_write_png(pngPath.c_str(), width, height, 4, flipped.data(), static_cast<int>(stride))) {
-    log("screenshot: cannot write " + pngPath);
+    warn("screenshot: cannot write " + pngPath);
     return false;
   }
   log("screenshot: wrote " + pngPath);

@@ -95,7 +95,7 @@ TexturePtr load(std::string_view name) {
   if (auto it = lib.loaded.find(key); it != lib.loaded.end()) return it->second;
   auto b = lib.builders.find(key);
   if (b == lib.builders.end()) {
-    if (lib.reportedMissing.insert(key).second) log("texture: no texture resource named \"" + key + "\"");
+    if (lib.reportedMissing.insert(key).second) warn("texture: no texture resource named \"" + key + "\"");
     return nullptr;
   }
   TexturePtr t = b->second();

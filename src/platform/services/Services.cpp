@@ -23,6 +23,11 @@ void AdvertService::openMoreGames() {
   if (!gMoreGamesUrl.empty()) UrlOpener::open(gMoreGamesUrl);
 }
 
+void AdvertService::share(std::string_view channel) {
+  gRequests.emplace_back("share:" + std::string(channel));
+  log("advert: share requested on \"" + std::string(channel) + "\"");
+}
+
 void AdvertService::setMoreGamesUrl(std::string url) { gMoreGamesUrl = std::move(url); }
 const std::vector<std::string>& AdvertService::requests() { return gRequests; }
 void AdvertService::clearRequests() { gRequests.clear(); }
@@ -33,7 +38,7 @@ bool UrlOpener::open(const std::string& url) {
   // Only web addresses: a setting must never make the game open a local file or run a handler.
   const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
   if (!web || url.find_first_of(" \t\r\n\"'") != std::string::npos) {
-    log("url: refusing to open \"" + url + "\" (only http and https addresses are opened)");
+    warn("url: refusing to open \"" + url + "\" (only http and https addresses are opened)");
     return false;
   }
   if (gHeadless) {
@@ -41,7 +46,7 @@ bool UrlOpener::open(const std::string& url) {
     return true;
   }
   if (SDL_OpenURL(url.c_str()) != 0) {
-    log("url: cannot open " + url + ": " + SDL_GetError());
+    warn("url: cannot open " + url + ": " + SDL_GetError());
     return false;
   }
   return true;

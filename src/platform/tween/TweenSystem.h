@@ -22,8 +22,7 @@ class TweenSystem : public System {
 
   explicit TweenSystem(Engine& engine);
 
-  /// Before animation sampling (which reads the poses the tweens leave).
-  int order() const override { return 100; }
+  int order() const override { return SystemOrder::kTweens; }
   void afterUpdate(float dt) override;
 
   /// One new tween of `kind` towards `value` (a point, offset, scale, turns, amplitude; alpha in x).

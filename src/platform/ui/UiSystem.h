@@ -44,8 +44,7 @@ class UiSystem : public System {
   UiSystem(Engine& engine, UiDef def = {});
   ~UiSystem() override;
 
-  /// After the 3D renderer (1000).
-  int order() const override { return 1100; }
+  int order() const override { return SystemOrder::kInterface; }
   void draw() override;
 
   // Elements enter and leave as they are enabled and disabled.
