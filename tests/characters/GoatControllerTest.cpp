@@ -226,3 +226,35 @@ TEST_F(Goat, TheBikeDoesNotCountTowardsTheCarAchievement) {
   e().input().touchUp(3);
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 0);
 }
+
+TEST_F(Goat, NoBoardingWhileThePausePageIsUpAndAPauseDuringTheJumpStaysPaused) {
+  // Pausing before the finger (no boarding at all) and just after the boarding began (the jump
+  // is under way): either way the pause page stays up, with the session paused, until closed.
+  PlayerPrefs::SetInt(PrefKeys::achievementBool(3), 1);  // no unlock animation for the boarding
+  for (bool pauseFirst : {true, false}) {
+    startPlay();
+    eng::GameObject* car = gm()->mg_Car.get();
+    ASSERT_TRUE(car);
+    t().setPosition(car->transform().position() + eng::Vec3(1.5f, 0, -1));
+    tick(2);
+    if (pauseFirst) key(eng::Key::Escape);
+    e().input().touchDown(3, {640, 400});
+    tick(2);
+    e().input().touchUp(3);
+    EXPECT_EQ(gm()->_bChangingContoller, !pauseFirst);
+    if (!pauseFirst) key(eng::Key::Escape);
+    ASSERT_EQ(state(), eGAME_STATE::PauseState) << pauseFirst;
+    seconds(3);
+    EXPECT_EQ(state(), eGAME_STATE::PauseState) << pauseFirst;
+    EXPECT_TRUE(shown("PausePage")) << pauseFirst;
+    EXPECT_EQ(e().time().timeScale, 1.0f) << pauseFirst;
+    if (pauseFirst) {
+      EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
+      EXPECT_FALSE(shown("CarEnableButton"));
+    }
+    ASSERT_TRUE(tap("pause_Close"));
+    EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && !shown("PausePage"); }, 300)) << pauseFirst;
+    EXPECT_TRUE(shown("InGameUI"));
+    e().loadSceneNow("GoatSelectionScene");
+  }
+}
