@@ -330,7 +330,7 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
       if (auto* st = t.getComponent<eng::ui::ScreenText>()) st->pixelOffset = {210 * psx, 110 * psy};
     }
     GameObject& tback = button(en, GV::g_sTheme_BackButton, &tp, {0.02f, 1.1f, 3}, art::button("Back", 150, 70, 0xc0392b));
-    GameObject& lock = ub::image(en, "CityLock", &tp, {.position = {0.684f, 0.5f, 5}, .texture = art::button("Locked: 10000 points", 340, 64, 0xc0392b)});
+    GameObject& lock = ub::image(en, "CityLock", &tp, {.position = {0.684f, 0.565f, 5}, .texture = art::button("Locked: 10000 points", 340, 64, 0xc0392b)});
     lock.setActive(false);
     ub::image(en, "ThemePointsPlate", &tp, {.position = {0.86f, 0.92f, 3}, .texture = art::plate("POINTS", 300, 64, 0x2a6fb0)});
     GameObject& tpoints = ub::text(en, "ThemePoints", &tp, {.position = {0.9f, 0.92f, 4}, .text = "0", .fontSize = 30});
@@ -375,7 +375,7 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     // ---- Goat page ----
     GameObject& gp = ub::group(en, "GoatSelection");
     gp.setActive(false);
-    GameObject& gtitle = ub::image(en, "GoatTitle", &gp, {.position = {0.33f, 1.2f, 4}, .texture = art::banner("CHOOSE YOUR GOAT", 540, 96), .pivot = ub::Pivot::BottomLeft});
+    GameObject& gtitle = ub::image(en, "GoatTitle", &gp, {.position = {0.33f, 1.2f, 4}, .texture = art::banner("CHOOSE YOUR GOAT", 500, 96), .pivot = ub::Pivot::BottomLeft});
     GameObject& prev = button(en, GV::g_sPrevGoatButton, &gp, {0.05f, 0.42f, 3}, art::button("<", 96, 110, 0x2a6fb0));
     GameObject& next = button(en, GV::g_sNextGoatButton, &gp, {0.875f, 0.42f, 3}, art::button(">", 96, 110, 0x2a6fb0));
     for (GameObject* b : {&prev, &next})
