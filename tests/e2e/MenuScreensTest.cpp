@@ -60,8 +60,7 @@ class MenuWindow : public GameFixture {
   bool timeUpAnd(const std::string& button) {
     gm()->mGameState = eGAME_STATE::GameOverState;
     gm()->OnTimeUp();
-    if (!until([&] { return shown("TimeUpPage") || shown("TimeUp"); }, 300)) seconds(1.2f);
-    seconds(0.3f);
+    if (!until([&] { return shown("TimeOut"); }, 300)) return false;
     if (!settle() || !tap(button)) return false;
     return until([&] { return e().sceneName() == "GoatSelectionScene" && !e().find("LoadingPage"); }, 1500) &&
            settle();
