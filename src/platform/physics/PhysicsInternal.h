@@ -155,6 +155,7 @@ struct BodyState {
   int listIndex = -1;       ///< in WorldImpl::bodies and bodySync
   int depth = 0;           ///< bodies above this one
   bool inWorld = false;
+  bool parked = false;     ///< built, but kept out of Bullet while kinematic (inWorldWhileKinematic off)
   bool dirty = false;      ///< shape to rebuild before the next step
   bool dying = false;      ///< being removed: its colliders leave without a rebuild
   bool usesCompound = false;
@@ -244,6 +245,10 @@ struct WorldImpl {
   void rebuildBody(RigidBody& rb);
   void applySettings(RigidBody& rb);
   void setKinematic(RigidBody& rb);
+  /// Out of the Bullet world while kinematic (inWorldWhileKinematic off): parks, or joins again.
+  bool parks(const RigidBody& rb) const;
+  void park(RigidBody& rb);
+  void unpark(RigidBody& rb);
   void reAdd(RigidBody& rb);
   btTransform bodyPoseFromObject(const RigidBody& rb) const;
   void placeTriggers(RigidBody& rb);
