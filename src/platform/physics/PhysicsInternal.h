@@ -219,6 +219,9 @@ struct WorldImpl {
   std::unordered_map<uint32_t, int> ignoreCount;  ///< collider serial → ignored pairs
   uint64_t structureSerial = 0;
   uint64_t steps = 0;
+  /// Grows whenever a body is built, rebuilt or joins from being kept out: joints waiting on a body
+  /// kept out of the world try again only then, not every step.
+  uint64_t bodiesChanged = 1;
   bool anyListener = false;
   bool nestedBodies = false;
   int belowBodyObject = 0;  ///< colliders that join a body from an object below the body's own

@@ -219,6 +219,7 @@ void WorldImpl::rebuildBody(RigidBody& rb) {
   b.setInterpolationWorldTransform(pose);
   applySettings(rb);
   bodySync[s.listIndex].serial = t.changeSerial();
+  ++bodiesChanged;
   if (parks(rb)) {
     park(rb);
     return;
@@ -339,6 +340,7 @@ void WorldImpl::unpark(RigidBody& rb) {
   BodyState& s = rb.state();
   btRigidBody& b = *s.body;
   s.parked = false;
+  ++bodiesChanged;
   b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
   const btTransform pose = bodyPoseFromObject(rb);
   b.setWorldTransform(pose);

@@ -82,7 +82,10 @@ void buildJoint(WorldImpl& w, Joint& j) {
     }
     j.frames.set = true;
   }
-  if (!bodyReady(a, &w) || (!d.connectedBody.isNull() && !bodyReady(b, &w))) return;
+  if (!bodyReady(a, &w) || (!d.connectedBody.isNull() && !bodyReady(b, &w))) {
+    j.waitingSince = w.bodiesChanged;  // a body is kept out while held: nothing to try until one joins
+    return;
+  }
   btRigidBody& ra = *a->state().body;
   btRigidBody& rb = b ? *b->state().body : btTypedConstraint::getFixedBody();
   const btTransform fa = toBt(j.frames.posA - a->state().com, j.frames.rotA);
