@@ -20,10 +20,9 @@ void registerContent(eng::Engine& engine) {
   art::Painter::enableText(renderer && renderer->hasGpu());
   art::registerNamedTextures();
 
-  // The city's streets are still to come: its scene stands on the stand-in meadow meanwhile.
   GameplayBuilders builders{
       .village = buildVillageWorld,
-      .city = buildStandInWorld,
+      .city = buildCityWorld,
       .goat = buildPlayerGoat,
   };
   HeadBuilder head = buildLoadingHead;

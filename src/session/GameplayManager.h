@@ -73,6 +73,9 @@ class GameplayManager : public eng::Component,
   void EnablePausePage();
   void ClosePausePage();
   void OnTimeUp();
+  /// The session is lost (time up, water, a fail zone): GameOverState and the level-fail routine.
+  /// Once: while the session is already over, a further call does nothing and returns false.
+  bool SetToGameOver();
   eng::Routine SetToLevelFailState();
   eng::Routine SetToLevelCompleteState();
   void deleteGoatUnused();
@@ -81,6 +84,9 @@ class GameplayManager : public eng::Component,
   // ---- In-game controls.
   void InputHandler(eng::Vec2 toucPos);
   void checkForEnablingCarButton();
+  /// A page that waits for the player is up (pause, endings, task, achievements list): the
+  /// boarding's delayed steps leave the state alone then.
+  bool pageHoldsSession() const;
   void HandleCharacterController(eGAME_CONTROLLER mController);
   eng::Routine EnableParticleForCarEnabling(float delaytime, eGAME_CONTROLLER controllerState);
   void showPlayerShadow(bool show);

@@ -29,9 +29,11 @@
 #include "session/GameTimerHandler.h"
 #include "session/GameplayManager.h"
 #include "ui/ButtonScalingAnimation.h"
+#include "ui/FpsCounter.h"
 #include "ui/SoundHandler.h"
 #include "ui/mute.h"
 #include "world/GoatCollisionController.h"
+#include "world/KillDepthGuard.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -382,6 +384,10 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   e.createObject("GameManager").addComponent<GameManager>();
   buildSound(e);
   WorldParts world = (city ? b.city : b.village)(e);
+  applyQualityOption(e);
+  // The frame-rate text of the "show FPS" option (empty while the option is off).
+  GameObject& fps = ub::text(e, "FpsText", nullptr, {.position = {0.5f, 0.975f, 30}, .text = "", .fontSize = 20});
+  fps.addComponent<FpsCounter>();
 
   // The five goats stand ready; the controller keeps the chosen one.
   std::array<ObjectRef, 5> goats;
@@ -467,6 +473,9 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   gm.MobileJoystick = hud.joystick;
   gm.mg_Car = car;
   if (bike) gm.mg_Bike = *bike;
+  auto& floorGuard = managerObj.addComponent<KillDepthGuard>();
+  floorGuard.mg_Car = car;
+  if (bike) floorGuard.mg_Bike = *bike;
   gm.UIGUIText = texts;
   gm._3DScoringText = &scoreTextTemplate(e);
   gm.CameraObjScript = follow;
