@@ -76,14 +76,22 @@ void MenuPageCameraScript::stopOpeningFlight() {
 }
 
 void MenuPageCameraScript::rotateCameraBasedOnButtonClick(eng::Vec3 rotation, eCURRENTPAGE page) {
+  // A second request for the page the camera is already turning to (a back key pressed again, or
+  // the settings close tapped again, while the page leaves) keeps the turn under way; taking the
+  // step again would leave the camera facing a page further round for the rest of the run.
+  if (mb_Update && page == mNextPage && !isOpeningFlight()) return;
   mNextPage = page;
   if (!mb_Update || isOpeningFlight()) {
     // Until the first turn the angles are whatever the flight or placement left.
     const eng::Vec3 now = transform().eulerAngles();
     for (int i = 0; i < 3; ++i) angles_[i] = nearestAngle(angles_[i], now[i]);
   }
+  // Each turn steps on from where the last one is heading, not from the angles reached so far:
+  // a page left before the camera has finished turning to it would otherwise leave every later
+  // page a few degrees further off.
+  const eng::Vec3 from = mb_Update ? _newAngle : angles_;
   mb_Update = true;
-  _newAngle = angles_ + rotation;
+  _newAngle = from + rotation;
   tw::stop(gameObject());
   flight_ = goatFlight_ = 0;
   const eng::GameObject* anchor = nullptr;

@@ -1,5 +1,7 @@
 // The menu scene's page flow: first-run defaults, the walk to a session in each theme and mode,
 // the locks and unlocks, the goat page, blocked taps, the intro skip, retry, back keys and pop-ups.
+#include <cmath>
+
 #include "menu/MenuGoatManager.h"
 #include "menu/PopUps.h"
 #include "platform/core/WaypointPath.h"
@@ -262,6 +264,42 @@ TEST_F(Menu, BackKeysFollowEachPagesRule) {
   menu()->isPopUpEnable = true;  // the mode page does
   key(eng::Key::Escape);
   EXPECT_TRUE(until([&] { return page() == eCURRENTPAGE::Theme; }, 120));
+}
+
+TEST_F(Menu, ASecondBackWhileAPageLeavesKeepsTheCameraOnItsCourse) {
+  // A second back key or close tap while the page is still on its way out asks for the same page
+  // again; the camera must still end up facing that page, not a further step round.
+  struct Case {
+    const char* name;
+    const std::string* open;
+    eCURRENTPAGE opened;
+    bool byKey;
+    const std::string* close;
+  };
+  const Case cases[] = {
+      {"theme page, back key twice", &GV::g_sMenu_PlayButton, eCURRENTPAGE::Theme, true, nullptr},
+      {"settings page, close tapped twice", &GV::g_sMenu_SettingsButton, eCURRENTPAGE::Settings, false,
+       &GV::g_sSettingsCloseButton},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::ISGameStart, 1}, {PrefKeys::ISGameStart_Camera, 1}});
+    ASSERT_TRUE(settle());
+    const eng::Vec3 menuAngles = camera()->transform().eulerAngles();
+    ASSERT_TRUE(go(*c.open, c.opened));
+    for (int i = 0; i < 2; ++i) {
+      if (c.byKey) key(eng::Key::Escape);
+      else ASSERT_TRUE(tap(*c.close));
+      seconds(0.25f);
+    }
+    ASSERT_TRUE(until([&] { return page() == eCURRENTPAGE::Menu; }, 300));
+    seconds(8);  // the turn eases out over a few seconds
+    const eng::Vec3 now = camera()->transform().eulerAngles();
+    for (int axis = 0; axis < 3; ++axis) {
+      const float off = std::remainder(now[axis] - menuAngles[axis], 360.0f);
+      EXPECT_NEAR(off, 0, 0.5f) << "axis " << axis;
+    }
+  }
 }
 
 TEST_F(Menu, RatingStoresTheAnswerAndOpensOnlyWebAddresses) {
