@@ -314,7 +314,8 @@ void Window::pumpEvents(eng::Engine& engine) {
 }
 
 // Gamepads: the left stick (or the d-pad) feeds the same virtual axes as the joystick and keys,
-// A is the jump button and B or Back is the back key.
+// A (the south button) is the jump button and also boards or leaves a vehicle, as E does on the
+// keyboard (boarding starts with a jump); B or Back is the back key.
 void Window::openPads() {
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (!SDL_IsGameController(i)) continue;
@@ -349,6 +350,7 @@ void Window::feedPads(eng::Engine& engine) {
   in.virtualAxis("Horizontal").set("gamepad", h);
   in.virtualAxis("Vertical").set("gamepad", v);
   in.virtualButton("Jump").set("gamepad", jump);
+  in.virtualButton("Board").set("gamepad", jump);
   if (back != padBack_) in.key(eng::Key::Escape, back);
   padBack_ = back;
 }

@@ -1,6 +1,11 @@
 #include "camera_input/FollowRig.h"
 
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace followrig {
 
@@ -13,6 +18,32 @@ void trail(eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, c
   p.y = height;
   cam.setPosition(p);
   cam.lookAt(t);
+}
+
+bool isSolidScenery(const eng::GameObject& o) { return o.compareTag("Static") || o.compareTag("ground"); }
+
+float Clearance::step(float free, float wanted, float dt) {
+  const float limit = free < 0 ? wanted : std::max(kMinDistance, std::min(free, wanted));
+  if (current_ < 0 || limit <= current_) {
+    current_ = limit;
+  } else {
+    current_ += (limit - current_) * eng::clamp01(kEaseOut * dt);
+    if (limit - current_ < 1e-3f) current_ = limit;
+  }
+  pulled_ = current_ < wanted - 1e-3f;
+  return current_;
+}
+
+eng::Vec3 Clearance::apply(eng::Engine& engine, eng::Vec3 lookAt, eng::Vec3 wanted, float dt) {
+  const eng::Vec3 line = wanted - lookAt;
+  const float length = glm::length(line);
+  if (length < 1e-4f) return wanted;
+  float free = -1;
+  if (eng::PhysicsWorld* world = engine.system<eng::PhysicsWorld>()) {
+    eng::RaycastHit hit;
+    if (world->sphereCast(lookAt, kRadius, line, length, &hit, {.accept = isSolidScenery})) free = hit.distance;
+  }
+  return lookAt + line / length * step(free, length, dt);
 }
 
 }  // namespace followrig

@@ -16,15 +16,21 @@ void SmooothFollowCamera::lateUpdate() {
   const float dt = engine().time().deltaTime;
   const eng::Vec3 targetPos = t->transform().position();
 
+  if (placedOnce_ && glm::length(cam.position() - placed_) < 1e-4f) cam.setPosition(rigPosition_);
+
   const bool onFoot = !gm || gm->mGameContoller == eGAME_CONTROLLER::Character;
   if (!GlobalVariables::g_bIsMoveBack && onFoot) {
     if (eng::GameObject* back = MoveBackPos.get())
       cam.setPosition(eng::lerpClamped(cam.position(), back->transform().position(), 5 * dt));
-    cam.lookAt(targetPos);
-    return;
+  } else {
+    followrig::trail(cam, t->transform(), targetPos, {distance, height, heightDamping, rotationDamping}, dt);
   }
 
-  followrig::trail(cam, t->transform(), targetPos, {distance, height, heightDamping, rotationDamping}, dt);
+  rigPosition_ = cam.position();
+  placed_ = clearance_.apply(engine(), targetPos, rigPosition_, dt);
+  placedOnce_ = true;
+  cam.setPosition(placed_);
+  cam.lookAt(targetPos);
 }
 
 void SmooothFollowCamera::inspect(eng::Inspector& out) const {

@@ -1,7 +1,9 @@
 // The gameplay camera: trails the look-at point from behind and above, turning smoothly after it,
-// and swings to a fixed position while the goat backs up. Runs late in the frame.
+// and swings to a fixed position while the goat backs up. Runs late in the frame. Solid scenery
+// between the look-at point and the camera pulls the camera in front of it (FollowRig's Clearance).
 #pragma once
 
+#include "camera_input/FollowRig.h"
 #include "platform/core/Component.h"
 
 class SmooothFollowCamera : public eng::Component {
@@ -15,4 +17,13 @@ class SmooothFollowCamera : public eng::Component {
 
   void lateUpdate() override;
   void inspect(eng::Inspector& out) const override;
+
+  const followrig::Clearance& clearance() const { return clearance_; }
+
+ private:
+  followrig::Clearance clearance_;
+  // Where the rig alone would put the camera, and where it was put: the rig eases from its own
+  // pose, not from the pulled-in one, unless something else has moved the camera since.
+  eng::Vec3 rigPosition_{0}, placed_{0};
+  bool placedOnce_ = false;
 };

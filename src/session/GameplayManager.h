@@ -73,11 +73,15 @@ class GameplayManager : public eng::Component, public eng::Receiver<ButtonClickA
 
   // ---- In-game controls.
   void InputHandler(eng::Vec2 toucPos);
+  /// E or a gamepad's south button: boards a vehicle standing near, or leaves the one driven.
+  void BoardOrLeaveVehicle();
   void checkForEnablingCarButton();
   void HandleCharacterController(eGAME_CONTROLLER mController);
   eng::Routine EnableParticleForCarEnabling(float delaytime, eGAME_CONTROLLER controllerState);
   void showPlayerShadow(bool show);
   void InvokeCarEnablingAnimationAfterDelay();
+  /// The camera change of a boarding that unlocked an achievement: after the badge's hold.
+  eng::Routine CameraChangeAfterBadge();
   void ChangeCamera();
   void moregames();
   void RotateCameraOnCarSelect();

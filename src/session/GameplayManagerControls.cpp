@@ -56,6 +56,8 @@ void GameplayManager::update() {
     _sButtonClickTag = GlobalVariables::g_sPauseButton;
     EnablePausePage();
   }
+  // E on the keyboard or a gamepad's south button: the same as the on-screen vehicle buttons.
+  if (mGameState == eGAME_STATE::PlayState && in.buttonDown("Board")) BoardOrLeaveVehicle();
   if (in.touchCount() == 0) return;
   const eng::Touch& first = in.touch(0);
   if (first.phase == eng::TouchPhase::Began) InputHandler(first.position);
@@ -188,6 +190,16 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
 
 // ---- Vehicles.
 
+void GameplayManager::BoardOrLeaveVehicle() {
+  if (_bChangingContoller) return;
+  if (mGameContoller == eGAME_CONTROLLER::Character) {
+    checkForEnablingCarButton();  // boards when a vehicle is near enough, as a touch does
+    return;
+  }
+  click();
+  HandleCharacterController(eGAME_CONTROLLER::Character);
+}
+
 void GameplayManager::checkForEnablingCarButton() {
   if (mGameContoller == eGAME_CONTROLLER::Car || mGameContoller == eGAME_CONTROLLER::Bike) {
     if (GameObject* b = CharacterEnableButton.get(); b && !b->activeSelf()) b->setActive(true);
@@ -257,7 +269,9 @@ eng::Routine GameplayManager::EnableParticleForCarEnabling(float delaytime, eGAM
   mGameContoller = controllerState;
   _bChangingContoller = false;
   showPlayerShadow(false);
-  mGameState = eGAME_STATE::CameraChangeState;
+  // Boarding the car can unlock an achievement: its badge keeps its whole hold (the session waits
+  // in AchievementAnimation), and the camera change of the boarding follows once it has ended.
+  if (mGameState != eGAME_STATE::AchievementAnimation) mGameState = eGAME_STATE::CameraChangeState;
   CharacterController* c = CharacterController::Instance();
   if (controllerState == eGAME_CONTROLLER::Car || controllerState == eGAME_CONTROLLER::Bike) {
     GameObject* vehicle = (controllerState == eGAME_CONTROLLER::Car ? mg_Car : mg_Bike).get();
@@ -272,9 +286,18 @@ eng::Routine GameplayManager::EnableParticleForCarEnabling(float delaytime, eGAM
 }
 
 void GameplayManager::InvokeCarEnablingAnimationAfterDelay() {
+  if (mGameState == eGAME_STATE::AchievementAnimation) {
+    startRoutine(CameraChangeAfterBadge());
+    return;
+  }
   mGameState = eGAME_STATE::CameraChangeState;
   engine().time().timeScale = 0.75f;
   ChangeCamera();
+}
+
+eng::Routine GameplayManager::CameraChangeAfterBadge() {
+  while (mGameState == eGAME_STATE::AchievementAnimation) co_await eng::nextFrame();
+  if (mGameState == eGAME_STATE::PlayState) InvokeCarEnablingAnimationAfterDelay();  // not once the session ended
 }
 
 void GameplayManager::ChangeCamera() {
@@ -284,7 +307,7 @@ void GameplayManager::ChangeCamera() {
   const bool car = mGameContoller == eGAME_CONTROLLER::Car;
   float distance, height, yaw = 0;
   switch (mi_CameraID) {
-    case 1: distance = car ? 4.5f : 3.0f; height = car ? 1.0f : 1.5f; break;
+    case 1: distance = car ? 6.5f : 3.0f; height = car ? 1.8f : 1.5f; break;  // the whole car in view
     case 2: distance = car ? 1.2f : 0.65f; height = car ? 0.5f : 0.2f; break;
     case 3: distance = 5.0f; height = 1.25f; yaw = -10; break;
     default: return;

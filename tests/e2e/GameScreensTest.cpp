@@ -192,3 +192,35 @@ TEST_F(Screens, KnockedDownPedestrianFallsAsARagdoll) {
   expectNotBlank(img);
   EXPECT_TRUE(ref) << "removed only 5 s later";
 }
+
+// E boards the vehicle standing near, W drives it, E leaves it; the camera keeps the vehicle in
+// view all along (captures "drive-car", "drive-bike" for a person to look at).
+TEST_F(Screens, KeyboardBoardsDrivesAndLeavesTheCarAndTheBike) {
+  startPlay();
+  key(eng::Key::Escape);
+  seconds(0.5f);
+  struct Case {
+    const char* capture;
+    eGAME_CONTROLLER controller;
+  };
+  for (const Case c : {Case{"drive-car", eGAME_CONTROLLER::Car}, Case{"drive-bike", eGAME_CONTROLLER::Bike}}) {
+    SCOPED_TRACE(c.capture);
+    eng::GameObject* vehicle = (c.controller == eGAME_CONTROLLER::Car ? gm()->mg_Car : gm()->mg_Bike).get();
+    ASSERT_NE(vehicle, nullptr);
+    const eng::Vec3 at = vehicle->transform().position();
+    goat().transform().setPositionAndRotation({at.x - 2.5f, 0.3f, at.z}, eng::lookRotation({1, 0, 0}));
+    tick(5);
+    key(eng::Key::E);
+    ASSERT_TRUE(until([&] { return gm()->mGameContoller == c.controller && state() == eGAME_STATE::PlayState; }, 900))
+        << "boarded, after the badge of the achievement boarding unlocks";
+    e().input().key(eng::Key::W, true);
+    seconds(2.0f);
+    e().input().key(eng::Key::W, false);
+    EXPECT_GT(glm::distance(vehicle->transform().position(), at), 2.0f) << "W drove it";
+    e2e::Image img(capture(c.capture));
+    expectNotBlank(img);
+    key(eng::Key::E);
+    ASSERT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Character; }, 60)) << "E leaves";
+    seconds(1.0f);
+  }
+}
