@@ -24,11 +24,12 @@ bool isSolidScenery(const eng::GameObject& o) { return o.compareTag("Static") ||
 
 float Clearance::step(float free, float wanted, float dt) {
   const float limit = free < 0 ? wanted : std::max(kMinDistance, std::min(free, wanted));
-  if (current_ < 0 || limit <= current_) {
+  // In at once; out eased only after a pull (a rig that simply swings wider is not held back).
+  if (current_ < 0 || limit <= current_ || !pulled_) {
     current_ = limit;
   } else {
     current_ += (limit - current_) * eng::clamp01(kEaseOut * dt);
-    if (limit - current_ < 1e-3f) current_ = limit;
+    if (limit - current_ < 0.01f) current_ = limit;
   }
   pulled_ = current_ < wanted - 1e-3f;
   return current_;
