@@ -3,6 +3,7 @@
 #include "camera_input/FollowRig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Random.h"
 #include "session/GameplayManager.h"
 
 void SmooothFollowCamera::lateUpdate() {
@@ -31,6 +32,24 @@ void SmooothFollowCamera::lateUpdate() {
   placedOnce_ = true;
   cam.setPosition(placed_);
   cam.lookAt(targetPos);
+  if (shakeLeft_ > 0) {
+    // The view jolts about its place without turning: the look-at point shakes with it.
+    const float fade = shakeLeft_ / kShakeTime;
+    eng::Random& r = engine().random();
+    const eng::Vec3 offset = eng::Vec3(r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f)) *
+                             (kShakeAmplitude * shakeStrength_ * fade);
+    placed_ += offset;
+    cam.setPosition(placed_);
+    shakeLeft_ -= dt;
+  }
+}
+
+void SmooothFollowCamera::Shake(float strength) {
+  strength = eng::clamp01(strength);
+  const float now = shakeLeft_ > 0 ? shakeStrength_ * shakeLeft_ / kShakeTime : 0;
+  if (strength < now) return;
+  shakeStrength_ = strength;
+  shakeLeft_ = kShakeTime;
 }
 
 void SmooothFollowCamera::inspect(eng::Inspector& out) const {

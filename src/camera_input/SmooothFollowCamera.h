@@ -18,6 +18,13 @@ class SmooothFollowCamera : public eng::Component {
   void lateUpdate() override;
   void inspect(eng::Inspector& out) const override;
 
+  /// A short shake of the camera about its place (a hit): `strength` 0..1 scales how far it
+  /// moves; it fades out over kShakeTime. A stronger shake replaces a weaker one under way.
+  void Shake(float strength);
+  static constexpr float kShakeTime = 0.3f;     ///< seconds
+  static constexpr float kShakeAmplitude = 0.14f;  ///< metres at strength 1
+  bool shaking() const { return shakeLeft_ > 0; }
+
   const followrig::Clearance& clearance() const { return clearance_; }
 
  private:
@@ -26,4 +33,5 @@ class SmooothFollowCamera : public eng::Component {
   // pose, not from the pulled-in one, unless something else has moved the camera since.
   eng::Vec3 rigPosition_{0}, placed_{0};
   bool placedOnce_ = false;
+  float shakeLeft_ = 0, shakeStrength_ = 0;
 };

@@ -28,6 +28,7 @@
 #include "session/GameManager.h"
 #include "session/GameTimerHandler.h"
 #include "session/GameplayManager.h"
+#include "session/HitFeedback.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "ui/SoundHandler.h"
 #include "ui/mute.h"
@@ -129,6 +130,29 @@ const eng::Template& flareTemplate(eng::Engine& e) {
                         return o;
                       }});
   return *e.findTemplate("AchievementFlare");
+}
+
+// Where a smashed object was hit: a puff of dust that spreads and fades, and splinters thrown up
+// that fall back under gravity. Destroys itself when the dust has settled.
+const eng::Template& hitBurstTemplate(eng::Engine& e) {
+  if (const eng::Template* t = e.findTemplate(HitFeedback::kBurstTemplate)) return *t;
+  e.registerTemplate({HitFeedback::kBurstTemplate, [](eng::Engine& en) -> GameObject& {
+                        GameObject& o = en.createObject(HitFeedback::kBurstTemplate);
+                        o.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
+                            .count = 22, .spreadDegrees = 80, .speed = 2.2f, .speedRandom = 0.7f,
+                            .gravity = {0, 0.4f, 0}, .drag = 2.5f, .lifetime = 0.9f, .lifetimeRandom = 0.4f,
+                            .startSize = 0.35f, .endSize = 0.9f,
+                            .startColor = Color::rgb(214, 196, 160, 0.8f), .endColor = Color::rgb(190, 175, 150, 0),
+                            .emitRadius = 0.3f, .emitOnEnable = true, .destroyWhenDone = true});
+                        GameObject& chips = en.createObject("Splinters", &o);
+                        chips.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
+                            .count = 16, .spreadDegrees = 55, .speed = 5.5f, .speedRandom = 0.5f, .drag = 0.3f,
+                            .lifetime = 0.8f, .lifetimeRandom = 0.3f, .startSize = 0.12f, .endSize = 0.08f,
+                            .startColor = Color::rgb(150, 100, 55), .endColor = Color::rgb(120, 80, 45, 0),
+                            .emitRadius = 0.15f, .shape = eng::ParticleShape::Cube, .emitOnEnable = true});
+                        return o;
+                      }});
+  return *e.findTemplate(HitFeedback::kBurstTemplate);
 }
 
 struct Hud {
@@ -469,6 +493,7 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   if (bike) gm.mg_Bike = *bike;
   gm.UIGUIText = texts;
   gm._3DScoringText = &scoreTextTemplate(e);
+  hitBurstTemplate(e);
   gm.CameraObjScript = follow;
 }
 
