@@ -27,6 +27,9 @@ eng::GameObject& image(eng::Engine& e, const std::string& name, eng::GameObject*
     case Pivot::BottomLeft: img.pixelInset = {0, 0, tw, th}; break;
     case Pivot::Right: img.pixelInset = {-tw, -th / 2, tw, th}; break;
   }
+  // Square art (round buttons, the joystick, icons, stars) stays square on any screen shape; tiny
+  // square textures are plain fills that may be stretched.
+  img.keepSquare = def.texture && tw == th && tw >= 24;
   if (def.referenceSized && def.texture) {
     // Keep the pivot while the size follows the screen.
     auto& sizer = o.addComponent<GUISizeHandler>();

@@ -162,8 +162,9 @@ struct Hud {
 Hud buildHud(eng::Engine& e) {
   GameObject& hud = ub::group(e, "InGameUI");
   GameObject& scoreImg = ub::image(e, "ScoreImg", &hud, {.position = {0.12f, 0.93f, 0}, .texture = art::plate("SCORE", 250, 64, 0x2a6fb0)});
-  ub::text(e, "DisplayScore", &scoreImg, {.position = {0.055f, 0, 1}, .text = "0", .fontSize = 32,
-                                          .anchor = eng::ui::TextAnchor::MiddleCenter});
+  // The number starts at the plate's middle, a clear gap after the "SCORE" label, and grows right.
+  ub::text(e, "DisplayScore", &scoreImg, {.position = {0, 0, 1}, .text = "0", .fontSize = 32,
+                                          .anchor = eng::ui::TextAnchor::MiddleLeft});
   GameObject& timeImg = ub::image(e, "TimeImg", &hud, {.position = {0.5f, 0.93f, 0}, .texture = art::plate("", 190, 64, 0xd9433b)});
   GameObject& timer = ub::text(e, "TimerText", &timeImg, {.position = {0, 0, 1}, .text = "00:00", .fontSize = 34});
   auto& timerHandler = timer.addComponent<GameTimerHandler>();
