@@ -8,6 +8,7 @@
 #include "goals/AchievementAnimationScript.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/ScreenImage.h"
 #include "support/GameFixture.h"
 #include "world/ObjectID.h"
 
@@ -224,3 +225,87 @@ TEST_F(Screens, KeyboardBoardsDrivesAndLeavesTheCarAndTheBike) {
     seconds(1.0f);
   }
 }
+
+namespace {
+
+struct Shape {
+  int w, h;
+};
+
+// The in-game pages on other screen shapes: 16:9, 20:9, 4:3 and portrait, beside the reference.
+class ScreenShapes : public Screens, public ::testing::WithParamInterface<Shape> {
+ protected:
+  std::pair<int, int> windowSize() const override { return {GetParam().w, GetParam().h}; }
+  std::string shot(const std::string& page) {
+    return capture("shape-" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + "-" + page);
+  }
+  /// Every image of the page that is shown lies wholly on the screen (or wholly off it, parked),
+  /// and square art is drawn square.
+  void expectLaidOut(const std::string& rootName) {
+    eng::GameObject* root = e().findIncludingInactive(rootName);
+    ASSERT_NE(root, nullptr) << rootName;
+    const float W = static_cast<float>(GetParam().w), H = static_cast<float>(GetParam().h);
+    std::vector<eng::ui::ScreenImage*> images;
+    root->getComponentsInChildren(images, true);
+    for (eng::ui::ScreenImage* img : images) {
+      if (!img->gameObject().activeInHierarchy() || !img->texture) continue;
+      const eng::Rect r = img->screenRect();
+      if (r.width <= 1 || r.height <= 1) continue;
+      if (r.x >= W || r.y >= H || r.x + r.width <= 0 || r.y + r.height <= 0) continue;  // parked out of sight
+      const std::string& n = img->gameObject().name();
+      EXPECT_GE(r.x, -1) << n;
+      EXPECT_GE(r.y, -1) << n;
+      EXPECT_LE(r.x + r.width, W + 1) << n;
+      EXPECT_LE(r.y + r.height, H + 1) << n;
+      if (img->keepSquare) EXPECT_NEAR(r.width, r.height, 0.5f) << n;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_P(ScreenShapes, EveryInGamePageFitsTheScreen) {
+  std::string error;
+  ASSERT_TRUE(content::applyPlayFlag({"village", "timetrial", "1"}, error)) << error;
+  PlayerPrefs::SetInt("tutorialIndex", 1);
+  e().loadSceneNow("LoadingScene");
+  seconds(0.5f);
+  shot("loading");
+  ASSERT_TRUE(until([&] { return gm() && state() != eGAME_STATE::InitialState; }));
+  seconds(0.5f);
+  shot("task-page");
+  expectLaidOut("TaskPageInGame");
+  key(eng::Key::Escape);
+  seconds(1.0f);
+  shot("play");
+  expectLaidOut("InGameUI");
+  key(eng::Key::Escape);
+  seconds(1.2f);
+  shot("pause");
+  expectLaidOut("PausePage");
+  ASSERT_TRUE(tap("pause_Achievements"));
+  seconds(0.5f);
+  shot("achievements");
+  expectLaidOut("AchievementPopUp");
+  ASSERT_TRUE(tap("A_closeBtn"));
+  seconds(0.3f);
+  gm()->mGameState = eGAME_STATE::GameOverState;
+  gm()->OnTimeUp();
+  seconds(1.5f);
+  shot("time-up");
+  expectLaidOut("TimeOut");
+  e().loadSceneNow("Village_Theme");
+  tick();
+  gm()->SetToInGamePage();
+  key(eng::Key::Escape);
+  gm()->levelCompleteTimer = 42;
+  gm()->startRoutine(gm()->SetToLevelCompleteState());
+  seconds(4.2f);
+  shot("level-complete");
+  expectLaidOut("LevelComplete");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
+                         ::testing::Values(Shape{1280, 800}, Shape{1920, 1080}, Shape{2400, 1080}, Shape{1024, 768},
+                                           Shape{800, 1280}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });

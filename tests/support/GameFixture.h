@@ -31,7 +31,8 @@ class GameFixture : public ::testing::Test {
     if (windowed()) {
       if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
       std::string error;
-      window_ = app::Window::open({.vsync = false}, error);
+      const auto [w, h] = windowSize();
+      window_ = app::Window::open({.width = w, .height = h, .vsync = false}, error);
       ASSERT_TRUE(window_) << error;
     }
     eng::EngineConfig cfg;
@@ -48,6 +49,8 @@ class GameFixture : public ::testing::Test {
 
   /// Fixtures that draw for real override this (the tests then need a display).
   virtual bool windowed() const { return false; }
+  /// The window's size in pixels, for windowed fixtures.
+  virtual std::pair<int, int> windowSize() const { return {1280, 800}; }
   app::Window* window() { return window_.get(); }
   /// One frame drawn and not yet presented, so its pixels can be read back.
   void drawUnpresented() {

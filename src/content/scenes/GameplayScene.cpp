@@ -358,19 +358,20 @@ AchievementPage buildAchievementsPage(eng::Engine& e) {
   h.m_iTotalAchievements = 10;
   for (int i = 0; i < 10; ++i) {
     GameObject& entry = ub::group(e, "Achievement" + std::to_string(i + 1), &list);
-    const float y = 0.72f - i * 0.1f;
-    ub::image(e, "EntryBG", &entry, {.position = {0.5f, y, 7}, .texture = art::plate("", 660, 70, 0x2c3e50)});
-    ub::text(e, "Title", &entry, {.position = {0.25f, y + 0.017f, 8}, .text = titles[i], .fontSize = 24, .anchor = eng::ui::TextAnchor::MiddleLeft});
-    ub::text(e, "Description", &entry, {.position = {0.25f, y - 0.02f, 8}, .text = descriptions[i], .fontSize = 18,
+    // All ten rows fit inside the panel, below its title.
+    const float y = 0.745f - i * 0.066f;
+    ub::image(e, "EntryBG", &entry, {.position = {0.5f, y, 7}, .texture = art::plate("", 660, 50, 0x2c3e50)});
+    ub::text(e, "Title", &entry, {.position = {0.268f, y + 0.013f, 8}, .text = titles[i], .fontSize = 20, .anchor = eng::ui::TextAnchor::MiddleLeft});
+    ub::text(e, "Description", &entry, {.position = {0.268f, y - 0.014f, 8}, .text = descriptions[i], .fontSize = 15,
                                         .colour = Color::rgb(200, 214, 229), .anchor = eng::ui::TextAnchor::MiddleLeft, .bold = false});
-    ub::text(e, "Progress", &entry, {.position = {0.75f, y, 8}, .text = "0/0", .fontSize = 24, .colour = Color::rgb(255, 230, 120),
+    ub::text(e, "Progress", &entry, {.position = {0.735f, y, 8}, .text = "0/0", .fontSize = 22, .colour = Color::rgb(255, 230, 120),
                                      .anchor = eng::ui::TextAnchor::MiddleRight});
     h.achievementObjects.push_back(entry);
     h.AchievementsTitle.push_back(titles[i]);
     h.AchievementsDescription.push_back(descriptions[i]);
   }
   h.dragObj = list;
-  h.UpperLimit = 0.4f;
+  h.UpperLimit = 0;  // nothing to scroll: every row is in view
   h.LowerLimit = 0;
   GameObject& close = button(e, "A_closeBtn", &page, {0.77f, 0.88f, 9}, art::iconButton(art::Icon::Close, 80));
   return {page, close};
