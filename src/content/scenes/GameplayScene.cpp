@@ -203,7 +203,7 @@ void buildTaskPages(eng::Engine& e, bool city, ObjectRef& popUp, ObjectRef& pane
                            {.position = {0.68f, y, 10}, .text = "0 / 0", .fontSize = 30,
                             .colour = Color::rgb(255, 230, 120), .anchor = eng::ui::TextAnchor::MiddleRight});
   }
-  GameObject& ok = button(e, "TaskOK", &page, {0.5f, 0.26f, 10}, art::button("OK", 218, 88));
+  GameObject& ok = button(e, "TaskOK", &page, {0.5f, 0.3f, 10}, art::button("OK", 218, 88));
   GameObject& pressOk = ub::text(e, "PressOkHint", &page, {.position = {0.5f, 0.17f, 10}, .text = "Tap OK to start", .fontSize = 26});
   pressOk.setActive(false);
   auto& tp = page.addComponent<TaskPage>();
@@ -261,7 +261,7 @@ ObjectRef buildTimeUpPage(eng::Engine& e) {
   GameObject& page = ub::group(e, "TimeOut");
   page.setActive(false);
   ub::fullscreen(e, "TimeUpDim", &page, art::black(), 0, {0.5f, 0.5f, 0.5f, 0.55f});
-  GameObject& bg = ub::image(e, "TimeUpBG", &page, {.position = {0.5f, 0.5f, 1}, .texture = art::panel("TIME UP!", 640, 560, 0x8a3030)});
+  GameObject& bg = ub::image(e, "TimeUpBG", &page, {.position = {0.5f, 0.5f, 1}, .texture = art::panel("TIME UP!", 640, 600, 0x8a3030)});
   GameObject& scoreBase = ub::image(e, "TU_ScoreBase", &page, {.position = {0.5f, 0.66f, 2}, .texture = art::plate("SCORE", 380, 70, 0x2a6fb0)});
   GameObject& totalBase = ub::image(e, "TU_TotalBase", &page, {.position = {0.5f, 0.515f, 2}, .texture = art::plate("TOTAL", 380, 70, 0x3aa84a)});
   const ub::TextDef number{.position = {0.48f, 0.66f, 4}, .text = "0", .fontSize = 34, .anchor = eng::ui::TextAnchor::MiddleLeft};
@@ -270,13 +270,13 @@ ObjectRef buildTimeUpPage(eng::Engine& e) {
   totalDef.position.y = 0.515f;
   GameObject& total = ub::text(e, "TU_TotalScore", &page, totalDef);
   // The share row: Twitter sits under Facebook, as on the original layout.
-  GameObject& twitter = ub::image(e, "Twitter", &page, {.position = {0.4f, 0.32f, 2}, .texture = art::iconButton(art::Icon::Twitter, 70), .pivot = ub::Pivot::Left});
-  GameObject& fb = button(e, "FB", &page, {0.4f, 0.32f, 3}, art::iconButton(art::Icon::Facebook, 70), ub::Pivot::Left);
-  GameObject& messanger = ub::image(e, "Messanger", &page, {.position = {0.49f, 0.32f, 3}, .texture = art::iconButton(art::Icon::Messenger, 70), .pivot = ub::Pivot::Left});
-  GameObject& whatsapp = ub::image(e, "Whatsapp", &page, {.position = {0.575f, 0.32f, 3}, .texture = art::iconButton(art::Icon::WhatsApp, 70), .pivot = ub::Pivot::Left});
-  GameObject& retry = button(e, "TU_Retry", &page, {0.41f, 0.2f, 3}, art::button("Retry", 218, 88), ub::Pivot::Left);
-  GameObject& home = button(e, "TU_Home", &page, {0.25f, 0.07f, 3}, art::button("Home", 218, 88, 0x2a6fb0), ub::Pivot::Left);
-  GameObject& mg = button(e, "TU_Moregames", &page, {0.55f, 0.07f, 3}, art::button("More games", 232, 88, 0x8a5cc7), ub::Pivot::Left);
+  GameObject& twitter = ub::image(e, "Twitter", &page, {.position = {0.385f, 0.415f, 2}, .texture = art::iconButton(art::Icon::Twitter, 70), .pivot = ub::Pivot::Left});
+  GameObject& fb = button(e, "FB", &page, {0.385f, 0.415f, 3}, art::iconButton(art::Icon::Facebook, 70), ub::Pivot::Left);
+  GameObject& messanger = ub::image(e, "Messanger", &page, {.position = {0.47f, 0.415f, 3}, .texture = art::iconButton(art::Icon::Messenger, 70), .pivot = ub::Pivot::Left});
+  GameObject& whatsapp = ub::image(e, "Whatsapp", &page, {.position = {0.555f, 0.415f, 3}, .texture = art::iconButton(art::Icon::WhatsApp, 70), .pivot = ub::Pivot::Left});
+  GameObject& retry = button(e, "TU_Retry", &page, {0.415f, 0.31f, 3}, art::button("Retry", 218, 88), ub::Pivot::Left);
+  GameObject& home = button(e, "TU_Home", &page, {0.3f, 0.195f, 3}, art::button("Home", 218, 88, 0x2a6fb0), ub::Pivot::Left);
+  GameObject& mg = button(e, "TU_Moregames", &page, {0.52f, 0.195f, 3}, art::button("More games", 232, 88, 0x8a5cc7), ub::Pivot::Left);
   auto& h = page.addComponent<TimeUpHandler>();
   h.mg_BG = bg;
   h.mg_ScoreBase = scoreBase;
