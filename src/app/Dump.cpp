@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/Renderer.h"
 
 namespace app {
 
@@ -20,6 +21,25 @@ std::string dumpJson(eng::Engine& engine) {
   j.key("prefs").beginObject();
   for (const auto& [k, v] : engine.prefs().all()) j.key(k).value(v);
   j.endObject();
+  // What the last drawn frame cost, per pass (zeros headless: nothing is drawn).
+  if (const eng::Renderer* r = engine.system<eng::Renderer>()) {
+    const eng::RenderStats& st = r->stats();
+    j.key("render").beginObject();
+    j.key("cameras").value(st.cameras);
+    j.key("main").beginObject();
+    j.key("drawCalls").value(st.drawCalls - st.shadowDrawCalls);
+    j.key("triangles").value(st.triangles);
+    j.key("batches").value(st.batches);
+    j.key("instances").value(st.instances);
+    j.key("culled").value(st.culled);
+    j.key("particles").value(st.particles);
+    j.endObject();
+    j.key("shadow").beginObject();
+    j.key("drawCalls").value(st.shadowDrawCalls);
+    j.key("triangles").value(st.shadowTriangles);
+    j.endObject();
+    j.endObject();
+  }
   j.key("log").beginArray();
   for (const auto& line : engine.log().lines()) j.value(line);
   j.endArray();

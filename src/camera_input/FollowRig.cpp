@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "session/eGAME_STATE.h"
 
 namespace followrig {
 
@@ -19,6 +20,14 @@ void trail(eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, c
   cam.setPosition(p);
   cam.lookAt(t);
 }
+
+void resolve(eng::ObjectRef& ref, const char* name) {
+  if (!ref) ref = eng::engine().find(name);
+}
+
+eng::Vec3 pos(const eng::ObjectRef& r) { return r->transform().position(); }
+
+bool vehicleControlled() { return currentGameController() != eGAME_CONTROLLER::Character; }
 
 bool isSolidScenery(const eng::GameObject& o) { return o.compareTag("Static") || o.compareTag("ground"); }
 

@@ -1,7 +1,9 @@
-// The trailing step shared by the follow cameras: yaw and height eased towards the target's,
-// the camera set `distance` behind a pivot along that yaw, looking at the target.
+// What the follow cameras share: the trailing step (yaw and height eased towards the target's, the
+// camera set `distance` behind a pivot along that yaw, looking at the target), and finding and
+// reading the scene's camera marks.
 #pragma once
 
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -18,6 +20,13 @@ struct Trail {
 
 /// Damping factors above 1 a frame are clamped to 1.
 void trail(eng::Transform& camera, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt);
+
+/// Finds the object by name while the reference is empty.
+void resolve(eng::ObjectRef& ref, const char* name);
+/// World position of a referenced object (which must be set).
+eng::Vec3 pos(const eng::ObjectRef& ref);
+/// Whether the player steers a vehicle rather than the goat.
+bool vehicleControlled();
 
 /// Solid scenery as the follow cameras see it: objects tagged "Static" (walls, houses, trees,
 /// rocks) and "ground".

@@ -4,11 +4,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Random.h"
-#include "session/GameplayManager.h"
+#include "session/GlobalVariables.h"
+#include "session/eGAME_STATE.h"
 
 void SmooothFollowCamera::lateUpdate() {
-  GameplayManager* gm = GameplayManager::Instance();
-  if (gm && gm->mGameState == eGAME_STATE::CameraChangeState) return;
+  if (currentGameState() == eGAME_STATE::CameraChangeState) return;
   if (!target) target = engine().find("CamLookAt");
   if (!MoveBackPos) MoveBackPos = engine().find("MoveBackPos");
   eng::GameObject* t = target.get();
@@ -19,7 +19,7 @@ void SmooothFollowCamera::lateUpdate() {
 
   if (placedOnce_ && glm::length(cam.position() - placed_) < 1e-4f) cam.setPosition(rigPosition_);
 
-  const bool onFoot = !gm || gm->mGameContoller == eGAME_CONTROLLER::Character;
+  const bool onFoot = currentGameController() == eGAME_CONTROLLER::Character;
   if (!GlobalVariables::g_bIsMoveBack && onFoot) {
     if (eng::GameObject* back = MoveBackPos.get())
       cam.setPosition(eng::lerpClamped(cam.position(), back->transform().position(), 5 * dt));

@@ -3,8 +3,7 @@
 #include "content/art/Painter.h"
 #include "content/art/UiArt.h"
 #include "content/characters/Characters.h"
-#include "content/dev/DevPhysics.h"
-#include "content/dev/DevShowcase.h"
+#include "content/dev/DevScenes.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/MenuScene.h"
@@ -21,10 +20,9 @@ void registerContent(eng::Engine& engine) {
   art::Painter::enableText(renderer && renderer->hasGpu());
   art::registerNamedTextures();
 
-  // The city's streets are still to come: its scene stands on the stand-in meadow meanwhile.
   GameplayBuilders builders{
       .village = buildVillageWorld,
-      .city = buildStandInWorld,
+      .city = buildCityWorld,
       .goat = buildPlayerGoat,
   };
   HeadBuilder head = buildLoadingHead;
@@ -32,12 +30,7 @@ void registerContent(eng::Engine& engine) {
   registerMenuScene(engine, builders.goat, head);
   registerGameplayScenes(engine, builders);
 
-  // Development scenes: not part of the game's flow.
-  engine.registerScene("DevEmpty", [](eng::Engine& e) { e.createObject("Main Camera"); });
-  registerDevShowcase(engine);
-  registerDevPhysics(engine);
-  registerVillageScenes(engine);
-  registerCharacterScenes(engine);
+  registerDevScenes(engine);
 }
 
 std::string firstScene() { return "LoadingScene"; }

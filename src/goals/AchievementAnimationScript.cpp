@@ -6,7 +6,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
-#include "session/GameplayManager.h"
 #include "ui/SoundHandler.h"
 
 namespace tw = eng::tween;
@@ -26,7 +25,7 @@ void AchievementAnimationScript::StartAnimationForAchievements(int n) {
   if (eng::GameObject* fade = mg_FadeObj.get()) fade->setActive(true);
   // The scene starts with the badge hidden; it shows (with its own camera) for the animation.
   for (eng::GameObject* o = &gameObject(); o; o = o->parent()) o->setActive(true);
-  if (GameplayManager* gm = GameplayManager::Instance()) gm->mGameState = eGAME_STATE::AchievementAnimation;
+  if (eng::GameObject* l = listener.get()) l->sendMessage(AchievementAnimationStartedMessage{});
 
   if (auto* r = getComponent<eng::MeshRenderer>(); r && r->material) r->material->mainTexture = AchievementTexture[n - 1];
   if (auto* s = getComponent<eng::SpriteRenderer>()) s->texture = AchievementTexture[n - 1];
@@ -65,7 +64,7 @@ void AchievementAnimationScript::DestroyEffects() {
 
 void AchievementAnimationScript::destroyObjectAfterEffects() {
   if (SoundHandler* s = SoundHandler::Instance()) s->PlayAchievementSound(false);
-  if (GameplayManager* gm = GameplayManager::Instance()) gm->mGameState = eGAME_STATE::PlayState;
+  if (eng::GameObject* l = listener.get()) l->sendMessage(AchievementAnimationFinishedMessage{});
 }
 
 void AchievementAnimationScript::inspect(eng::Inspector& out) const {

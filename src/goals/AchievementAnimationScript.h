@@ -1,5 +1,7 @@
 // The unlock animation of an achievement: the screen darkens, the badge flies in spinning, shakes,
 // a flare bursts behind it, and after five seconds it shrinks away; play resumes 6.5 s after start.
+// It tells its listener (the session controller, which sets it when it starts the animation) by
+// message when the animation starts and when play may resume.
 #pragma once
 
 #include <vector>
@@ -7,10 +9,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
+#include "session/PageMessages.h"
 
 class AchievementAnimationScript : public eng::Component {
  public:
   static AchievementAnimationScript* Instance();
+
+  eng::ObjectRef listener;  ///< told by message when the animation starts and finishes
 
   eng::ObjectRef mg_FadeObj;
   const eng::Template* _FlareParticle = nullptr;

@@ -8,7 +8,6 @@
 #include "platform/core/Singleton.h"
 #include "platform/render/Light.h"
 #include "session/GameManager.h"
-#include "session/GameplayManager.h"
 #include "session/GlobalVariables.h"
 #include "ui/ScaleController.h"
 
@@ -79,7 +78,7 @@ void LoadingPage::RequestToLoad(const std::string& level) {
   if (level == "GoatSelectionScene") {
     if (GoatMenuHandler* m = GoatMenuHandler::Instance()) m->GoatMenuScene();
   } else if (level == "Village_Theme" || level == "Village_ThemeFreeMode" || level == "City_Theme") {
-    if (GameplayManager* g = GameplayManager::Instance()) g->SetToInGamePage();
+    if (eng::GameObject* l = listener.get()) l->sendMessage(LoadingPageClosedMessage{});
   }
   if (GameManager* gm = GameManager::Instance()) gm->isLoadingPageEnable = false;
 }

@@ -9,6 +9,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "session/PageMessages.h"
 
 class LoadingPage : public eng::Component, public eng::ui::GuiDrawer {
  public:
@@ -17,6 +18,9 @@ class LoadingPage : public eng::Component, public eng::ui::GuiDrawer {
   std::array<eng::TexturePtr, 2> LoadingBar;  ///< [0] the frame, [1] the fill
   eng::ui::TextStyle fontStyle;
   eng::ObjectRef dLight;
+  /// Told (LoadingPageClosedMessage) when the page closes over a gameplay scene; that scene's
+  /// controller sets itself here when it starts.
+  eng::ObjectRef listener;
   float progress = 0;
   float endProgress = 1;
   bool isProgressBar = false;

@@ -4,7 +4,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
-#include "session/GameplayManager.h"
+#include "session/GlobalVariables.h"
 
 namespace tw = eng::tween;
 
@@ -49,10 +49,7 @@ void PausePageHandler::disableTouch() { GlobalVariables::g_bIsAnimationAvaliable
 
 void PausePageHandler::update() {
   if (!engine().input().backKeyDown()) return;
-  if (GameplayManager* gm = GameplayManager::Instance()) {
-    gm->_sButtonClickTag = GlobalVariables::g_sPauseClose;
-    gm->ClosePausePage();
-  }
+  if (eng::GameObject* l = listener.get()) l->sendMessage(PausePageBackMessage{});
 }
 
 void PausePageHandler::AnimateButtonAndDisable() {
@@ -69,7 +66,7 @@ void PausePageHandler::AnimateButtonAndDisable() {
 }
 
 void PausePageHandler::AnimationCompleteCallBack() {
-  if (GameplayManager* gm = GameplayManager::Instance()) gm->mGameState = eGAME_STATE::PlayState;
+  if (eng::GameObject* l = listener.get()) l->sendMessage(PausePageClosedMessage{});
   GlobalVariables::g_bIsAnimationAvaliable = false;
   gameObject().setActive(false);
 }

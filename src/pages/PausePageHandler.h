@@ -1,11 +1,14 @@
 // The pause page: animates in when shown, turns the back key into "close", and animates out when the
-// session controller closes it.
+// session controller closes it. It reports to its listener (the session controller, which sets it
+// when it opens or closes the page) by message, so the page never calls up into the controller.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "session/PageMessages.h"
 
 class PausePageHandler : public eng::Component {
  public:
+  eng::ObjectRef listener;  ///< told by message when the back key is pressed and when the page has closed
   eng::ObjectRef mg_BG, mg_Title, mg_Retry, mg_Home, mg_Sound, mg_MG, mg_Close;
   float f_delay = 2;
 

@@ -35,10 +35,7 @@ void GameTimerHandler::update() {
   if (!gm || gm->mGameState != eGAME_STATE::PlayState) return;
   const float dt = engine().time().deltaTime;
   mf_LevelCompleteTimer -= dt;
-  if (mf_LevelCompleteTimer <= 0) {
-    gm->mGameState = eGAME_STATE::GameOverState;
-    gm->OnTimeUp();
-  }
+  if (mf_LevelCompleteTimer <= 0) gm->SetToGameOver();
   if (mf_LevelCompleteTimer <= 5) isColorChange = true;
   if (isColorChange) {
     _fColorChnageTimeCu += dt;

@@ -29,6 +29,16 @@ bool isTimeTrial() { return GlobalVariables::mGamePlayMode == eGAMEPLAY_MODE::TI
 
 GameplayManager* GameplayManager::Instance() { return eng::lazyInstance<GameplayManager>(); }
 
+eGAME_STATE currentGameState() {
+  const GameplayManager* gm = GameplayManager::Instance();
+  return gm ? gm->mGameState : eGAME_STATE::InitialState;
+}
+
+eGAME_CONTROLLER currentGameController() {
+  const GameplayManager* gm = GameplayManager::Instance();
+  return gm ? gm->mGameContoller : eGAME_CONTROLLER::Character;
+}
+
 namespace {
 
 /// Moves a screen element to another depth, keeping its place on the screen.
@@ -45,7 +55,10 @@ void setDepth(GameObject* element, float z) {
 
 void GameplayManager::awake() {
   engine().setKeepScreenAwake(true);
-  if (LoadingPage* page = LoadingPage::Instance()) page->DisableDirectionLight();
+  if (LoadingPage* page = LoadingPage::Instance()) {
+    page->DisableDirectionLight();
+    page->listener = gameObject();  // the page tells this controller when it closes
+  }
 
   const int fontSize = engine().screenWidth() / 48;
   for (const ObjectRef& t : UIGUIText)
@@ -59,9 +72,9 @@ void GameplayManager::awake() {
   findObjectsByName();
   hideAtCreation();
 
-  PlayerPrefs::SetInt(GlobalVariables::g_sCurrentScore, 0);
+  PlayerPrefs::SetInt(PrefKeys::CurrentScoreForLevel, 0);
   m_iCurrentScore = 0;
-  m_iTotalScore = PlayerPrefs::GetInt(GlobalVariables::g_sTotalPointsScored);
+  m_iTotalScore = PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame);
 
   eng::setActive(AchievementButton, false);
   // The pause page's list button serves time trial only, where achievements count.
@@ -242,6 +255,8 @@ void GameplayManager::SetToAnimation(int aIndex) {
 
 void GameplayManager::EnablePausePage() {
   eng::AdvertService::showInterstitial("pause");
+  if (GameObject* page = PausePage.get())
+    if (auto* handler = page->getComponent<PausePageHandler>()) handler->listener = gameObject();
   eng::setActive(PausePage, true);
   mGameState = eGAME_STATE::PauseState;
   eng::setActive(InGameUI, false);
@@ -258,6 +273,7 @@ void GameplayManager::ClosePausePage() {
   }
   GameObject* page = PausePage.get();
   if (auto* handler = page ? page->getComponent<PausePageHandler>() : nullptr) {
+    handler->listener = gameObject();
     handler->AnimateButtonAndDisable();
   } else {
     // No page animation to wait for: finish closing at once.
@@ -267,7 +283,21 @@ void GameplayManager::ClosePausePage() {
   }
 }
 
+void GameplayManager::receive(const PausePageBackMessage&) {
+  _sButtonClickTag = GlobalVariables::g_sPauseClose;
+  ClosePausePage();
+}
+
+void GameplayManager::receive(const PausePageClosedMessage&) { mGameState = eGAME_STATE::PlayState; }
+
 // ---- Endings.
+
+bool GameplayManager::SetToGameOver() {
+  if (mGameState == eGAME_STATE::GameOverState) return false;
+  mGameState = eGAME_STATE::GameOverState;
+  OnTimeUp();
+  return true;
+}
 
 void GameplayManager::OnTimeUp() {
   startRoutine(SetToLevelFailState());
@@ -334,8 +364,15 @@ void GameplayManager::checkForAchievementsComplete() {
 }
 
 void GameplayManager::ShowAchievementUnlock(int n) {
-  if (AchievementAnimationScript* a = AchievementAnimationScript::Instance()) a->StartAnimationForAchievements(n);
+  if (AchievementAnimationScript* a = AchievementAnimationScript::Instance()) {
+    a->listener = gameObject();
+    a->StartAnimationForAchievements(n);
+  }
 }
+
+void GameplayManager::receive(const AchievementAnimationStartedMessage&) { mGameState = eGAME_STATE::AchievementAnimation; }
+
+void GameplayManager::receive(const AchievementAnimationFinishedMessage&) { mGameState = eGAME_STATE::PlayState; }
 
 void GameplayManager::SetToTaskHandler(int tindex, int missionTask, int totalTask) {
   TaskHandler* t = TaskHandler::Instance();

@@ -11,12 +11,19 @@
 #include "platform/core/Message.h"
 #include "platform/render/Texture.h"
 #include "session/GlobalVariables.h"
+#include "session/PageMessages.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "world/eOBJECT_TYPE.h"
 
 class SmooothFollowCamera;
 
-class GameplayManager : public eng::Component, public eng::Receiver<ButtonClickAnimationCompleteMessage> {
+class GameplayManager : public eng::Component,
+                        public eng::Receiver<ButtonClickAnimationCompleteMessage>,
+                        public eng::Receiver<PausePageBackMessage>,
+                        public eng::Receiver<PausePageClosedMessage>,
+                        public eng::Receiver<AchievementAnimationStartedMessage>,
+                        public eng::Receiver<AchievementAnimationFinishedMessage>,
+                        public eng::Receiver<LoadingPageClosedMessage> {
  public:
   /// The scene's controller, found lazily; null outside a gameplay scene.
   static GameplayManager* Instance();
@@ -66,6 +73,9 @@ class GameplayManager : public eng::Component, public eng::Receiver<ButtonClickA
   void EnablePausePage();
   void ClosePausePage();
   void OnTimeUp();
+  /// The session is lost (time up, water, a fail zone): GameOverState and the level-fail routine.
+  /// Once: while the session is already over, a further call does nothing and returns false.
+  bool SetToGameOver();
   eng::Routine SetToLevelFailState();
   eng::Routine SetToLevelCompleteState();
   void deleteGoatUnused();
@@ -107,6 +117,12 @@ class GameplayManager : public eng::Component, public eng::Receiver<ButtonClickA
   void update() override;
   void lateUpdate() override;
   void receive(const ButtonClickAnimationCompleteMessage&) override { ButtonClickAnimationComplete(); }
+  // The pages it opens report back by message.
+  void receive(const PausePageBackMessage&) override;
+  void receive(const PausePageClosedMessage&) override;
+  void receive(const AchievementAnimationStartedMessage&) override;
+  void receive(const AchievementAnimationFinishedMessage&) override;
+  void receive(const LoadingPageClosedMessage&) override { SetToInGamePage(); }
   void inspect(eng::Inspector& out) const override;
 
  private:

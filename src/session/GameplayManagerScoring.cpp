@@ -94,8 +94,8 @@ int GameplayManager::pointsFor(eOBJECT_TYPE type) {
 }
 
 void GameplayManager::storeScores() {
-  PlayerPrefs::SetInt(GlobalVariables::g_sTotalPointsScored, m_iTotalScore);
-  PlayerPrefs::SetInt(GlobalVariables::g_sCurrentScore, m_iCurrentScore);
+  PlayerPrefs::SetInt(PrefKeys::TotalScoreInGame, m_iTotalScore);
+  PlayerPrefs::SetInt(PrefKeys::CurrentScoreForLevel, m_iCurrentScore);
 }
 
 void GameplayManager::addPoints(int value) {

@@ -1,24 +1,14 @@
-// Session settings that outlive scenes, the stored-preference key names, the button click tags, and
-// the enumerations every gameplay component shares.
+// Session settings that outlive scenes, names for some stored-preference keys (bound to the key
+// table, PrefKeys), the button click tags, and the enumerations every gameplay component shares.
 #pragma once
 
 #include <string>
 
+#include "session/PlayerPrefs.h"
+#include "session/eGAME_STATE.h"
+
 enum class eGAMEPLAY_MODE : int { FREE_ROAM = 0, TIMETRAIL = 1 };
 enum class eGAME_THEME : int { VILLAGE = 0, CITY = 1 };
-enum class eGAME_STATE : int {
-  InitialState = 0,
-  PauseState = 1,
-  GameOverState = 2,
-  PlayState = 3,
-  InstructionState = 4,
-  GameWinState = 5,
-  ShowAchievement = 6,
-  CameraChangeState = 7,
-  AchievementAnimation = 8,
-  TaskState = 9,
-};
-enum class eGAME_CONTROLLER : int { Character = 0, Car = 1, Bike = 2 };
 
 /// Process-wide; every field starts with the value below and survives scene loads.
 class GlobalVariables {
@@ -28,8 +18,6 @@ class GlobalVariables {
   static inline eGAMEPLAY_MODE mGamePlayMode = eGAMEPLAY_MODE::TIMETRAIL;
   static inline eGAME_THEME mGameTheme = eGAME_THEME::VILLAGE;
   static inline std::string g_sSceneToBeLoaded = "GoatSelectionScene";
-  static inline const std::string g_sTotalPointsScored = "TotalScoreInGame";
-  static inline const std::string g_sCurrentScore = "CurrentScoreForLevel";
   static inline int g_iTotalGoatCharacters = 5;
   static inline int g_iTotalThemes = 2;
   static inline int g_iCurrentGoatSelected = 1;
@@ -37,11 +25,16 @@ class GlobalVariables {
   static inline bool g_bIsAnimationAvaliable = true;
   /// False while the goat backs up or sits in a vehicle.
   static inline bool g_bIsMoveBack = true;
-  static inline const std::string g_sEnabledGoat = "TotalGoatEnabled";
-  static inline const std::string g_sEnabledTheme = "TotalThemeEnabled";
-  static inline const std::string g_sAchievementBool = "AchievementBoolVariables";
-  static inline const std::string g_sAchievementCurVal = "AchievementCurrntVal";
-  static inline const std::string g_sAchievementTarget = "AchievementTargetVal";
+
+  // Second names for some stored keys, bound to the key table (PrefKeys, PlayerPrefs.h); code
+  // names keys through PrefKeys.
+  static constexpr const char* g_sTotalPointsScored = PrefKeys::TotalScoreInGame;
+  static constexpr const char* g_sCurrentScore = PrefKeys::CurrentScoreForLevel;
+  static constexpr const char* g_sEnabledGoat = PrefKeys::TotalGoatEnabled;
+  static constexpr const char* g_sEnabledTheme = PrefKeys::TotalThemeEnabled;
+  static constexpr const char* g_sAchievementBool = PrefKeys::AchievementBoolVariables;
+  static constexpr const char* g_sAchievementCurVal = PrefKeys::AchievementCurrntVal;
+  static constexpr const char* g_sAchievementTarget = PrefKeys::AchievementTargetVal;
 
   // Button identifiers, also used as click tags.
   static inline const std::string g_sMenu_PlayButton = "MenuPagePlayButton";

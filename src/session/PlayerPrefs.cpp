@@ -4,7 +4,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
-#include "session/GlobalVariables.h"
 
 int PlayerPrefs::GetInt(std::string_view key) {
   eng::Engine* e = eng::Engine::current();
@@ -22,22 +21,22 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 
 namespace PrefKeys {
 namespace {
-const std::string& keyOf(std::unordered_map<int, std::string>& made, const std::string& prefix, int n) {
+const std::string& keyOf(std::unordered_map<int, std::string>& made, const char* prefix, int n) {
   auto it = made.find(n);
-  if (it == made.end()) it = made.emplace(n, prefix + std::to_string(n)).first;
+  if (it == made.end()) it = made.emplace(n, std::string(prefix) + std::to_string(n)).first;
   return it->second;
 }
 }  // namespace
 const std::string& achievementBool(int n) {
   static std::unordered_map<int, std::string> made;
-  return keyOf(made, GlobalVariables::g_sAchievementBool, n);
+  return keyOf(made, PrefKeys::AchievementBoolVariables, n);
 }
 const std::string& achievementCurrent(int n) {
   static std::unordered_map<int, std::string> made;
-  return keyOf(made, GlobalVariables::g_sAchievementCurVal, n);
+  return keyOf(made, PrefKeys::AchievementCurrntVal, n);
 }
 const std::string& achievementTarget(int n) {
   static std::unordered_map<int, std::string> made;
-  return keyOf(made, GlobalVariables::g_sAchievementTarget, n);
+  return keyOf(made, PrefKeys::AchievementTargetVal, n);
 }
 }  // namespace PrefKeys

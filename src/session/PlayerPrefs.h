@@ -1,5 +1,6 @@
 // The stored preferences as the game uses them: integers under string keys on the running engine's
-// store. Absent keys read 0. Key names are listed in PrefKeys.
+// store. Absent keys read 0. Key names are listed once, in PrefKeys; code names a key by its
+// PrefKeys entry.
 #pragma once
 
 #include <string>
@@ -31,6 +32,10 @@ inline constexpr const char* ISGameStart_Camera = "ISGameStart_Camera";
 inline constexpr const char* RateUsDone = "RateUsDone";
 inline constexpr const char* VillageTheme = "VillageTheme";
 inline constexpr const char* CityTheme = "CityTheme";
+// Prefixes of the per-achievement keys (the achievement's number follows).
+inline constexpr const char* AchievementBoolVariables = "AchievementBoolVariables";
+inline constexpr const char* AchievementCurrntVal = "AchievementCurrntVal";
+inline constexpr const char* AchievementTargetVal = "AchievementTargetVal";
 
 // Made once and kept: the play check reads these every frame.
 /// "AchievementBoolVariables"N: 1 once achievement N (1..10) is unlocked.

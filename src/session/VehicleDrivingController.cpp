@@ -8,7 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/VehicleMotor.h"
-#include "session/GameplayManager.h"
+#include "session/eGAME_STATE.h"
 
 namespace {
 eng::InstanceSlot<VehicleDrivingController> gInstance;
@@ -31,13 +31,12 @@ void VehicleDrivingController::SetRigidBodyForCar(bool isEnable) {
 void VehicleDrivingController::fixedUpdate() {
   auto* motor = getComponent<eng::VehicleMotor>();
   if (!motor) return;
-  GameplayManager* gm = GameplayManager::Instance();
-  if (!gm || gm->mGameState != eGAME_STATE::PlayState) {
+  if (currentGameState() != eGAME_STATE::PlayState) {
     motor->setInput(0, 0);
     return;
   }
   const eGAME_CONTROLLER mine = isCar ? eGAME_CONTROLLER::Car : eGAME_CONTROLLER::Bike;
-  if (gm->mGameContoller != mine) return;
+  if (currentGameController() != mine) return;
   const eng::Input& in = engine().input();
   const float steering = in.axis("Horizontal");
   const float throttle = in.axis("Vertical");

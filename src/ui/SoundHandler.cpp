@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
+#include "session/GameOptions.h"
 #include "session/PlayerPrefs.h"
 
 namespace {
@@ -31,7 +32,8 @@ void SoundHandler::awake() {
 void SoundHandler::onDestroy() { gInstance.clearIf(this); }
 
 void SoundHandler::oneShot(const eng::AudioClipPtr& clip) {
-  if (eng::AudioSource* s = mAudioSource.get(); s && clip) s->playOneShot(clip);
+  // The player's effects volume scales every effect; mute stays the master volume's.
+  if (eng::AudioSource* s = mAudioSource.get(); s && clip) s->playOneShot(clip, GameOptions::effectsVolume());
 }
 
 void SoundHandler::PlayButtonClick() { oneShot(mButtonClick); }
@@ -46,7 +48,7 @@ void SoundHandler::PlayAchievementSound(bool isPlay) {
   eng::AudioSource* s = mAchievementSound.get();
   if (!s) return;
   if (isPlay) {
-    if (mAchievementClip) s->playOneShot(mAchievementClip);
+    if (mAchievementClip) s->playOneShot(mAchievementClip, GameOptions::effectsVolume());
   } else {
     s->stop();
   }

@@ -1,9 +1,6 @@
 #include "world/CarCollisionHandler.h"
 
-#include "characters/EnemyGoatCharacter.h"
-#include "characters/SheepController.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "session/GameplayManager.h"
 #include "session/GlobalVariables.h"
 #include "session/VehicleDrivingController.h"
@@ -48,27 +45,7 @@ void CarCollisionHandler::onCollisionEnter(const eng::Collision& collision) {
     CityThemeCollisionHandler(collision);
     return;
   }
-  villageCollision(*piece);
-}
-
-void CarCollisionHandler::villageCollision(eng::GameObject& piece) {
-  const std::string& tag = piece.tag();
-  const eng::Vec3 v = velocity();
-  if (tag == "EnemySheep") {
-    if (auto* sheep = piece.getComponentInParent<SheepController>()) sheep->OnCollidedWithPlayer(-smash::normalised(v));
-    return;
-  }
-  if (tag == "EnemyGoat") {
-    // A rival goat that already collapsed falls through to the rows below and matches none.
-    auto* goat = piece.getComponentInParent<EnemyGoatCharacter>();
-    if (goat && !goat->mb_IsCollided) goat->OnCollidedWithPlayer(-smash::normalised(v));
-    return;
-  }
-  if (smash::isPedestrian(piece)) {
-    smash::knockDownPedestrian(piece);
-    return;
-  }
-  if (const Case* c = smash::findCase(kVillageCases, tag)) smash::smashVillage(piece, *c, v, mf_Force);
+  villageCollision(*piece, kVillageCases, true);
 }
 
 void CarCollisionHandler::CityThemeCollisionHandler(const eng::Collision& collision) {
@@ -76,23 +53,23 @@ void CarCollisionHandler::CityThemeCollisionHandler(const eng::Collision& collis
   if (!piece) return;
   const std::string& tag = piece->tag();
   if (ignoredGeometry(tag) || tag == "Vehicles" || tag == "Player") return;
-  if (smash::isPedestrian(*piece)) {
-    smash::knockDownPedestrian(*piece);
-    return;
-  }
   if (tag == "Car") {
-    // The traffic car's component (CarAIMovementController) is found through its hit interface.
-    TrafficCarHit* car = piece->getComponentInParent<TrafficCarHit>();
-    if (!car || car->isCarHit()) return;
-    car->OnCarhit();
-    // From now on a free body the vehicle can shove around.
-    auto* carComponent = dynamic_cast<eng::Component*>(car);
-    eng::GameObject& carObj = carComponent ? carComponent->gameObject() : *piece;
-    if (!carObj.getComponent<eng::RigidBody>()) carObj.addComponent<eng::RigidBody>();
+    ramTrafficCar(*piece);
     return;
   }
-  eng::log(tag);
-  smash::smashCity(*piece, {.kind = Push::Reverse, .amount = 7}, velocity());
+  cityStreetCollision(*piece, {.kind = Push::Reverse, .amount = 7}, true);
+}
+
+void CarCollisionHandler::ramTrafficCar(eng::GameObject& piece) {
+  // The traffic car's component (CarAIMovementController) is found through its hit interface.
+  TrafficCarHit* car = piece.getComponentInParent<TrafficCarHit>();
+  if (!car || car->isCarHit()) return;
+  car->OnCarhit();
+  // From now on a free body the vehicle can shove around, about as heavy as a small car.
+  auto* carComponent = dynamic_cast<eng::Component*>(car);
+  eng::GameObject& carObj = carComponent ? carComponent->gameObject() : piece;
+  if (!carObj.getComponent<eng::RigidBody>())
+    carObj.addComponent<eng::RigidBody>(eng::RigidBodyDef{.mass = kWreckMass, .linearDrag = 0.3f, .angularDrag = 0.5f});
 }
 
 void CarCollisionHandler::onCollisionStay(const eng::Collision& collision) {
@@ -106,15 +83,6 @@ void CarCollisionHandler::onCollisionStay(const eng::Collision& collision) {
 void CarCollisionHandler::onTriggerEnter(const eng::Collision& other) {
   eng::GameObject* q = other.otherObject();
   if (!q || !q->compareTag("Water")) return;
-  if (GameplayManager* gm = GameplayManager::Instance()) {
-    gm->mGameState = eGAME_STATE::GameOverState;
-    gm->OnTimeUp();
-  }
+  endSession();
   if (auto* driving = getComponent<VehicleDrivingController>()) driving->setEnabled(false);
-}
-
-void CarCollisionHandler::inspect(eng::Inspector& out) const {
-  out.field("mf_Force", mf_Force);
-  out.field("_forceMode", static_cast<int>(_forceMode));
-  out.field("velocity", velocity());
 }

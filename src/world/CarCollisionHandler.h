@@ -13,8 +13,10 @@ class CarCollisionHandler : public PlayerCollisionHandler {
   void onCollisionEnter(const eng::Collision& collision) override;
   void onCollisionStay(const eng::Collision& collision) override;
   void onTriggerEnter(const eng::Collision& other) override;
-  void inspect(eng::Inspector& out) const override;
+
+  /// The mass a rammed traffic car gets with its free body.
+  static constexpr float kWreckMass = 600;
 
  private:
-  void villageCollision(eng::GameObject& piece);
+  void ramTrafficCar(eng::GameObject& piece);
 };

@@ -1,11 +1,8 @@
 #include "world/GoatCollisionController.h"
 
 #include "characters/CharacterController.h"
-#include "characters/EnemyGoatCharacter.h"
-#include "characters/SheepController.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "session/GameplayManager.h"
 #include "session/GlobalVariables.h"
 #include "world/SmashSteps.h"
@@ -17,9 +14,9 @@ using smash::Push;
 
 constexpr eng::Vec3 kUpForward = eng::kUp + eng::kForward;
 
-// The goat's smashable kinds, in the order they are tested. "WoodenBucket" is not in the goat's
-// original list; the goat breaks it the way the vehicle does and lifts it like a barrel, so a
-// bucket is never a solid block the goat bounces off.
+// The goat's smashable kinds, in the order they are tested. "WoodenBucket" is among them too: the
+// goat breaks it the way the vehicle does and lifts it like a barrel, so a bucket is never a solid
+// block the goat bounces off.
 const std::array<Case, 12> kVillageCases{{
     {.tags = {"CoinBox"}, .pieceDrag = 0.5f,
      .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}, .destroyPieceLater = true},
@@ -55,25 +52,7 @@ void GoatCollisionController::onCollisionEnter(const eng::Collision& collision) 
     CityThemeCollisionHandler(collision);
     return;
   }
-  villageCollision(*piece);
-}
-
-void GoatCollisionController::villageCollision(eng::GameObject& piece) {
-  const std::string& tag = piece.tag();
-  const eng::Vec3 v = velocity();
-  if (tag == "EnemySheep") {
-    if (auto* sheep = piece.getComponentInParent<SheepController>()) sheep->OnCollidedWithPlayer(-smash::normalised(v));
-    return;
-  }
-  if (tag == "EnemyGoat") {
-    if (auto* goat = piece.getComponentInParent<EnemyGoatCharacter>()) goat->OnCollidedWithPlayer(-smash::normalised(v));
-    return;
-  }
-  if (smash::isPedestrian(piece)) {
-    smash::knockDownPedestrian(piece);
-    return;
-  }
-  if (const Case* c = smash::findCase(kVillageCases, tag)) smash::smashVillage(piece, *c, v, mf_Force);
+  villageCollision(*piece, kVillageCases, false);
 }
 
 void GoatCollisionController::CityThemeCollisionHandler(const eng::Collision& collision) {
@@ -81,15 +60,11 @@ void GoatCollisionController::CityThemeCollisionHandler(const eng::Collision& co
   if (!piece) return;
   const std::string& tag = piece->tag();
   if (tag == "Untagged" || tag == "Static" || tag == "ground") return;
-  if (smash::isPedestrian(*piece)) {
-    smash::knockDownPedestrian(*piece);
-    return;
-  }
   if (tag == "Car") {
     eng::log("Car Collided");
     return;
   }
-  smash::smashCity(*piece, {.kind = Push::Impulse, .amount = 1.5f, .direction = eng::kUp}, velocity());
+  cityStreetCollision(*piece, {.kind = Push::Impulse, .amount = 1.5f, .direction = eng::kUp}, false);
 }
 
 void GoatCollisionController::onTriggerEnter(const eng::Collision& other) {
@@ -101,18 +76,9 @@ void GoatCollisionController::onTriggerEnter(const eng::Collision& other) {
     CharacterController* goat = CharacterController::Instance();
     if (goat)
       if (eng::Animation* anim = goat->m_Animation.get()) anim->crossFade(goat->Death_Animation);
-    if (GameplayManager* gm = GameplayManager::Instance()) {
-      gm->mGameState = eGAME_STATE::GameOverState;
-      gm->OnTimeUp();
-    }
+    endSession();
     if (goat) goat->setEnabled(false);
   }
   if (q->getComponent<eng::RigidBody>() && tag != "RedFlower" && tag != "Sunflower")
     if (CharacterController* goat = CharacterController::Instance()) goat->Attack1();
-}
-
-void GoatCollisionController::inspect(eng::Inspector& out) const {
-  out.field("mf_Force", mf_Force);
-  out.field("_forceMode", static_cast<int>(_forceMode));
-  out.field("velocity", velocity());
 }

@@ -12,8 +12,4 @@ class GoatCollisionController : public PlayerCollisionHandler {
 
   void onCollisionEnter(const eng::Collision& collision) override;
   void onTriggerEnter(const eng::Collision& other) override;
-  void inspect(eng::Inspector& out) const override;
-
- private:
-  void villageCollision(eng::GameObject& piece);
 };

@@ -3,13 +3,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/physics/Collider.h"
-#include "session/GameplayManager.h"
+#include "session/eGAME_STATE.h"
 
 namespace {
 
 bool drivingCar() {
-  GameplayManager* gm = GameplayManager::Instance();
-  return gm && gm->mGameContoller == eGAME_CONTROLLER::Car;
+  return currentGameController() == eGAME_CONTROLLER::Car;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -41,8 +42,7 @@ struct Case {
 };
 
 /// The first case matching `tag`, or null.
-template <size_t N>
-const Case* findCase(const std::array<Case, N>& cases, std::string_view tag) {
+inline const Case* findCase(std::span<const Case> cases, std::string_view tag) {
   for (const Case& c : cases)
     if (c.matches(tag)) return &c;
   return nullptr;

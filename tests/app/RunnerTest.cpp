@@ -54,7 +54,8 @@ TEST_F(Runner, HeadlessRunWritesAValidDump) {
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string dump = slurp(path("out.json"));
   EXPECT_NE(dump.find("\"frame\":600"), std::string::npos);
-  EXPECT_NE(dump.find("\"prefs\":{\"Answer\":42}"), std::string::npos);
+  EXPECT_NE(dump.find("\"Answer\":42"), std::string::npos);
+  EXPECT_NE(dump.find("\"IsPlayerPrefs\":1"), std::string::npos) << "the menu wrote the first-run defaults";
   EXPECT_NE(dump.find("\"objects\":["), std::string::npos);
   // The document must parse: python is on every machine the tests run on.
   const int parsed = std::system(("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + path("out.json")).c_str());

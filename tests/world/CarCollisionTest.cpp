@@ -119,3 +119,20 @@ TEST(CarCollision, WaterEndsTheSessionAndStopsTheDrivingButFailZonesDoNot) {
     EXPECT_EQ(w.timeUpPage->activeSelf(), ends);
   }
 }
+
+TEST(CarCollision, DrivingThroughTwoPoolsEndsTheSessionOnce) {
+  World w;
+  GameplayManager& gm = w.session();
+  w.zone("Pool", "Water", {0, 0, 2});
+  w.zone("Pool", "Water", {0, 0, 6});
+  GameObject& jeep = w.car({0, 0, -1}, {0, 0, 6});
+  ASSERT_TRUE(w.runUntil([&] { return gm.mGameState == eGAME_STATE::GameOverState; }, 1));
+  w.run(1.1f);
+  ASSERT_TRUE(w.timeUpPage->activeSelf());
+  // The page is put away; the second pool must not run the level-fail routine again.
+  w.timeUpPage->setActive(false);
+  ASSERT_TRUE(w.runUntil([&] { return jeep.transform().position().z > 7; }, 2));
+  w.run(1.1f);
+  EXPECT_FALSE(w.timeUpPage->activeSelf());
+  EXPECT_EQ(gm.mGameState, eGAME_STATE::GameOverState);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
@@ -191,6 +192,15 @@ eng::RigidBody& bone(eng::GameObject& o, float mass) {
 eng::Joint& joint(eng::GameObject& o, eng::RigidBody& to, eng::JointDef def) {
   def.connectedBody = &to;
   return o.addComponent<eng::Joint>(def);
+}
+
+void bob(eng::AnimationClip& c, const char* path, Vec3 rest, Vec3 amplitude, float period, float phase) {
+  const float len = c.length(), step = period / 8;
+  const int n = static_cast<int>(std::ceil(len / step - 1e-4f));
+  for (int i = 0; i <= n; ++i) {
+    const float t = std::min(len, i * step);
+    c.position(path, t, rest + amplitude * std::sin(6.28318530718f * (t / period + phase)));
+  }
 }
 
 }  // namespace content::characters

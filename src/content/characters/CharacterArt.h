@@ -13,6 +13,10 @@
 #include "platform/render/Material.h"
 #include "platform/render/Meshes.h"
 
+namespace eng {
+class AnimationClip;
+}
+
 namespace content::characters {
 
 using eng::Color;
@@ -57,5 +61,8 @@ eng::GameObject& part(eng::Engine& e, const char* name, eng::GameObject& parent,
 eng::RigidBody& bone(eng::GameObject& o, float mass);
 /// Joint from `o`'s body to `to`.
 eng::Joint& joint(eng::GameObject& o, eng::RigidBody& to, eng::JointDef def);
+
+/// Sinusoidal position keys about `rest` over the whole clip (eight keys a period).
+void bob(eng::AnimationClip& c, const char* path, Vec3 rest, Vec3 amplitude, float period, float phase = 0);
 
 }  // namespace content::characters

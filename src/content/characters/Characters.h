@@ -85,7 +85,4 @@ inline constexpr const char* kBloodTemplate = "BloodParticle";
 /// Registers the character templates ("BloodParticle") if missing. Builders call it themselves.
 void registerCharacterTemplates(eng::Engine& engine);
 
-/// Registers the dev scene "DevCharacters": every character on a plain ground.
-void registerCharacterScenes(eng::Engine& engine);
-
 }  // namespace content

@@ -233,18 +233,6 @@ ClipPtr makeClip(const char* name, float length, eng::WrapMode wrap = eng::WrapM
   return eng::AnimationClip::make(name, {.length = length, .wrap = wrap});
 }
 
-/// Sinusoidal position keys about `rest` over the whole clip.
-void bob(eng::AnimationClip& c, const char* path, Vec3 rest, Vec3 amplitude, float period, float phase = 0) {
-  const int perPeriod = 8;
-  const float len = c.length();
-  const float step = period / perPeriod;
-  const int n = static_cast<int>(std::ceil(len / step - 1e-4f));
-  for (int i = 0; i <= n; ++i) {
-    const float t = std::min(len, i * step);
-    c.position(path, t, rest + amplitude * std::sin(6.28318530718f * (t / period + phase)));
-  }
-}
-
 void legs(eng::AnimationClip& c, float amplitude, const float phases[4], Vec3 center = Vec3(0), float period = 0) {
   for (int i = 0; i < 4; ++i)
     c.swing(kLegNames[i], {.amplitude = {amplitude, 0, 0}, .center = center, .period = period, .phase = phases[i]});

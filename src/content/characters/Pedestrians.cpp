@@ -125,15 +125,6 @@ using ClipPtr = std::shared_ptr<eng::AnimationClip>;
 
 ClipPtr clip(const char* name, float length) { return eng::AnimationClip::make(name, {.length = length}); }
 
-void bob(eng::AnimationClip& c, const char* path, Vec3 rest, Vec3 amplitude, float period, float phase = 0) {
-  const float len = c.length(), step = period / 8;
-  const int n = static_cast<int>(std::ceil(len / step - 1e-4f));
-  for (int i = 0; i <= n; ++i) {
-    const float t = std::min(len, i * step);
-    c.position(path, t, rest + amplitude * std::sin(6.28318530718f * (t / period + phase)));
-  }
-}
-
 // Arms hang slightly away from the body at rest.
 const Vec3 kArmRest[2] = {{0, 0, 6}, {0, 0, -6}};
 

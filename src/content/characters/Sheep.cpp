@@ -78,15 +78,6 @@ const SheepMeshes& sheepMeshes() {
 
 using ClipPtr = std::shared_ptr<eng::AnimationClip>;
 
-void bob(eng::AnimationClip& c, const char* path, Vec3 rest, Vec3 amplitude, float period, float phase = 0) {
-  const float len = c.length(), step = period / 8;
-  const int n = static_cast<int>(std::ceil(len / step - 1e-4f));
-  for (int i = 0; i <= n; ++i) {
-    const float t = std::min(len, i * step);
-    c.position(path, t, rest + amplitude * std::sin(6.28318530718f * (t / period + phase)));
-  }
-}
-
 struct SheepClips {
   eng::AnimationClipPtr walk, death, idle;
 };

@@ -30,6 +30,7 @@
 #include "session/GameplayManager.h"
 #include "session/HitFeedback.h"
 #include "ui/ButtonScalingAnimation.h"
+#include "ui/FpsCounter.h"
 #include "ui/SoundHandler.h"
 #include "ui/mute.h"
 #include "world/GoatCollisionController.h"
@@ -269,7 +270,7 @@ ObjectRef buildTimeUpPage(eng::Engine& e) {
   ub::TextDef totalDef = number;
   totalDef.position.y = 0.515f;
   GameObject& total = ub::text(e, "TU_TotalScore", &page, totalDef);
-  // The share row: Twitter sits under Facebook, as on the original layout.
+  // The share row: Twitter sits under Facebook (same place, drawn below it), then Messenger and WhatsApp.
   GameObject& twitter = ub::image(e, "Twitter", &page, {.position = {0.385f, 0.415f, 2}, .texture = art::iconButton(art::Icon::Twitter, 70), .pivot = ub::Pivot::Left});
   GameObject& fb = button(e, "FB", &page, {0.385f, 0.415f, 3}, art::iconButton(art::Icon::Facebook, 70), ub::Pivot::Left);
   GameObject& messanger = ub::image(e, "Messanger", &page, {.position = {0.47f, 0.415f, 3}, .texture = art::iconButton(art::Icon::Messenger, 70), .pivot = ub::Pivot::Left});
@@ -408,6 +409,10 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   e.createObject("GameManager").addComponent<GameManager>();
   buildSound(e);
   WorldParts world = (city ? b.city : b.village)(e);
+  applyQualityOption(e);
+  // The frame-rate text of the "show FPS" option (empty while the option is off).
+  GameObject& fps = ub::text(e, "FpsText", nullptr, {.position = {0.5f, 0.975f, 30}, .text = "", .fontSize = 20});
+  fps.addComponent<FpsCounter>();
 
   // The five goats stand ready; the controller keeps the chosen one.
   std::array<ObjectRef, 5> goats;

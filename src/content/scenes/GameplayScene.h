@@ -36,8 +36,10 @@ void registerGameplayScenes(eng::Engine& e, GameplayBuilders builders);
 /// Builds one gameplay scene into `e` now (tests use it with stand-in builders).
 void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const GameplayBuilders& builders);
 
-/// The village with its people and animals; the goats of the game; the animated goat head.
+/// The village with its people and animals; the city with its people and traffic; the goats of
+/// the game; the animated goat head.
 WorldParts buildVillageWorld(eng::Engine& e);
+WorldParts buildCityWorld(eng::Engine& e);
 eng::GameObject& buildPlayerGoat(eng::Engine& e, int number, eng::Vec3 position, float yaw);
 eng::GameObject& buildLoadingHead(eng::Engine& e);
 

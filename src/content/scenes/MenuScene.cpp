@@ -1,73 +1,406 @@
 #include "content/scenes/MenuScene.h"
 
+#include "camera_input/SwipeHandler.h"
 #include "content/Sounds.h"
 #include "content/UiBuild.h"
 #include "content/art/UiArt.h"
+#include "content/village/Village.h"
 #include "menu/GoatHeadAnimationHandler.h"
 #include "menu/GoatMenuHandler.h"
+#include "menu/MenuGoatManager.h"
+#include "menu/MenuPageCameraScript.h"
+#include "menu/MenuPages.h"
+#include "menu/OptionsPanel.h"
+#include "menu/PopUps.h"
+#include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/WaypointPath.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Meshes.h"
-#include "platform/render/Renderer.h"
+#include "platform/ui/ScreenImage.h"
+#include "platform/ui/ScreenText.h"
 #include "session/GameManager.h"
+#include "session/GlobalVariables.h"
+#include "session/PlayerPrefs.h"
+#include "ui/ButtonScalingAnimation.h"
+#include "ui/FpsCounter.h"
 #include "ui/SoundHandler.h"
+#include "ui/mute.h"
 
 using eng::Color;
 using eng::GameObject;
+using eng::ObjectRef;
 using eng::Vec3;
 namespace ub = content::uib;
+using GV = GlobalVariables;
 
 namespace content {
 
+namespace {
+
+constexpr const char* kGoatNames[5] = {"BILLY", "DAISY", "RAMBO", "PEPPER", "THUNDER"};
+
+GameObject& button(eng::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, eng::TexturePtr tex,
+                   ub::Pivot pivot = ub::Pivot::BottomLeft) {
+  GameObject& b = ub::image(e, name, parent, {.position = pos, .texture = std::move(tex), .pivot = pivot});
+  b.addComponent<ButtonScalingAnimation>();
+  return b;
+}
+
+Vec3 ground(Vec3 p, float lift = 0) { return {p.x, villageGroundHeight(p.x, p.z) + lift, p.z}; }
+
+void path(eng::Engine& e, GameObject& parent, const std::string& name, std::vector<Vec3> points) {
+  GameObject& o = e.createObject(name, &parent);
+  auto& p = o.addComponent<eng::WaypointPath>();
+  p.pathName = name;
+  p.points = std::move(points);
+}
+
+GameObject& anchor(eng::Engine& e, GameObject& parent, const std::string& name, Vec3 pos, Vec3 euler) {
+  GameObject& a = e.createObject(name, &parent);
+  a.transform().setPosition(pos);
+  a.transform().setEulerAngles(euler);
+  return a;
+}
+
+SoundHandler& buildSound(eng::Engine& en) {
+  GameObject& sound = en.createObject("SoundHandler");
+  auto& s = sound.addComponent<SoundHandler>();
+  s.mAudioSource = en.createObject("Effects", &sound).addComponent<eng::AudioSource>();
+  s.mAchievementSound = en.createObject("Achievement", &sound).addComponent<eng::AudioSource>();
+  s.mButtonClick = sounds::click();
+  s.mHitSteel = sounds::hitSteel();
+  return s;
+}
+
+struct Yard {
+  ObjectRef camera, menuPos, head;
+};
+
+// The camera's anchors face the menu at yaw 0, then 30 more per page to the right (theme and
+// settings 30, mode 60); the goat page looks at the row of goats at yaw 60 like the mode page, so a
+// page turn never swings by more than 30 degrees.
+Yard buildYard(eng::Engine& en, const GoatBuilder& goat, const HeadBuilder& head) {
+  buildVillage(en, {.glowMarkers = false});
+  GameObject& yard = en.createObject("MenuYard");
+
+  const Vec3 menuAt = ground({-6, 0, -44}, 2.3f);
+  GameObject& menuPos = anchor(en, yard, "MenuPos", menuAt, {7, 0, 0});
+  const Vec3 f0 = menuPos.transform().forward(), r0 = menuPos.transform().right();
+  auto flat = [](Vec3 v) { return glm::normalize(Vec3(v.x, 0, v.z)); };
+  const Vec3 fM = flat(f0), rM = flat(r0);
+  anchor(en, yard, "SettingsPos", menuAt - rM * 1.5f + fM * 0.8f, {7, 30, 0});
+  anchor(en, yard, "ThemePos", menuAt + rM * 1.5f + fM * 1.0f, {7, 30, 0});
+  anchor(en, yard, "ModePos", menuAt + rM * 3.0f + fM * 2.2f, {7, 60, 0});
+
+  // The row of goats, seen from the goat page's anchor.
+  const Vec3 goat1 = ground(menuAt + fM * 7.5f + rM * 1.2f);
+  GameObject& probe = anchor(en, yard, "GoatRowFrame", Vec3(0), {0, 60, 0});
+  const Vec3 f = flat(probe.transform().forward()), r = flat(probe.transform().right());
+  const float spacing = 2.8f;
+  const Vec3 goatAnchor = ground(goat1 - f * 3.6f, 1.35f);
+  anchor(en, yard, "GoatSelectionStartPos", goatAnchor, {9, 60, 0});
+  auto spot = [&](int n) { return ground(goat1 + r * (spacing * static_cast<float>(n - 1))); };
+  auto camSpot = [&](int n) { return ground(goatAnchor + r * (spacing * static_cast<float>(n - 1)), 1.35f); };
+
+  GameObject& paths = en.createObject("MenuPaths", &yard);
+  for (int n = 2; n <= 5; ++n) {
+    const Vec3 a = camSpot(n - 1), b = camSpot(n);
+    path(en, paths, "CameraFocusOnGoat" + std::to_string(n), {a, (a + b) * 0.5f - f * 0.9f + Vec3(0, 0.35f, 0), b});
+  }
+  // The opening flight: from high over the fields down to the menu's place, arriving along the
+  // anchor's own view so it ends looking the way the menu does.
+  const std::vector<Vec3> flight = {menuAt + Vec3(0, 14, 0) - fM * 30.0f - rM * 18.0f, menuAt + Vec3(0, 8, 0) - fM * 16.0f - rM * 6.0f,
+        menuAt + Vec3(0, 2.5f, 0) - fM * 6.0f, menuAt - f0 * 2.0f, menuAt};
+  path(en, paths, "InitialEntryAnimation", flight);
+  for (int n = 1; n <= 5; ++n) {
+    const Vec3 s = spot(n);
+    for (int k = 1; k <= 2; ++k) {
+      const float side = k == 1 ? 1.0f : -1.0f;
+      // A loop behind the goat's place that comes back towards the camera, so the goat ends
+      // facing the player again.
+      path(en, paths, "Goat" + std::to_string(n) + "Path" + std::to_string(k),
+           {s, ground(s + r * (0.9f * side) + f * 1.4f), ground(s + f * 3.0f + r * (0.4f * side)),
+            ground(s - r * (0.9f * side) + f * 2.0f), ground(s + f * 0.9f), s});
+    }
+  }
+
+  // Smashable props and decoration standing where the goats walk or the camera flies would block
+  // the view: they make way for the yard.
+  std::vector<Vec3> keepClear = {menuAt, goatAnchor, menuAt + rM * 3.0f + fM * 2.2f};
+  for (int n = 1; n <= 5; ++n) {
+    keepClear.push_back(spot(n));
+    keepClear.push_back(spot(n) + f * 2.0f);
+    keepClear.push_back(camSpot(n));
+  }
+  for (float t = 0; t <= 1.0f; t += 0.2f) keepClear.push_back(menuAt + (goat1 - menuAt) * t);
+  std::vector<GameObject*> doomed;
+  en.forEachObject([&](GameObject& o) {
+    GameObject* parent = o.parent();
+    if (!parent || !(parent->name() == "ObjectsHandler" || parent->name().rfind("EnvSet", 0) == 0)) return;
+    const Vec3 p = o.transform().position();
+    for (const Vec3& k : keepClear)
+      if (glm::length(Vec3(p.x - k.x, 0, p.z - k.z)) < 2.6f) {
+        doomed.push_back(&o);
+        return;
+      }
+  });
+  for (GameObject* o : doomed) en.destroy(*o);
+
+  const float goatYaw = probe.transform().eulerAngles().y + 180;
+  for (int n = 1; n <= 5; ++n) {
+    GameObject& g = goat(en, n, spot(n), goatYaw);
+    g.setName("MenuGoat" + std::to_string(n));
+    // Display only: no controller or physics acts on the menu goats.
+    for (auto& c : g.components())
+      if (c->typeName() != "Animation" && c->typeName() != "MeshRenderer") c->setEnabled(false);
+    auto& m = g.addComponent<MenuGoatManager>();
+    m.mi_GoatID = n;
+    m.m_Animtion = g.getComponentInChildren<eng::Animation>(true);
+    m.mf_Idle1Speed = 1.0f;
+    m.mf_Idle2Speed = 0.9f + 0.05f * static_cast<float>(n);
+    m.mf_EatSpeed = 1.0f;
+    m.mf_RoarSpeed = 1.1f;
+    m.mf_GoatWalkSpeed = 1.0f;
+  }
+
+  GameObject& camObj = en.createObject("Main Camera");
+  camObj.setTag("MainCamera");
+  camObj.transform().setPosition(flight.front());
+  camObj.transform().lookAt(menuAt);
+  auto& cam = camObj.addComponent<eng::Camera>();
+  cam.fieldOfView = 55;
+  auto& script = camObj.addComponent<MenuPageCameraScript>();
+  script.mg_MenuPos = menuPos;
+  script.mg_SettingsPos = *en.findIncludingInactive("SettingsPos");
+  script.mg_ThemePos = *en.findIncludingInactive("ThemePos");
+  script.mg_ModePos = *en.findIncludingInactive("ModePos");
+  script.mg_GoatSelectonStartPos = *en.findIncludingInactive("GoatSelectionStartPos");
+
+  // The title's goat head rides with the camera, beside the title.
+  GameObject& title = head(en);
+  title.setName("MenuTitleHead");
+  title.setParent(&camObj, false);
+  title.transform().setLocalPosition({-1.62f, 0.66f, 3.2f});
+  title.transform().setLocalEulerAngles({0, 0, 0});
+  title.transform().setLocalScale(Vec3(0.55f));
+  title.addComponent<GoatHeadAnimationHandler>();
+  return {camObj, menuPos, title};
+}
+
+ub::TextDef label(Vec3 at, const std::string& text, int size = 26, eng::ui::TextAnchor anchor = eng::ui::TextAnchor::MiddleLeft) {
+  return {.position = at, .text = text, .fontSize = size, .anchor = anchor};
+}
+
+}  // namespace
+
 void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
   e.registerScene("GoatSelectionScene", [goat, head](eng::Engine& en) {
-    if (auto* s = eng::renderSettings(en)) {
-      s->fogStart = 40;
-      s->fogEnd = 120;
-    }
     en.createObject("GameManager").addComponent<GameManager>();
-    GameObject& sound = en.createObject("SoundHandler");
-    auto& s = sound.addComponent<SoundHandler>();
-    s.mAudioSource = en.createObject("Effects", &sound).addComponent<eng::AudioSource>();
-    s.mAchievementSound = en.createObject("Achievement", &sound).addComponent<eng::AudioSource>();
-    s.mButtonClick = sounds::click();
-    s.mHitSteel = sounds::hitSteel();
+    buildSound(en);
+    const Yard yard = buildYard(en, goat, head);
+    applyQualityOption(en);  // after the village has set its look
 
-    GameObject& sun = en.createObject("Directional Light");
-    sun.transform().setEulerAngles({45, -30, 0});
-    sun.addComponent<eng::Light>();
-    GameObject& ground = en.createObject("Meadow");
-    ground.addComponent<eng::MeshRenderer>(eng::meshes::plane({.size = {80, 80}, .color = Color::rgb(118, 176, 86)}),
-                                           eng::makeMaterial({.name = "Meadow"}));
+    GameObject& menuObj = en.createObject("GoatMenuHandler");
+    auto& menu = menuObj.addComponent<GoatMenuHandler>();
+    menu.mg_MenuPagePos = yard.menuPos;
+    for (int n = 0; n < 5; ++n) menu.mArr_GoatNameTexture[static_cast<size_t>(n)] = art::banner(kGoatNames[n], 380, 90, 0x3aa84a);
 
-    // The five goats in a row on the meadow, facing the camera.
-    for (int n = 1; n <= 5; ++n) {
-      GameObject& g = goat(en, n, Vec3((n - 3) * 1.6f, 0, 4), 180);
-      g.setName("MenuGoat" + std::to_string(n));
-      // Display only: no controller or physics acts on the menu goats.
-      for (auto& c : g.components())
-        if (c->typeName() != "Animation" && c->typeName() != "MeshRenderer") c->setEnabled(false);
+    // ---- Menu page ----
+    GameObject& mp = ub::group(en, "MenuButtons");
+    mp.setActive(false);
+    GameObject& title = ub::image(en, "MenuTitle", &mp, {.position = {0.5f, 0.8f, 5}, .texture = art::banner("HORN CRASH", 600, 130, 0xf0a020)});
+    if (auto* img = title.getComponent<eng::ui::ScreenImage>()) img->colour.a = 0;
+    GameObject& play = button(en, GV::g_sMenu_PlayButton, &mp, {0.42f, -0.2f, 0}, art::button("PLAY", 220, 96));
+    GameObject& settings = button(en, GV::g_sMenu_SettingsButton, &mp, {0.47f, -0.15f, 0}, art::button("Settings", 180, 64, 0x2a6fb0));
+    GameObject& more = button(en, GV::g_sMoreGamesButton, &mp, {0.02f, 0.03f, 0}, art::iconButton(art::Icon::MoreGames, 84));
+    auto& mb = mp.addComponent<MenuButtonsHandler>();
+    mb.mg_Title = title;
+    mb.mg_PlayButton = play;
+    mb.mg_SettingsButton = settings;
+    mb.mg_TitleHead = yard.head;
+    menu.mg_MenuButtons = mp;
+    menu.mg_PlayButton = play;
+    menu.mg_SettingsButton = settings;
+    menu.mg_MoreGamesButton = more;
+
+    // ---- Settings page ----
+    GameObject& sp = ub::group(en, "SettingsPage");
+    sp.setActive(false);
+    GameObject& panel = ub::image(en, "SettingsPanel", &sp, {.position = {0.25f, 1.1f, 0}, .texture = art::panel("SETTINGS", 640, 560), .pivot = ub::Pivot::BottomLeft});
+    GameObject& close = button(en, GV::g_sSettingsCloseButton, &sp, {0.2f, -0.3f, 0}, art::button("Close", 160, 72, 0xc0392b));
+    GameObject& sound = ub::image(en, GV::g_sSoundButton, &sp, {.position = {0.41f, -0.3f, 0}, .texture = art::button("Sound on", 200, 72, 0xf29b1d), .pivot = ub::Pivot::BottomLeft});
+    auto& m = sound.addComponent<mute>();
+    m.Mute = art::button("Sound off", 200, 72, 0x7f8c8d);
+    m.Unmute = art::button("Sound on", 200, 72, 0xf29b1d);
+    GameObject& smore = button(en, "SettingsMoreGames", &sp, {0.6f, -0.3f, 0}, art::button("More games", 220, 72, 0x8a5cc7));
+    GameObject& promo = button(en, "PromoButton", &sp, {0.385f, -0.3f, 1}, art::button("Promo code", 200, 50, 0x16a085));
+
+    // The options and the achievements list ride in a group of their own that follows the panel.
+    GameObject& opts = ub::group(en, "SettingsOptions", &sp);
+    opts.transform().setLocalPosition({0, 0.82f, 0});
+    auto& op = opts.addComponent<OptionsPanel>();
+    struct ToggleRow {
+      const char* name;
+      const char* object;
+      const char* text;
+      const char* on;
+      const char* off;
+    };
+    const ToggleRow toggles[] = {{"cameraShake", "OptionCameraShake", "Camera shake", "On", "Off"},
+                                 {"showFps", "OptionShowFps", "Show FPS", "On", "Off"},
+                                 {"quality", "OptionQuality", "Quality", "High", "Low"},
+                                 {"invertCamera", "OptionInvertCamera", "Invert camera", "On", "Off"}};
+    float y = 0.835f;
+    const float step = 0.062f;
+    for (const char* vol : {"music", "effects"}) {
+      const std::string cap = vol == std::string("music") ? "Music" : "Effects";
+      ub::text(en, "Option" + cap + "Label", &opts, label({0.28f, y, 2}, cap + " volume"));
+      GameObject& down = button(en, "Option" + cap + "Down", &opts, {0.52f, y, 2}, art::button("-", 56, 44, 0x2a6fb0), ub::Pivot::Left);
+      GameObject& value = ub::text(en, "Option" + cap + "Value", &opts, label({0.6f, y, 2}, "100%", 24, eng::ui::TextAnchor::MiddleCenter));
+      GameObject& up = button(en, "Option" + cap + "Up", &opts, {0.64f, y, 2}, art::button("+", 56, 44, 0x2a6fb0), ub::Pivot::Left);
+      op.volumes.push_back({vol, down, up, value});
+      y -= step;
     }
-    GameObject& camObj = en.createObject("Main Camera");
-    camObj.setTag("MainCamera");
-    camObj.transform().setPosition({0, 1.6f, -2.5f});
-    camObj.transform().lookAt({0, 0.8f, 4});
-    camObj.addComponent<eng::Camera>().fieldOfView = 55;
+    for (const ToggleRow& t : toggles) {
+      ub::text(en, std::string(t.object) + "Label", &opts, label({0.28f, y, 2}, t.text));
+      GameObject& b = button(en, t.object, &opts, {0.52f, y, 2}, art::button(t.on, 120, 44, 0x3aa84a), ub::Pivot::Left);
+      op.toggles.push_back({t.name, b, art::button(t.on, 120, 44, 0x3aa84a), art::button(t.off, 120, 44, 0x7f8c8d)});
+      y -= step;
+    }
+    op.mg_RateButton = button(en, "RateUsButton", &opts, {0.74f - 0.1f, 0.835f - 5 * step, 2}, art::button("Rate us", 120, 44, 0xf0a020), ub::Pivot::Right);
+    op.mg_ShareButton = button(en, "ShareButton", &opts, {0.74f, 0.835f - 5 * step, 2}, art::button("Share", 110, 44, 0x8a5cc7), ub::Pivot::Right);
 
-    GameObject& title = head(en);
-    title.setName("MenuTitleHead");
-    title.transform().setPosition({-2.2f, 2.2f, 3});
-    title.addComponent<GoatHeadAnimationHandler>();
+    // The ten achievements in a swipe row: locked ones dimmed.
+    ub::text(en, "AchievementsLabel", &opts, label({0.5f, 0.46f, 2}, "ACHIEVEMENTS - swipe", 22, eng::ui::TextAnchor::MiddleCenter));
+    GameObject& row = ub::group(en, "AchievementRow", &opts);
+    auto& swipe = row.addComponent<SwipeHandler>();
+    auto& carousel = row.addComponent<SwipeManager>();
+    carousel.handler = swipe;
+    carousel.minXPos = 0.3f;
+    carousel.maxXPos = 0.3f + 5 * 0.085f;
+    carousel.maxValue = 5;
+    carousel.referenceRect = {320, 800 - 0.44f * 800, 640, 0.12f * 800};
+    carousel.hideOutside = {0.27f, 0.70f};
+    for (int n = 1; n <= 10; ++n) {
+      GameObject& b = ub::image(en, "AchievementBadge" + std::to_string(n), &row, {.position = {0.3f, 0.38f, 2}, .texture = art::badge(n), .scale = {-0.02f, -0.032f, 0}});
+      const bool unlocked = PlayerPrefs::GetInt(PrefKeys::achievementBool(n)) == 1;
+      if (auto* img = b.getComponent<eng::ui::ScreenImage>()) img->colour = unlocked ? Color{0.5f, 0.5f, 0.5f, 1} : Color{0.2f, 0.2f, 0.22f, 1};
+      carousel.obj.push_back(b);
+    }
 
-    GameObject& menu = en.createObject("GoatMenuHandler");
-    auto& handler = menu.addComponent<GoatMenuHandler>();
-    GameObject& play = ub::image(en, "MenuPagePlayButton", nullptr,
-                                 {.position = {0.5f, 0.2f, 5}, .texture = art::button("Play", 260, 100)});
-    play.setActive(false);
-    handler.mg_PlayButton = play;
+    auto& sh = sp.addComponent<SettingsPageHandler>();
+    sh.mg_Base = panel;
+    sh.mg_BackButton = close;
+    sh.mg_MoreGames = smore;
+    sh.mg_PromoCode = promo;
+    sh.mg_SoundButton = sound;
+    sh.mg_Options = opts;
+    menu.mg_Settings = sp;
+    menu.mg_SettingsClose = close;
+    menu.mg_SettingsMoreGames = smore;
+    menu.mg_Promo = promo;
+
+    // ---- Theme page ----
+    GameObject& tp = ub::group(en, "ThemeSelection");
+    tp.setActive(false);
+    GameObject& tbg = ub::fullscreen(en, "ThemeBG", &tp, art::solid(0x10243a, 0.35f), 0);
+    GameObject& ttitle = ub::image(en, "ThemeTitle", &tp, {.position = {0.32f, 1.25f, 4}, .texture = art::banner("CHOOSE A PLACE", 430, 96), .pivot = ub::Pivot::BottomLeft});
+    GameObject& village = button(en, GV::g_sVillageThemeButton, &tp, {0.1f, -0.42f, 1}, art::panel("VILLAGE", 420, 300, 0x3aa84a));
+    GameObject& city = button(en, GV::g_sCityThemeButton, &tp, {0.52f, -0.42f, 1}, art::panel("CITY", 420, 300, 0x2a6fb0));
+    GameObject& tback = button(en, GV::g_sTheme_BackButton, &tp, {0.02f, 1.1f, 3}, art::button("Back", 150, 70, 0xc0392b));
+    GameObject& lock = ub::image(en, "CityLock", &tp, {.position = {0.684f, 0.5f, 5}, .texture = art::plate("LOCKED: 10000 POINTS", 330, 64, 0xc0392b)});
+    lock.setActive(false);
+    ub::image(en, "ThemePointsPlate", &tp, {.position = {0.86f, 0.92f, 3}, .texture = art::plate("POINTS", 300, 64, 0x2a6fb0)});
+    GameObject& tpoints = ub::text(en, "ThemePoints", &tp, {.position = {0.9f, 0.92f, 4}, .text = "0", .fontSize = 30});
+    auto& th = tp.addComponent<ThemeSelectionHandler>();
+    th.mg_VillageThemeBtn = village;
+    th.mg_CityThemeBtn = city;
+    th.mg_ThemeBackBtn = tback;
+    th.mg_BG = tbg;
+    th.mg_Title = ttitle;
+    th.mg_AvaliablePoints = tpoints;
+    th.mg_CityIndicator = lock;
+    menu.mg_ThemeSelection = tp;
+    menu.mg_VillageTheme = village;
+    menu.mg_CityTheme = city;
+    menu.mg_ThemeBack = tback;
+
+    // ---- Mode page: its buttons come and go by scale (230 x 96 each, 0.18 x 0.12 of the screen) ----
+    GameObject& mdp = ub::group(en, "ModeSelection");
+    mdp.setActive(false);
+    GameObject& mbg = ub::fullscreen(en, "ModeBG", &mdp, art::solid(0x10243a, 0.35f), 0);
+    GameObject& mtitle = ub::image(en, "ModeTitle", &mdp, {.position = {0.32f, 1.25f, 4}, .texture = art::banner("CHOOSE A MODE", 430, 96), .pivot = ub::Pivot::BottomLeft});
+    const Vec3 gone(-0.18f, -0.12f, 0);
+    GameObject& tt = ub::image(en, GV::g_sTimeTrialButton, &mdp, {.position = {0.36f, 0.45f, 1}, .texture = art::button("Time trial", 230, 96, 0xf0a020), .scale = gone});
+    tt.addComponent<ButtonScalingAnimation>();
+    GameObject& fr = ub::image(en, GV::g_sFreeRoamButton, &mdp, {.position = {0.64f, 0.45f, 1}, .texture = art::button("Free roam", 230, 96, 0x3aa84a), .scale = gone});
+    fr.addComponent<ButtonScalingAnimation>();
+    GameObject& frLock = ub::image(en, "FreeModeLock", &mdp, {.position = {0.64f, 0.36f, 2}, .texture = art::plate("UNLOCK: 2500", 230, 50, 0xc0392b), .scale = {-0.2f, -0.2f, 0}});
+    GameObject& mclose = button(en, GV::g_sModeCloseButton, &mdp, {0.02f, 0.8f, 3}, art::button("Close", 150, 70, 0xc0392b));
+    if (auto* img = mclose.getComponent<eng::ui::ScreenImage>()) img->colour.a = 0;
+    auto& mh = mdp.addComponent<ModeSelectionHandler>();
+    mh.mg_FreeRoamBtn = fr;
+    mh.mg_TimeTrailBtn = tt;
+    mh.mg_CloseBtn = mclose;
+    mh.mg_BG = mbg;
+    mh.mg_Title = mtitle;
+    mh.mg_FreeModeLock = frLock;
+    menu.mg_ModeSelection = mdp;
+    menu.mg_FreeRoam = fr;
+    menu.mg_TimeTrial = tt;
+    menu.mg_ModeClose = mclose;
+
+    // ---- Goat page ----
+    GameObject& gp = ub::group(en, "GoatSelection");
+    gp.setActive(false);
+    GameObject& gtitle = ub::image(en, "GoatTitle", &gp, {.position = {0.33f, 1.2f, 4}, .texture = art::banner("CHOOSE YOUR GOAT", 430, 96), .pivot = ub::Pivot::BottomLeft});
+    GameObject& prev = button(en, GV::g_sPrevGoatButton, &gp, {0.05f, 0.42f, 3}, art::button("<", 96, 110, 0x2a6fb0));
+    GameObject& next = button(en, GV::g_sNextGoatButton, &gp, {0.875f, 0.42f, 3}, art::button(">", 96, 110, 0x2a6fb0));
+    for (GameObject* b : {&prev, &next})
+      if (auto* img = b->getComponent<eng::ui::ScreenImage>()) img->colour.a = 0;
+    GameObject& gname = ub::image(en, "GoatName", &gp, {.position = {0.3f, -0.5f, 3}, .texture = menu.mArr_GoatNameTexture[0], .pivot = ub::Pivot::BottomLeft});
+    GameObject& gback = button(en, GV::g_sGoatSelectionBackBtn, &gp, {0.02f, 1.1f, 3}, art::button("Back", 150, 70, 0xc0392b));
+    GameObject& badge = ub::image(en, "GoatPriceBadge", &gp, {.position = {0.5f, 0.7f, 4}, .texture = art::plate("", 240, 70, 0xc0392b)});
+    GameObject& badgeText = ub::text(en, "GoatPriceText", &badge, {.position = {0.5f, 0.7f, 5}, .text = "", .fontSize = 32});
+    ub::image(en, "GoatPointsPlate", &gp, {.position = {0.86f, 0.92f, 3}, .texture = art::plate("POINTS", 300, 64, 0x2a6fb0)});
+    GameObject& gpoints = ub::text(en, "GoatPoints", &gp, {.position = {0.9f, 0.92f, 4}, .text = "0", .fontSize = 30});
+    ub::text(en, "GoatHint", &gp, {.position = {0.5f, 0.08f, 4}, .text = "Tap the goat to play", .fontSize = 28});
+    auto& gh = gp.addComponent<GoatSelectionHandler>();
+    gh.mg_NextButton = next;
+    gh.mg_PrevButton = prev;
+    gh.mg_BackButton = gback;
+    gh.mg_GoatName = gname;
+    gh.mg_GoatTitle = gtitle;
+    gh.mg_Badge = badge;
+    gh.mg_Text = badgeText;
+    gh.mg_AvaliablePoints = gpoints;
+    menu.mg_GoatSelection = gp;
+    menu.mg_GoatName = gname;
+    menu.mg_NextGoat = next;
+    menu.mg_PrevGoat = prev;
+    menu.mg_GoatBack = gback;
+
+    // ---- Pop-ups ----
+    GameObject& rate = ub::group(en, "RateUsPopUp");
+    rate.setActive(false);
+    auto& rh = rate.addComponent<RateUsHandler>();
+    GameObject& rfade = ub::fullscreen(en, "RateMe_Faded", &rate, art::black(), 100, {0.5f, 0.5f, 0.5f, 0});
+    rh.RateMe_Faded = rfade;
+    rh.RateMe_Popup = ub::image(en, "RateMe_Popup", &rate, {.position = {0.25f, -1.5f, 101}, .texture = art::panel("ENJOYING THE GAME? RATE US!", 640, 360, 0x2f5d8a), .pivot = ub::Pivot::BottomLeft});
+    rh.RateMe_yes = ub::image(en, "RateMe_yes", &rate, {.position = {0.4f, -1.5f, 102}, .texture = art::button("Rate now", 260, 96), .pivot = ub::Pivot::BottomLeft});
+    rh.RateMe_No = ub::image(en, "RateMe_No", &rate, {.position = {0.66f, -1.5f, 102}, .texture = art::iconButton(art::Icon::Close, 70), .pivot = ub::Pivot::BottomLeft});
+    rh.mRateUsUrl = kRateUsUrl;
+
+    GameObject& share = ub::group(en, "SharePage");
+    share.setActive(false);
+    auto& shh = share.addComponent<SharePopUpHandler>();
+    shh.Fade = ub::fullscreen(en, "Fade", &share, art::black(), 100, {0.5f, 0.5f, 0.5f, 0});
+    shh.SharePopUp = ub::image(en, "SharePopUp", &share, {.position = {0.25f, -1.5f, 101}, .texture = art::panel("SHARE WITH FRIENDS", 640, 360, 0x2f5d8a), .pivot = ub::Pivot::BottomLeft});
+    shh.ShareBtn = ub::image(en, "ShareBtn", &share, {.position = {0.3f, -1.5f, 102}, .texture = art::button("Share", 220, 96, 0x8a5cc7), .pivot = ub::Pivot::BottomLeft});
+    shh.FBBtn = ub::image(en, "FBBtn", &share, {.position = {0.51f, -1.5f, 102}, .texture = art::iconButton(art::Icon::Facebook, 96), .pivot = ub::Pivot::BottomLeft});
+    op.mg_RatePopUp = rate;
+    op.mg_SharePopUp = share;
+    menu.mg_RateUsPopUp = rate;
   });
 }
 

@@ -3,11 +3,14 @@
 #include "content/scenes/GameplayScene.h"
 #include "content/village/Village.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/StaticBatch.h"
 
 namespace content {
 
 WorldParts buildVillageWorld(eng::Engine& e) {
   VillageWorld v = buildVillage(e);
+  // The village stands still until hit: drawn as merged cells, a piece leaving its cell once it moves.
+  if (eng::GameObject* root = v.root.get()) eng::mergeStatic(e, *root);
   for (size_t i = 0; i < v.pedestrians.size(); ++i) {
     const Spawn& s = v.pedestrians[i];
     const bool walks = !s.pathName.empty();

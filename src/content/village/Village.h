@@ -60,10 +60,6 @@ void registerVillageTemplates(eng::Engine& e);
 /// Builds the village into the active scene (call from a scene builder). Sets the render settings
 /// and adds the "Directional Light"; shows environment sets 0, 1 and 3 (as "ENV0" does).
 VillageWorld buildVillage(eng::Engine& e, const VillageOptions& opt = {});
-/// Registers the development views: "DevVillage" (a high overview), "DevVillageStreet" (the goat's
-/// view at the start), "DevVillageMarket", "DevVillagePond", "DevVillageQuarry", "DevVillageFarm",
-/// and "DevVillageProps" / "DevVillageDebris" (every smashable kind, whole or knocked apart).
-void registerVillageScenes(eng::Engine& e);
 
 /// Height of the village's ground at (x, z).
 float villageGroundHeight(float x, float z);

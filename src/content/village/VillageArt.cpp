@@ -76,4 +76,13 @@ std::vector<Vec3> hullPoints(const MeshPtr& mesh) {
   return out;
 }
 
+MeshPtr unitBox() {
+  static MeshPtr b = eng::meshes::box({.size = Vec3(1)});
+  return b;
+}
+
+eng::meshes::Part part(Vec3 pos, Vec3 size, Color color, Vec3 euler) {
+  return {unitBox(), eng::meshes::trs(pos, euler, size), color};
+}
+
 }  // namespace content::village

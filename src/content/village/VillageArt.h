@@ -55,4 +55,9 @@ MeshPtr planks(Vec3 size, Color color, int planks);
 /// The mesh's distinct positions, for convex hull colliders.
 std::vector<Vec3> hullPoints(const MeshPtr& mesh);
 
+/// A 1 m cube, made once.
+MeshPtr unitBox();
+/// The unit cube as a part to merge: `size` big at `pos`, turned by `euler` (degrees), one colour.
+eng::meshes::Part part(Vec3 pos, Vec3 size, Color color, Vec3 euler = Vec3(0));
+
 }  // namespace content::village

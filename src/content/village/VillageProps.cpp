@@ -20,36 +20,9 @@ using eng::Vec2;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-struct PieceSpec {
-  std::string name;
-  MeshPtr mesh;
-  Vec3 pos{0};
-  Vec3 euler{0};
-  Vec3 scale{1};
-  enum Shape { Box, Sphere, Hull } shape = Box;
-  Vec3 size{0};    ///< Box: 0 takes the mesh's bounds (a hair smaller)
-  Vec3 center{0};  ///< Box with a given size, Sphere: the collider's centre
-  float radius = 0;
-  std::vector<Vec3> hull{};  ///< Hull: empty takes the mesh's points
-  std::string tag{};         ///< empty: the kind's tag
-};
-
-struct PropSpec {
-  PropInfo info;
-  std::string objectName;
-  std::vector<PieceSpec> pieces{};
-  eng::ParticleBurstDef debris{};
-  float debrisHeight = 0.5f;
-};
+}  // namespace
 
 // ---- Shared shapes.
-
-MeshPtr unitBox() {
-  static MeshPtr b = m::box({.size = Vec3(1)});
-  return b;
-}
-
-m::Part part(Vec3 pos, Vec3 size, Color c, Vec3 euler = Vec3(0)) { return {unitBox(), m::trs(pos, euler, size), c}; }
 
 /// A crate's panels that never overlap: bottom and top span the whole box, the front and back sit
 /// between them, the sides between front and back. Each panel has corner battens.
@@ -115,7 +88,7 @@ MeshPtr melon() {
   return m::merge(parts, "melon");
 }
 
-MeshPtr cylinderY(float r, float h, Color c, int seg = 10, float topR = -1) {
+MeshPtr cylinderY(float r, float h, Color c, int seg, float topR) {
   return m::cylinder({.radius = r, .topRadius = topR, .height = h, .segments = seg, .color = c});
 }
 
@@ -123,7 +96,7 @@ eng::ParticleBurstDef splinters(Color wood) {
   return {.count = 22, .spreadDegrees = 70, .speed = 4.5f, .lifetime = 0.9f, .startSize = 0.09f, .endSize = 0.03f,
           .startColor = wood, .endColor = {wood.r, wood.g, wood.b, 0}, .emitRadius = 0.2f, .shape = eng::ParticleShape::Cube};
 }
-eng::ParticleBurstDef puff(Color c, int count = 16) {
+eng::ParticleBurstDef puff(Color c, int count) {
   return {.count = count, .spreadDegrees = 85, .speed = 2.2f, .gravity = {0, -2, 0}, .drag = 1.5f, .lifetime = 0.9f,
           .startSize = 0.16f, .endSize = 0.05f, .startColor = c, .endColor = {c.r, c.g, c.b, 0}, .emitRadius = 0.25f,
           .shape = eng::ParticleShape::Cube};
@@ -133,6 +106,8 @@ eng::ParticleBurstDef sparkle() {
           .startSize = 0.16f, .endSize = 0.04f, .startColor = Color::rgb(255, 230, 90), .endColor = Color::rgb(255, 160, 40, 0),
           .emitRadius = 0.2f};
 }
+
+namespace {
 
 // ---- The kinds.
 
@@ -610,6 +585,8 @@ void addCollider(eng::GameObject& o, const PieceSpec& p) {
   }
 }
 
+}  // namespace
+
 eng::GameObject& buildProp(eng::Engine& e, const PropSpec& s, const eng::MaterialPtr& material) {
   eng::GameObject& root = e.createObject(s.objectName);
   auto& id = root.addComponent<ObjectID>();
@@ -633,8 +610,6 @@ eng::GameObject& buildProp(eng::Engine& e, const PropSpec& s, const eng::Materia
   id.mg_Particle = fx;
   return root;
 }
-
-}  // namespace
 
 const std::vector<PropInfo>& propInfos() {
   static const std::vector<PropInfo> infos = [] {

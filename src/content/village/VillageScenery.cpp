@@ -12,11 +12,6 @@ namespace {
 namespace m = eng::meshes;
 using namespace palette;
 
-MeshPtr unitBox() {
-  static MeshPtr b = m::box({.size = Vec3(1)});
-  return b;
-}
-m::Part part(Vec3 pos, Vec3 size, Color col, Vec3 euler = Vec3(0)) { return {unitBox(), m::trs(pos, euler, size), col}; }
 
 struct HouseStyle {
   Vec3 size;  // walls

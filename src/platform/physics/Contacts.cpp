@@ -1,5 +1,5 @@
-// The world's contact events (gathered after the step, then delivered from the list), its pair
-// filter and its queries.
+// The world's contact events (gathered after the step, then delivered from the list) and its
+// queries.
 #include <algorithm>
 
 #include "platform/core/Engine.h"
@@ -12,13 +12,6 @@ namespace {
 
 // A collision counts from this close (resting contacts hover around zero); a trigger on overlap.
 constexpr float kContactSlop = 0.01f;
-
-uint64_t pairKey(uint32_t a, uint32_t b) {
-  if (a > b) std::swap(a, b);
-  return (static_cast<uint64_t>(a) << 32) | b;
-}
-
-bool isDynamicBody(const ObjectTag& t) { return t.body && !t.collider && !t.body->isKinematic(); }
 
 Vec3 velocityAt(const btCollisionObject* o, const btVector3& p) {
   const ObjectTag* t = tagOf(o);
@@ -34,39 +27,7 @@ Collider* resolveCollider(HandleId id) { return static_cast<Collider*>(resolveCo
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Filter.
-
-bool WorldImpl::shouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
-  const ObjectTag* ta = tagOf(a);
-  const ObjectTag* tb = tagOf(b);
-  if (!ta || !tb) return true;
-  if (ta->body && ta->body == tb->body) return false;  // parts of one body
-  if ((layerIgnore[ta->layer] >> tb->layer) & 1u) return false;
-  if (ta->trigger || tb->trigger) {
-    if (!ta->body && !tb->body) return false;  // a trigger needs a body on one side
-  } else {
-    if (!isDynamicBody(*ta) && !isDynamicBody(*tb)) return false;  // a collision needs a dynamic body
-    if (ta->body && !ta->collider && ta->body->state().children.empty()) return false;
-    if (tb->body && !tb->collider && tb->body->state().children.empty()) return false;
-  }
-  if (ta->ignores && tb->ignores && pairIgnored(*ta, *tb)) return false;
-  return true;
-}
-
-bool WorldImpl::pairIgnored(const ObjectTag& a, const ObjectTag& b) const {
-  auto each = [](const ObjectTag& t, auto&& fn) {
-    if (t.collider) {
-      fn(t.collider);
-    } else if (t.body) {
-      for (Collider* c : t.body->state().children) fn(c);
-    }
-  };
-  bool ignored = false;
-  each(a, [&](const Collider* ca) {
-    each(b, [&](const Collider* cb) { ignored = ignored || ignoredPairs.count(pairKey(ca->id().serial, cb->id().serial)); });
-  });
-  return ignored;
-}
+// Looking up what a Bullet object stands for.
 
 bool WorldImpl::queryAccepts(const btCollisionObject* o, const QueryFilter& f) const {
   const ObjectTag* t = tagOf(o);

@@ -4,13 +4,17 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -46,6 +50,21 @@ struct ObjectTag {
 };
 
 inline ObjectTag* tagOf(const btCollisionObject* o) { return static_cast<ObjectTag*>(o->getUserPointer()); }
+
+/// The physics layer of an object, clamped to the layers there are.
+inline int layerOf(const GameObject& o) { return std::clamp(o.layer(), 0, PhysicsWorld::kLayers - 1); }
+
+/// Equal within a small relative tolerance (scales and positions read back from matrices).
+inline bool nearlyEqual(Vec3 a, Vec3 b) {
+  const Vec3 d = glm::abs(a - b);
+  return d.x <= 1e-4f * (1 + std::abs(a.x)) && d.y <= 1e-4f * (1 + std::abs(a.y)) && d.z <= 1e-4f * (1 + std::abs(a.z));
+}
+
+/// One key for a pair of collider serials, whichever comes first.
+inline uint64_t pairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
 
 /// Where a collider sits within a frame (a body's object, or its own object).
 struct Placement {
@@ -261,6 +280,9 @@ struct WorldImpl {
   btCollisionObject* objectOf(const Collider& c) const;
   bool isRegistered(const Collider* c) const;
 };
+
+/// Makes the Bullet constraint of a joint once both its bodies are in the world.
+void buildJoint(WorldImpl& w, Joint& j);
 
 /// Works out where a collider sits relative to a frame given as its inverse world matrix.
 Placement placeIn(const Collider& c, const Mat4& frameInverse);

@@ -32,6 +32,20 @@ struct DrawBatch {
   bool receiveShadows = true;
 };
 
+struct StaticCell;
+
+/// What is too far, too small or casts nowhere it is seen. Distances are from the view position (the
+/// camera's, in the shadow pass too: a prop too small to see casts no shadow worth drawing).
+struct CullRules {
+  float minSizeRatio = 0;     ///< bounding radius over distance below this: a speck, not drawn
+  float hiddenBeyond = 0;     ///< > 0: things wholly farther than this (fully fogged) are not drawn
+  float hiddenMaxRadius = 5;  ///< ...unless larger than this (a sky, the ground)
+  /// Shadow pass: a caster is drawn only when its box swept along `sweep` (the light's direction
+  /// times the longest shadow) meets this volume, the part of the camera's view that shows shadows.
+  const Frustum* receivers = nullptr;
+  Vec3 sweep{0};
+};
+
 enum class DrawPass {
   Main,    ///< everything visible, opaque then blended
   Shadow,  ///< opaque shadow casters; batched by mesh alone
@@ -39,11 +53,18 @@ enum class DrawPass {
 
 class DrawList {
  public:
+  /// Opaque batches of one or two small meshes (a character's parts, each its own mesh) that share
+  /// a surface are put into one mesh on the CPU each frame and drawn in one call.
+  static constexpr size_t kMergeVertexLimit = 2048;
+  static constexpr uint32_t kMergeCountLimit = 2;
+
   /// Rebuilds for `engine`'s live renderers. `viewPos` and `viewForward` order the blended ones;
   /// without `instancing` every renderer gets a batch of its own.
   /// Only objects whose layer bit is in `layerMask` are taken.
+  /// `cells` are merged static scenery, drawn in place of the renderers merged into them.
   void build(const Engine& engine, const Frustum& frustum, Vec3 viewPos, Vec3 viewForward, DrawPass pass,
-             bool instancing, uint32_t layerMask = 0xffffffffu);
+             bool instancing, uint32_t layerMask = 0xffffffffu, const std::vector<StaticCell>* cells = nullptr,
+             CullRules cull = {});
 
   const std::vector<DrawBatch>& batches() const { return batches_; }
   const std::vector<InstanceData>& instances() const { return instances_; }
@@ -71,6 +92,12 @@ class DrawList {
   std::vector<InstanceData> instances_;
   std::vector<DrawBatch> batches_;
   int culled_ = 0;
+  void mergeSmallBatches();
+  // Meshes reused frame after frame for the small batches merged on the CPU.
+  std::vector<MeshPtr> dynamic_;
+  std::vector<DrawBatch> keptScratch_;
+  std::vector<uint32_t> groupScratch_;
+  std::vector<uint8_t> takenScratch_;
 };
 
 }  // namespace eng

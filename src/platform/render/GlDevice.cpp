@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shaders.h"
@@ -36,45 +37,14 @@ constexpr GLint kShadowUnit = 1;
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-GLuint compile(GLenum type, const std::string& src, const std::string& name, std::string& error) {
-  GLuint s = glCreateShader(type);
-  const char* text = src.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[2048] = {};
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    error = name + (type == GL_VERTEX_SHADER ? " vertex: " : " fragment: ") + buf;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 GLuint link(const shaders::Program& p, std::string& error) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, p.vertex, p.name, error);
-  if (!vs) return 0;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, p.fragment, p.name, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint prog = glCreateProgram();
-  glAttachShader(prog, vs);
-  glAttachShader(prog, fs);
-  glLinkProgram(prog);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[2048] = {};
-    glGetProgramInfoLog(prog, sizeof buf, nullptr, buf);
-    error = p.name + " link: " + buf;
-    glDeleteProgram(prog);
-    return 0;
+  GlProgramError e;
+  const GLuint prog = buildGlProgram(p.vertex.c_str(), p.fragment.c_str(), e);
+  if (!prog) {
+    const char* stage = e.stage == GlProgramError::Stage::Vertex     ? " vertex: "
+                        : e.stage == GlProgramError::Stage::Fragment ? " fragment: "
+                                                                     : " link: ";
+    error = p.name + stage + e.log;
   }
   return prog;
 }
@@ -404,6 +374,7 @@ bool GlDevice::renderShadowMap(const DrawList& list, const Mat4& lightViewProj, 
         ++stats.drawCalls, ++stats.shadowDrawCalls;
       }
     }
+    stats.shadowTriangles += g->indexCount / 3 * static_cast<int>(b.count);
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -35,6 +35,7 @@ void MeshRenderer::inspect(Inspector& out) const {
   out.field("alpha", alpha_);
   out.field("castShadows", castShadows);
   out.field("receiveShadows", receiveShadows);
+  out.field("merged", merged_);
 }
 
 }  // namespace eng

@@ -37,9 +37,13 @@ class MeshRenderer : public Component, public AlphaTarget {
 
   /// Every live (active and enabled) mesh renderer of the process, in no particular order.
   static const std::vector<MeshRenderer*>& all();
+  /// Drawn as part of a merged static cell (see StaticBatch.h) rather than on its own.
+  bool merged() const { return merged_; }
 
  private:
   friend class detail::Registry<MeshRenderer>;
+  friend class StaticBatches;
+  bool merged_ = false;
   float alpha_ = 1;
   int registryIndex_ = -1;
 };

@@ -10,11 +10,19 @@
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/render/Texture.h"
 
 namespace eng {
 
 namespace {
+
+// A thing whose bounding radius is below this fraction of its distance covers a couple of pixels
+// at most (0.0035 at 60 degrees of view on 800 lines is under 2.5 pixels of radius): not drawn.
+constexpr float kSpeck = 0.0035f;
+// Metres along the light within which a caster's shadow is looked for (a 25 m tall caster under a
+// sun 40 degrees up).
+constexpr float kLongestShadow = 40;
 
 Vec3 linear(const Color& c, float intensity = 1) { return Vec3(c.r * c.r, c.g * c.g, c.b * c.b) * intensity; }
 
@@ -55,7 +63,7 @@ struct Renderer::Scratch {
   std::vector<ParticleInstance> billboards, cubes;
 };
 
-Renderer::Renderer(Engine& engine, bool withGpu) : engine_(engine) {
+Renderer::Renderer(Engine& engine, bool withGpu) : engine_(engine), static_(std::make_unique<StaticBatches>()) {
   if (withGpu) {
     device_ = std::make_unique<GlDevice>();
     scratch_ = std::make_unique<Scratch>();
@@ -88,6 +96,7 @@ void Renderer::draw() {
   }
 
   auto& [cameras, lights, mainList, shadowList, billboards, cubes] = *scratch_;
+  static_->refresh();
 
   cameras.clear();
   for (Camera* c : Camera::all())
@@ -142,8 +151,17 @@ void Renderer::draw() {
 
     if (caster && cam->renderShadows) {
       const ShadowFit fit = fitShadow(*cam, caster->direction(), settings_.shadowDistance, settings_.shadowMapSize);
+      // Shadows show within the first shadowDistance metres of the view: casters whose shadow
+      // cannot reach that part of the view are left out of the map.
+      const float n = std::max(1e-4f, cam->nearClip);
+      const Mat4 shadowedView =
+          glm::perspectiveLH_NO(glm::radians(std::clamp(cam->fieldOfView, 0.1f, 179.0f)), aspect, n,
+                                std::max(n * 1.001f, std::min(cam->farClip, settings_.shadowDistance))) *
+          cam->viewMatrix();
+      const Frustum receivers = Frustum::fromMatrix(shadowedView);
       shadowList.build(engine_, Frustum::fromMatrix(fit.viewProj), camPos, camFwd, DrawPass::Shadow, instancing_,
-                       cam->cullingMask);
+                       cam->cullingMask, &static_->cells(),
+                       {.minSizeRatio = kSpeck, .receivers = &receivers, .sweep = caster->direction() * kLongestShadow});
       if (device_->renderShadowMap(shadowList, fit.viewProj, settings_.shadowMapSize, instancing_, stats_)) {
         f.shadows = true;
         const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
@@ -153,8 +171,13 @@ void Renderer::draw() {
       }
     }
 
+    // Past the fog's end a small thing is the fog's colour: where that is also the background, it is
+    // not drawn at all.
+    const bool fogHides = settings_.fog && cam->clear == CameraClear::Background &&
+                          settings_.background == settings_.fogColor;
     mainList.build(engine_, Frustum::fromMatrix(viewProj), camPos, camFwd, DrawPass::Main, instancing_,
-                   cam->cullingMask);
+                   cam->cullingMask, &static_->cells(),
+                   {.minSizeRatio = kSpeck, .hiddenBeyond = fogHides ? settings_.fogEnd : 0.0f});
     stats_.culled += mainList.culled();
     stats_.batches += static_cast<int>(mainList.batches().size());
     device_->drawSurfaces(mainList, f, instancing_, stats_);

@@ -36,12 +36,14 @@ struct RenderStats {
   int batches = 0;      ///< main-pass batches
   int instances = 0;    ///< renderers drawn in the main pass
   int triangles = 0;    ///< main pass
+  int shadowTriangles = 0;
   int culled = 0;       ///< renderers outside the view
   int particles = 0;
   int cameras = 0;
 };
 
 class GlDevice;
+class StaticBatches;
 
 class Renderer : public System {
  public:
@@ -63,12 +65,16 @@ class Renderer : public System {
   /// The GL context was lost or recreated: forget every GL name and rebuild on the next frame.
   void contextLost();
 
+  /// Static scenery merged into cells (see StaticBatch.h).
+  StaticBatches& staticBatches() { return *static_; }
+
  private:
   Engine& engine_;
   RenderSettings settings_;
   RenderStats stats_;
   bool instancing_ = true;
   std::unique_ptr<GlDevice> device_;
+  std::unique_ptr<StaticBatches> static_;
   struct Scratch;
   std::unique_ptr<Scratch> scratch_;
 };

@@ -23,6 +23,11 @@ void AdvertService::openMoreGames() {
   if (!gMoreGamesUrl.empty()) UrlOpener::open(gMoreGamesUrl);
 }
 
+void AdvertService::share(std::string_view channel) {
+  gRequests.emplace_back("share:" + std::string(channel));
+  log("advert: share requested on \"" + std::string(channel) + "\"");
+}
+
 void AdvertService::setMoreGamesUrl(std::string url) { gMoreGamesUrl = std::move(url); }
 const std::vector<std::string>& AdvertService::requests() { return gRequests; }
 void AdvertService::clearRequests() { gRequests.clear(); }

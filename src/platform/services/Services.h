@@ -16,6 +16,8 @@ class AdvertService {
   static void openMoreGames();
   /// Address opened by openMoreGames(); empty: nothing is opened.
   static void setMoreGamesUrl(std::string url);
+  /// Asks to share the game on a channel ("share", "facebook"). This build only logs it.
+  static void share(std::string_view channel);
   /// Requests made so far in this process (placements, and "more-games"), for tests.
   static const std::vector<std::string>& requests();
   static void clearRequests();

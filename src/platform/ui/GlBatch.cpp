@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Texture.h"
 
 namespace eng::ui {
@@ -39,23 +40,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source, Log& log) {
-  const GLuint s = glCreateShader(kind);
-  if (!s) return 0;
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[512] = {};
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    log.write(std::string("ui: interface shader does not compile: ") + info);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 std::unique_ptr<GlBatch> GlBatch::create(Log& log) {
@@ -68,19 +52,13 @@ std::unique_ptr<GlBatch> GlBatch::create(Log& log) {
 }
 
 bool GlBatch::init(Log& log) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, log);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, log);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    log.write("ui: interface shader does not link");
+  GlProgramError error;
+  program_ = buildGlProgram(kVertexShader, kFragmentShader, error);
+  if (!program_) {
+    if (error.stage == GlProgramError::Stage::Link)
+      log.write("ui: interface shader does not link: " + error.log);
+    else
+      log.write("ui: interface shader does not compile: " + error.log);
     return false;
   }
   screenLoc_ = glGetUniformLocation(program_, "uScreen");

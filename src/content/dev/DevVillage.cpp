@@ -3,6 +3,7 @@
 // not part of the game's flow; they exist to look at the world (and its draw cost) while building it.
 #include <cmath>
 
+#include "content/dev/DevScenes.h"
 #include "content/village/Village.h"
 #include "content/village/VillageProps.h"
 #include "platform/physics/Collider.h"
@@ -109,7 +110,7 @@ void catalogue(eng::Engine& e, bool knock) {
 
 }  // namespace
 
-void registerVillageScenes(eng::Engine& e) {
+void registerDevVillage(eng::Engine& e) {
   struct View {
     const char* scene;
     eng::Vec3 eye, target;

@@ -1,90 +1,12 @@
-// The three follow-rig variants beside the gameplay camera.
 #include "camera_input/CameraFollow.h"
-#include "camera_input/CameraHandler.h"
-#include "camera_input/FollowRig.h"
-#include "camera_input/SmooothCamera.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
-#include "session/GameplayManager.h"
 
 namespace {
-
-bool vehicleControlled() {
-  GameplayManager* gm = GameplayManager::Instance();
-  return gm && gm->mGameContoller != eGAME_CONTROLLER::Character;
-}
-
-void resolve(eng::ObjectRef& ref, const char* name) {
-  if (!ref) ref = eng::engine().find(name);
-}
-
-eng::Vec3 pos(const eng::ObjectRef& r) { return r->transform().position(); }
-
 eng::InstanceSlot<CameraFollow> gFollow;
-
 }  // namespace
-
-// ---- SmooothCamera
-
-void SmooothCamera::lateUpdate() {
-  resolve(target, "CamLookAt");
-  resolve(target2, "Target2");
-  resolve(CarAngle, "carAngle");
-  if (!target) return;
-  isSideView = !GlobalVariables::g_bIsMoveBack;
-  const float dt = engine().time().deltaTime;
-  const eng::Vec3 t = pos(target);
-  eng::Vec3 pivot = t;
-  if (vehicleControlled()) {
-    if (CarAngle) pivot = eng::lerpClamped(t, pos(CarAngle), 5 * dt);
-  } else if (isSideView && target2) {
-    pivot = eng::lerpClamped(t, pos(target2), 5 * dt);
-  }
-  followrig::trail(transform(), target->transform(), pivot, {distance, height, heightDamping, rotationDamping}, dt);
-}
-
-void SmooothCamera::inspect(eng::Inspector& out) const {
-  out.field("target", target);
-  out.field("target2", target2);
-  out.field("CarAngle", CarAngle);
-  out.field("distance", distance);
-  out.field("height", height);
-  out.field("isSideView", isSideView);
-}
-
-// ---- CameraHandler
-
-void CameraHandler::lateUpdate() {
-  resolve(MoveForwardPos, "MoveFrowardPos");
-  if (!target) {
-    target = engine().find("CamLookAt");
-    if (target && MoveForwardPos) transform().setPosition(pos(MoveForwardPos));  // first sight: jump there
-  }
-  resolve(MoveBackPos, "MoveBackPos");
-  resolve(CarAngle, "carAngle");
-  if (!target) return;
-  isSideView = !GlobalVariables::g_bIsMoveBack;
-  const float dt = engine().time().deltaTime;
-  eng::Transform& cam = transform();
-  if (vehicleControlled()) {
-    if (CarAngle) cam.setPosition(eng::lerpClamped(cam.position(), pos(CarAngle), dt));
-  } else {
-    const eng::ObjectRef& to = isSideView ? MoveBackPos : MoveForwardPos;
-    if (to) cam.setPosition(eng::lerpClamped(cam.position(), pos(to), 5 * dt));
-  }
-  cam.lookAt(pos(target));
-}
-
-void CameraHandler::inspect(eng::Inspector& out) const {
-  out.field("target", target);
-  out.field("MoveForwardPos", MoveForwardPos);
-  out.field("MoveBackPos", MoveBackPos);
-  out.field("CarAngle", CarAngle);
-  out.field("isSideView", isSideView);
-}
-
-// ---- CameraFollow
 
 CameraFollow* CameraFollow::instace() { return gFollow.get(); }
 

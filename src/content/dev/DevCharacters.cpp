@@ -7,6 +7,7 @@
 #include "characters/SheepController.h"
 #include "content/characters/CharacterArt.h"
 #include "content/characters/Characters.h"
+#include "content/dev/DevScenes.h"
 #include "menu/GoatHeadAnimationHandler.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/WaypointPath.h"
@@ -142,7 +143,7 @@ void action(eng::Engine& e) {
 
 }  // namespace
 
-void registerCharacterScenes(eng::Engine& engine) {
+void registerDevCharacters(eng::Engine& engine) {
   engine.registerScene("DevCharacters", everyone);
   engine.registerScene("DevCharactersClose", closeUp);
   engine.registerScene("DevCharactersHead", headUp);

@@ -1,0 +1,255 @@
+// Frame-cost scenarios on the game's real scenes, with a fixed seed and a fixed frame time:
+//
+//   horncrash_scenes SCENARIO            headless; under callgrind, counts only the measured frames
+//   horncrash_scenes SCENARIO --window   draws in a hidden window and prints the worst frame's draw
+//                                        calls and triangles (main and shadow pass together)
+//
+// Scenarios: village_idle, city_idle (the goat stands still), smash (a minute of running at the
+// nearest intact smashable), worst (every smashable broken, 30 ragdolls, the player's car driven).
+//
+// Under `valgrind --tool=callgrind --collect-atstart=no --toggle-collect='eng::Engine::tick(float)'`
+// the counters are zeroed after the warm-up and dumped after the measured frames, so the dump holds
+// the instructions of `Engine::tick` in exactly those frames; scripts/bench reads it with
+// callgrind_annotate. Natively the callgrind requests do nothing.
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Window.h"
+#include "characters/CharacterController.h"
+#include "characters/RagdollController.h"
+#include "characters/SheepController.h"
+#include "content/Content.h"
+#include "content/characters/Characters.h"
+#include "platform/Platform.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Renderer.h"
+#include "session/GameplayManager.h"
+#include "world/ObjectID.h"
+#include "world/SmashSteps.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Scenario {
+  const char* name;
+  const char* theme;
+  int measuredFrames;
+};
+
+constexpr Scenario kScenarios[] = {
+    {"village_idle", "village", 600},
+    {"city_idle", "city", 600},
+    {"smash", "village", 3600},
+    {"worst", "village", 300},
+};
+
+struct RenderPeak {
+  int drawCalls = 0, triangles = 0;
+  int mainCalls = 0, shadowCalls = 0, mainTriangles = 0, shadowTriangles = 0;
+};
+
+class Run {
+ public:
+  Run(const Scenario& s, app::Window* window) : scenario_(s), window_(window) {
+    eng::EngineConfig cfg;
+    cfg.echoLog = false;
+    cfg.seed = 1;
+    engine_ = std::make_unique<eng::Engine>(cfg);
+    if (window_) engine_->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    eng::installPlatform(*engine_, {.gpu = window_ != nullptr, .audioDevice = false});
+    std::string error;
+    content::applyPlayFlag({s.theme, "freeroam", "1"}, error);
+    content::registerContent(*engine_);
+    engine_->loadSceneNow(content::firstScene());
+  }
+
+  eng::Engine& e() { return *engine_; }
+
+  void tick() {
+    if (window_) window_->pumpEvents(*engine_);
+    e().tick(kDt);
+    if (window_) {
+      const eng::RenderStats& st = e().system<eng::Renderer>()->stats();
+      if (st.drawCalls > peak_.drawCalls) {
+        peak_.drawCalls = st.drawCalls;
+        peak_.mainCalls = st.drawCalls - st.shadowDrawCalls;
+        peak_.shadowCalls = st.shadowDrawCalls;
+      }
+      const int tris = st.triangles + st.shadowTriangles;
+      if (tris > peak_.triangles) {
+        peak_.triangles = tris;
+        peak_.mainTriangles = st.triangles;
+        peak_.shadowTriangles = st.shadowTriangles;
+      }
+      window_->present();
+    }
+  }
+
+  /// Through the loading scene into play, then a few seconds for the session to settle.
+  bool warmUp() {
+    for (int i = 0; i < 3000 && !GameplayManager::Instance(); ++i) tick();
+    if (!GameplayManager::Instance()) return false;
+    for (int i = 0; i < 300; ++i) tick();
+    return CharacterController::Instance() != nullptr;
+  }
+
+  void prepare() {
+    if (std::strcmp(scenario_.name, "worst") == 0) breakEverything();
+  }
+
+  /// One frame of scripted play before the tick.
+  void steer(int frame) {
+    if (std::strcmp(scenario_.name, "smash") == 0) chaseSmashables(frame);
+    if (std::strcmp(scenario_.name, "worst") == 0) {
+      // Drive the car in a wide circle once boarded.
+      e().input().virtualAxis("Vertical").set("bench", 1);
+      e().input().virtualAxis("Horizontal").set("bench", 0.4f);
+    }
+  }
+
+  const RenderPeak& peak() const { return peak_; }
+
+ private:
+  eng::GameObject* goat() {
+    CharacterController* c = CharacterController::Instance();
+    return c ? &c->gameObject() : nullptr;
+  }
+
+  // Runs at the nearest intact smashable, turning towards it as a player would with the stick; one
+  // that cannot be reached within a few seconds is given up for the next.
+  void chaseSmashables(int frame) {
+    eng::GameObject* g = goat();
+    if (!g) return;
+    ObjectID* target = target_.get();
+    if (!target || target->mb_ISCollided || frame - targetSince_ > 240) {
+      if (target && !target->mb_ISCollided) skipped_.push_back(target_);
+      target_ = {};
+      float best = 1e9f;
+      for (ObjectID* id : e().findComponents<ObjectID>()) {
+        if (id->mb_ISCollided || std::find(skipped_.begin(), skipped_.end(), eng::Ref<ObjectID>(id)) != skipped_.end())
+          continue;
+        const float d = glm::distance(id->transform().position(), g->transform().position());
+        if (d < best) best = d, target_ = id;
+      }
+      targetSince_ = frame;
+      target = target_.get();
+    }
+    eng::Input& in = e().input();
+    if (!target) {
+      in.virtualAxis("Vertical").set("bench", 0);
+      return;
+    }
+    eng::Vec3 d = target->transform().position() - g->transform().position();
+    d.y = 0;
+    if (glm::length(d) > 0.1f) g->transform().setRotation(eng::lookRotation(glm::normalize(d)));
+    in.virtualAxis("Vertical").set("bench", 1);
+    in.virtualButton("Jump").set("bench", frame % 180 == 90);
+  }
+
+  // The heaviest frame the game can reach: every smashable in pieces, 30 people and animals limp,
+  // and the player at the wheel of the car.
+  void breakEverything() {
+    eng::GameObject* g = goat();
+    const eng::Vec3 at = g ? g->transform().position() : eng::Vec3(0);
+    for (ObjectID* id : e().findComponents<ObjectID>()) {
+      for (const eng::ObjectRef& piece : id->objChildren) {
+        if (!piece) continue;
+        const smash::Case rule{.push = {.kind = smash::Push::Impulse, .amount = 2, .direction = {0, 1, 0}}};
+        smash::smashVillage(*piece.get(), rule, {0, 0, 0}, 10);
+        break;
+      }
+    }
+    int limp = 0;
+    for (RagdollController* r : e().findComponents<RagdollController>()) {
+      if (limp >= 30) break;
+      r->EnableRagdoll();
+      ++limp;
+    }
+    for (SheepController* s : e().findComponents<SheepController>()) {
+      if (limp >= 30) break;
+      s->enableRagDoll({0, 0.2f, 0});
+      ++limp;
+    }
+    // Make up the rest with people knocked down around the goat.
+    for (int i = 0; limp < 30; ++i, ++limp) {
+      const float a = i * 0.7f;
+      eng::GameObject& p = content::buildPedestrian(
+          e(), {.position = at + eng::Vec3(std::cos(a) * (4 + i * 0.3f), 0.2f, std::sin(a) * (4 + i * 0.3f)),
+                .style = i});
+      tick();
+      if (auto* r = p.getComponent<RagdollController>()) r->EnableRagdoll();
+    }
+    if (GameplayManager* gm = GameplayManager::Instance()) gm->HandleCharacterController(eGAME_CONTROLLER::Car);
+    for (int i = 0; i < 180; ++i) tick();
+  }
+
+  const Scenario& scenario_;
+  app::Window* window_;
+  std::unique_ptr<eng::Engine> engine_;
+  RenderPeak peak_;
+  eng::Ref<ObjectID> target_;
+  std::vector<eng::Ref<ObjectID>> skipped_;
+  int targetSince_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Scenario* scenario = nullptr;
+  bool window = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") == 0) {
+      window = true;
+      continue;
+    }
+    for (const Scenario& s : kScenarios)
+      if (std::strcmp(argv[i], s.name) == 0) scenario = &s;
+  }
+  if (!scenario) {
+    std::fprintf(stderr, "usage: horncrash_scenes village_idle|city_idle|smash|worst [--window]\n");
+    return 2;
+  }
+
+  std::unique_ptr<app::Window> win;
+  if (window) {
+    std::string error;
+    win = app::Window::open({.title = "scenes bench", .msaa = false, .vsync = false, .hidden = true}, error);
+    if (!win) {
+      std::fprintf(stderr, "horncrash_scenes: no window: %s\n", error.c_str());
+      return 1;
+    }
+  }
+
+  Run run(*scenario, win.get());
+  if (!run.warmUp()) {
+    std::fprintf(stderr, "horncrash_scenes: %s never reached play\n", scenario->name);
+    return 1;
+  }
+  run.prepare();
+
+  CALLGRIND_ZERO_STATS;
+  for (int f = 0; f < scenario->measuredFrames; ++f) {
+    run.steer(f);
+    run.tick();
+  }
+  CALLGRIND_DUMP_STATS_AT("measured");
+
+  std::printf("FRAMES %s %d\n", scenario->name, scenario->measuredFrames);
+  if (window) {
+    const RenderPeak& p = run.peak();
+    std::printf("BENCH draw_calls_%s %d calls\n", scenario->name, p.drawCalls);
+    std::printf("BENCH triangles_%s %d tris\n", scenario->name, p.triangles);
+    std::printf("  (worst calls: %d main + %d shadow; worst triangles: %d main + %d shadow)\n", p.mainCalls,
+                p.shadowCalls, p.mainTriangles, p.shadowTriangles);
+  }
+  return 0;
+}

@@ -1,0 +1,36 @@
+#include "camera_input/SmooothCamera.h"
+
+#include "camera_input/FollowRig.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "session/GlobalVariables.h"
+
+using followrig::pos;
+using followrig::resolve;
+using followrig::vehicleControlled;
+
+void SmooothCamera::lateUpdate() {
+  resolve(target, "CamLookAt");
+  resolve(target2, "Target2");
+  resolve(CarAngle, "carAngle");
+  if (!target) return;
+  isSideView = !GlobalVariables::g_bIsMoveBack;
+  const float dt = engine().time().deltaTime;
+  const eng::Vec3 t = pos(target);
+  eng::Vec3 pivot = t;
+  if (vehicleControlled()) {
+    if (CarAngle) pivot = eng::lerpClamped(t, pos(CarAngle), 5 * dt);
+  } else if (isSideView && target2) {
+    pivot = eng::lerpClamped(t, pos(target2), 5 * dt);
+  }
+  followrig::trail(transform(), target->transform(), pivot, {distance, height, heightDamping, rotationDamping}, dt);
+}
+
+void SmooothCamera::inspect(eng::Inspector& out) const {
+  out.field("target", target);
+  out.field("target2", target2);
+  out.field("CarAngle", CarAngle);
+  out.field("distance", distance);
+  out.field("height", height);
+  out.field("isSideView", isSideView);
+}

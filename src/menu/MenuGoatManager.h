@@ -1,0 +1,37 @@
+// A goat standing in the menu yard: it plays a random run of idle motions, and the goat on display
+// walks a loop of its yard now and then.
+#pragma once
+
+#include <string>
+
+#include "platform/anim/Animation.h"
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+
+class MenuGoatManager : public eng::Component {
+ public:
+  std::string idleAnimation1 = "Idle1", idleAnimation2 = "Idle2", eatAnimtion = "IdleEat", roarAniamtion = "Roar",
+              walkAniamtion = "Walk";
+  float mf_Idle1Speed = 1, mf_Idle2Speed = 1, mf_EatSpeed = 1, mf_RoarSpeed = 1, mf_GoatWalkSpeed = 1;
+  eng::Ref<eng::Animation> m_Animtion;
+  int mi_GoatID = 1;
+  eng::MaterialPtr _mat;
+  eng::TexturePtr _tex;
+  int mf_TotalAniamtionCount = 0;
+  int mf_CompletedAniamtionCount = 0;
+  /// The clip chosen last ("" before the first choice).
+  std::string mCurrentClip;
+  bool mb_Walking = false;
+
+  void start() override;
+  void onDisable() override;
+  void chooseNextMotion();
+  void animationCallback();
+  void inspect(eng::Inspector& out) const override;
+
+ private:
+  eng::Routine waitForClip(float seconds);
+  void walk();
+  eng::RoutineId wait_ = 0;
+};

@@ -1,0 +1,417 @@
+#include "menu/MenuPages.h"
+
+#include "menu/GoatHeadAnimationHandler.h"
+#include "menu/GoatMenuHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/input/Input.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/ScreenImage.h"
+#include "platform/ui/ScreenText.h"
+#include "session/GlobalVariables.h"
+#include "session/PlayerPrefs.h"
+#include "ui/ButtonScalingAnimation.h"
+
+namespace tw = eng::tween;
+using eng::GameObject;
+using eng::ObjectRef;
+using eng::Vec3;
+using tw::Ease;
+using GV = GlobalVariables;
+
+void setScreenText(const ObjectRef& o, const std::string& text) {
+  if (GameObject* g = o.get())
+    if (auto* t = g->getComponent<eng::ui::ScreenText>()) t->text = text;
+}
+
+namespace {
+
+GoatMenuHandler* menu() { return GoatMenuHandler::Instance(); }
+
+void move(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
+  if (GameObject* g = o.get()) tw::moveTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
+}
+void fade(const ObjectRef& o, float alpha, float time, float delay, Ease ease, std::function<void()> done = {}) {
+  if (GameObject* g = o.get()) tw::fadeTo(*g, alpha, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
+}
+void scale(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
+  if (GameObject* g = o.get()) tw::scaleTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
+}
+void stopTweens(const ObjectRef& o) {
+  if (GameObject* g = o.get()) tw::stop(*g);
+}
+/// A completion that runs `f` on the component only while it still exists.
+template <class T, class F>
+std::function<void()> later(T* self, F f) {
+  eng::Ref<T> ref(self);
+  return [ref, f] {
+    if (T* t = ref.get()) f(*t);
+  };
+}
+void turnCamera(Vec3 r, eCURRENTPAGE page) {
+  if (GoatMenuHandler* m = menu()) m->turnCamera(r, page);
+}
+void hideSelf(eng::Component& c) { c.gameObject().setActive(false); }
+
+}  // namespace
+
+// ---- Menu page ----------------------------------------------------------------------------------
+
+void MenuButtonsHandler::awake() {
+  if (PlayerPrefs::GetInt(PrefKeys::ISGameStart) == 0) {
+    f_delay = 6;
+    PlayerPrefs::SetInt(PrefKeys::ISGameStart, 1);
+  } else {
+    f_delay = 0.1f;
+  }
+}
+
+void MenuButtonsHandler::onEnable() { AniamteButtons(); }
+
+void MenuButtonsHandler::AniamteButtons() {
+  float headDelay = 0.3f;
+  if (f_delay == 6) {
+    headDelay = 6.2f;
+  } else {
+    f_delay = 0.1f;
+  }
+  invoke("EanbleHeadAniamtion", headDelay, [this] { EanbleHeadAniamtion(); });
+  fade(mg_Title, 1, 0.35f, f_delay, Ease::linear);
+  f_delay += 0.15f;
+  move(mg_PlayButton, {0.42f, 0.2f, 0}, 0.35f, f_delay, Ease::easeOutBack);
+  f_delay += 0.2f;
+  move(mg_SettingsButton, {0.55f, 0.015f, 0}, 0.35f, f_delay, Ease::easeOutBack);
+  f_delay += 0.2f;
+  GV::g_bIsAnimationAvaliable = true;
+  invoke("disableTouch", f_delay, [this] { disableTouch(); });
+}
+
+void MenuButtonsHandler::removeTweenAndResetWithNew() {
+  stopTweens(mg_Title);
+  stopTweens(mg_PlayButton);
+  stopTweens(mg_SettingsButton);
+  f_delay = 1;
+  cancelInvoke("EanbleHeadAniamtion");
+  AniamteButtons();
+}
+
+void MenuButtonsHandler::AnimateButtonAndDisable() {
+  GV::g_bIsAnimationAvaliable = true;
+  f_delay += 0.2f;
+  move(mg_SettingsButton, {0.47f, -0.15f, 0}, 0.15f, f_delay, Ease::easeInBack);
+  f_delay += 0.2f;
+  fade(mg_Title, 0, 0.35f, f_delay, Ease::linear);
+  move(mg_PlayButton, {0.42f, -0.2f, 0}, 0.15f, f_delay, Ease::easeOutBack,
+       later(this, [](MenuButtonsHandler& m) { m.AnimationCompleteCallBack(); }));
+  invoke("disableHeadAniamtor", f_delay * 0.25f, [this] { disableHeadAniamtor(); });
+}
+
+void MenuButtonsHandler::AnimationCompleteCallBack() {
+  if (GoatMenuHandler* m = menu()) m->MenuPageCloseCallBack();
+  hideSelf(*this);
+}
+
+void MenuButtonsHandler::EanbleHeadAniamtion() {
+  if (GameObject* h = mg_TitleHead.get())
+    if (auto* head = h->getComponent<GoatHeadAnimationHandler>()) head->EnableAnimator();
+}
+
+void MenuButtonsHandler::disableHeadAniamtor() {
+  if (GameObject* h = mg_TitleHead.get())
+    if (auto* head = h->getComponent<GoatHeadAnimationHandler>()) head->DisableAniamtor();
+}
+
+void MenuButtonsHandler::disableTouch() { GV::g_bIsAnimationAvaliable = false; }
+
+void MenuButtonsHandler::onApplicationQuit() {
+  PlayerPrefs::SetInt(PrefKeys::ISGameStart, 0);
+  PlayerPrefs::SetInt(PrefKeys::ISGameStart_Camera, 0);
+}
+
+// Going to the background may be for good on a phone (it can be closed from there without
+// another call), so the next launch's long opening is prepared then as well.
+void MenuButtonsHandler::onApplicationPause(bool paused) {
+  if (paused) onApplicationQuit();
+}
+
+void MenuButtonsHandler::inspect(eng::Inspector& out) const { out.field("f_delay", f_delay); }
+
+// ---- Settings page ------------------------------------------------------------------------------
+
+void SettingsPageHandler::onEnable() { EntryAniamtion(); }
+
+void SettingsPageHandler::EntryAniamtion() {
+  delay = 0;
+  move(mg_Base, {0.25f, 0.28f, 0}, 0.15f, delay, Ease::easeOutBack);
+  move(mg_Options, {0, 0, 0}, 0.15f, delay, Ease::easeOutBack);
+  delay += 0.1f;
+  move(mg_PromoCode, {0.385f, 0.22f, 1}, 0.15f, delay, Ease::easeOutBack);
+  delay += 0.1f;
+  move(mg_BackButton, {0.2f, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
+  delay += 0.1f;
+  move(mg_SoundButton, {0.41f, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
+  delay += 0.1f;
+  move(mg_MoreGames, {0.6f, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
+  GV::g_bIsAnimationAvaliable = true;
+  invoke("disableTouch", 0.4f, [this] { disableTouch(); });
+}
+
+void SettingsPageHandler::ExitAniamtion() {
+  delay = 0;
+  move(mg_MoreGames, {0.6f, -0.3f, 0}, 0.15f, delay, Ease::easeInBack);
+  delay += 0.1f;
+  move(mg_SoundButton, {0.41f, -0.3f, 0}, 0.15f, delay, Ease::easeInBack);
+  delay += 0.1f;
+  move(mg_BackButton, {0.2f, -0.3f, 0}, 0.15f, delay, Ease::easeInBack);
+  delay += 0.1f;
+  move(mg_Base, {0.25f, 1.1f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_Options, {0, 0.82f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_PromoCode, {0.385f, -0.3f, 0}, 0.15f, delay, Ease::easeInBack,
+       later(this, [](SettingsPageHandler& s) { s.OnExitAniamtionComplete(); }));
+}
+
+void SettingsPageHandler::OnExitAniamtionComplete() {
+  if (GoatMenuHandler* m = menu()) m->moveToMenuPage();
+  hideSelf(*this);
+}
+
+void SettingsPageHandler::disableTouch() { GV::g_bIsAnimationAvaliable = false; }
+
+void SettingsPageHandler::update() {
+  if (!engine().input().backKeyDown()) return;
+  if (GoatMenuHandler* m = menu()) m->_sbuttonClicked = GV::g_sSettingsCloseButton;
+  turnCamera({0, -30, 0}, eCURRENTPAGE::Menu);
+  ExitAniamtion();
+}
+
+void SettingsPageHandler::inspect(eng::Inspector& out) const { out.field("delay", delay); }
+
+// ---- Theme page ---------------------------------------------------------------------------------
+
+void ThemeSelectionHandler::onEnable() {
+  fade(mg_BG, 0, 0.01f, 0, Ease::linear);
+  eng::setActive(mg_CityIndicator, false);
+  EntryAnimation();
+  setScreenText(mg_AvaliablePoints, std::to_string(PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame)));
+}
+
+void ThemeSelectionHandler::EntryAnimation() {
+  delay = 0.25f;
+  move(mg_Title, {0.32f, 0.87f, 0}, 0.15f, 0.1f, Ease::easeOutBack);
+  fade(mg_BG, 1, 0.15f, delay, Ease::linear);
+  delay += 0.1f;
+  move(mg_VillageThemeBtn, {0.1f, 0.34f, 0}, 0.15f, delay, Ease::easeOutBack);
+  delay += 0.1f;
+  move(mg_CityThemeBtn, {0.52f, 0.34f, 0}, 0.15f, delay, Ease::easeOutBack);
+  delay += 0.1f;
+  move(mg_ThemeBackBtn, {0.02f, 0.8f, 0}, 0.15f, delay, Ease::easeOutBack);
+  delay += 0.1f;
+  GV::g_bIsAnimationAvaliable = true;
+  invoke("disableTouch", delay, [this] { disableTouch(); });
+}
+
+void ThemeSelectionHandler::disableTouch() {
+  GV::g_bIsAnimationAvaliable = false;
+  const int enabled = PlayerPrefs::GetInt(PrefKeys::TotalThemeEnabled);
+  const int bank = PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame);
+  if (enabled < GV::g_iTotalThemes && bank < unlockLimit) eng::setActive(mg_CityIndicator, true);
+  else if (enabled < GV::g_iTotalThemes) PlayerPrefs::SetInt(PrefKeys::TotalThemeEnabled, GV::g_iTotalThemes);
+}
+
+void ThemeSelectionHandler::ExitAnimation() {
+  delay = 0;
+  eng::setActive(mg_CityIndicator, false);
+  GV::g_bIsAnimationAvaliable = true;
+  fade(mg_BG, 0, 0.35f, delay, Ease::linear);
+  delay += 0.1f;
+  move(mg_ThemeBackBtn, {0.02f, 1.1f, 0}, 0.15f, delay, Ease::easeInBack);
+  delay += 0.1f;
+  move(mg_CityThemeBtn, {0.52f, -0.42f, 0}, 0.15f, delay, Ease::easeInBack);
+  delay += 0.2f;
+  move(mg_VillageThemeBtn, {0.1f, -0.42f, 0}, 0.15f, delay, Ease::easeInBack,
+       later(this, [](ThemeSelectionHandler& t) { t.OnExitAnimationComplete(); }));
+  move(mg_Title, {0.32f, 1.25f, 0}, 0.15f, delay, Ease::easeInBack);
+}
+
+void ThemeSelectionHandler::OnExitAnimationComplete() {
+  if (GoatMenuHandler* m = menu()) m->moveToMenuPage();
+  hideSelf(*this);
+}
+
+void ThemeSelectionHandler::update() {
+  GoatMenuHandler* m = menu();
+  if (!engine().input().backKeyDown() || (m && m->isPopUpEnable)) return;
+  if (m) m->_sbuttonClicked = GV::g_sTheme_BackButton;
+  turnCamera({0, -30, 0}, eCURRENTPAGE::Menu);
+  ExitAnimation();
+}
+
+void ThemeSelectionHandler::inspect(eng::Inspector& out) const {
+  GameObject* lock = mg_CityIndicator.get();
+  out.field("cityIndicator", lock && lock->activeSelf());
+}
+
+// ---- Mode page ----------------------------------------------------------------------------------
+
+bool ModeSelectionHandler::locked() const {
+  GoatMenuHandler* m = menu();
+  return !m || m->FreeModePurchased == 0;
+}
+
+void ModeSelectionHandler::onEnable() {
+  eng::setActive(mg_FreeModeLock, locked());
+  fade(mg_BG, 0, 0.001f, 0, Ease::linear);
+  fade(mg_CloseBtn, 0, 0.001f, 0, Ease::linear);
+  // The buttons come and go by scale: their press feedback swells them from their full size.
+  for (const ObjectRef* b : {&mg_FreeRoamBtn, &mg_TimeTrailBtn, &mg_CloseBtn})
+    if (GameObject* g = b->get())
+      if (auto* pop = g->getComponent<ButtonScalingAnimation>()) {
+        pop->scaleValue = Vec3(0);
+        pop->newScaleValue = Vec3(0.01f, 0.01f, 0);
+      }
+  EntryAnimation();
+}
+
+void ModeSelectionHandler::EntryAnimation() {
+  const bool lock = locked();
+  delay = 0.25f;
+  move(mg_Title, {0.32f, 0.87f, 0}, 0.15f, 0.1f, Ease::easeOutBack);
+  fade(mg_BG, 1, 0.5f, delay, Ease::linear);
+  delay += 0.1f;
+  scale(mg_TimeTrailBtn, Vec3(0), 0.15f, delay, Ease::easeOutBack);
+  delay += 0.1f;
+  scale(mg_FreeRoamBtn, Vec3(0), 0.15f, delay, Ease::easeOutBack);
+  delay += 0.1f;
+  if (lock) {
+    scale(mg_FreeModeLock, Vec3(0), 0.15f, delay, Ease::easeOutBack);
+    delay += 0.1f;
+  }
+  fade(mg_CloseBtn, 1, 0.15f, delay, Ease::easeOutBack);
+  GV::g_bIsAnimationAvaliable = true;
+  invoke("disableTouch", delay, [this] { disableTouch(); });
+}
+
+void ModeSelectionHandler::disableTouch() { GV::g_bIsAnimationAvaliable = false; }
+
+void ModeSelectionHandler::ExitAnimation() {
+  const bool lock = locked() && mg_FreeModeLock.get() && mg_FreeModeLock.get()->activeSelf();
+  delay = 0;
+  GV::g_bIsAnimationAvaliable = true;
+  fade(mg_CloseBtn, 0, 0.35f, delay, Ease::easeOutBack);
+  delay += 0.1f;
+  if (lock) {
+    scale(mg_FreeModeLock, {-0.2f, -0.2f, 0}, 0.15f, delay, Ease::easeInBack);
+    delay += 0.1f;
+  }
+  scale(mg_FreeRoamBtn, {-0.18f, -0.12f, 0}, 0.15f, delay, Ease::easeInBack);
+  delay += 0.1f;
+  scale(mg_TimeTrailBtn, {-0.18f, -0.12f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_Title, {0.32f, 1.25f, 0}, 0.15f, delay, Ease::easeInBack,
+       later(this, [](ModeSelectionHandler& m) { m.OnExitAnimationComplete(); }));
+  fade(mg_BG, 0, 0.15f, delay, Ease::linear);
+}
+
+void ModeSelectionHandler::OnExitAnimationComplete() {
+  if (GoatMenuHandler* m = menu()) m->ModeSelectionCloseCallBack();
+  hideSelf(*this);
+}
+
+void ModeSelectionHandler::update() {
+  if (!engine().input().backKeyDown()) return;
+  if (GoatMenuHandler* m = menu()) m->_sbuttonClicked = GV::g_sModeCloseButton;
+  turnCamera({0, -30, 0}, eCURRENTPAGE::Theme);
+  ExitAnimation();
+}
+
+void ModeSelectionHandler::inspect(eng::Inspector& out) const {
+  GameObject* lock = mg_FreeModeLock.get();
+  out.field("freeModeLock", lock && lock->activeSelf());
+}
+
+// ---- Goat page ----------------------------------------------------------------------------------
+
+void GoatSelectionHandler::onEnable() {
+  if (GoatMenuHandler* m = menu()) m->isGoatSelectionEnable = false;
+  eng::setActive(mg_Badge, false);
+  const int bank = PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame);
+  setScreenText(mg_AvaliablePoints, std::to_string(bank));
+  if (PlayerPrefs::GetInt(PrefKeys::TotalGoatEnabled) < GV::g_iTotalGoatCharacters) {
+    int n = 0;
+    if (bank >= Goat5) n = 5;
+    else if (bank >= Goat4) n = 4;
+    else if (bank >= Goat3) n = 3;
+    else if (bank >= Goat2) n = 2;
+    if (n > 0) PlayerPrefs::SetInt(PrefKeys::TotalGoatEnabled, n);
+  }
+  // The badge of the goat on display follows the count just made.
+  if (GoatMenuHandler* m = menu()) EnableStoreBuyButton(m->mi_SelectedGoatID);
+  EntryAnimation();
+}
+
+void GoatSelectionHandler::EntryAnimation() {
+  delay = 1.0f;
+  move(mg_GoatTitle, {0.33f, 0.87f, 4}, 0.15f, delay, Ease::easeOutBack);
+  fade(mg_PrevButton, 1, 0.35f, delay, Ease::linear);
+  delay += 0.1f;
+  move(mg_GoatName, {0.3f, 0.17f, 0}, 0.15f, delay, Ease::easeOutBack);
+  fade(mg_NextButton, 1, 0.35f, delay, Ease::linear);
+  delay += 0.1f;
+  move(mg_BackButton, {0.02f, 0.8f, 0}, 0.15f, delay, Ease::easeOutBack,
+       later(this, [](GoatSelectionHandler& g) { g.EntryAnimationComplete(); }));
+  GV::g_bIsAnimationAvaliable = true;
+  invoke("disableTouch", 1.3f, [this] { disableTouch(); });
+}
+
+void GoatSelectionHandler::EntryAnimationComplete() {
+  eng::log("EntryAnimationComplete");
+  if (GoatMenuHandler* m = menu()) m->isGoatSelectionEnable = true;
+}
+
+void GoatSelectionHandler::disableTouch() { GV::g_bIsAnimationAvaliable = false; }
+
+void GoatSelectionHandler::ExitAnimation() {
+  if (GoatMenuHandler* m = menu()) m->isGoatSelectionEnable = false;
+  GV::g_bIsAnimationAvaliable = true;
+  delay = 0;
+  fade(mg_PrevButton, 0, 0.25f, delay, Ease::linear);
+  delay += 0.1f;
+  move(mg_GoatName, {0.3f, -0.5f, 0}, 0.15f, delay, Ease::easeInBack);
+  fade(mg_NextButton, 0, 0.25f, delay, Ease::linear);
+  delay += 0.1f;
+  move(mg_GoatTitle, {0.33f, 1.2f, 4}, 0.15f, delay, Ease::easeOutBack);
+  delay += 0.2f;
+  move(mg_BackButton, {0.02f, 1.1f, 0}, 0.15f, delay, Ease::easeInBack,
+       later(this, [](GoatSelectionHandler& g) { g.ExitAniamtionComplete(); }));
+}
+
+void GoatSelectionHandler::ExitAniamtionComplete() {
+  if (GoatMenuHandler* m = menu()) m->moveToThemeSelectionPage();
+  hideSelf(*this);
+}
+
+void GoatSelectionHandler::EnableStoreBuyButton(int goat) {
+  const int enabled = PlayerPrefs::GetInt(PrefKeys::TotalGoatEnabled);
+  const bool isLocked = enabled < goat;
+  if (isLocked) {
+    const int need[] = {0, 0, Goat2, Goat3, Goat4, Goat5};
+    setScreenText(mg_Text, goat >= 2 && goat <= 5 ? "$" + std::to_string(need[goat]) : std::string());
+  }
+  if (GameObject* b = mg_Badge.get())
+    if (b->activeSelf() != isLocked) b->setActive(isLocked);
+}
+
+void GoatSelectionHandler::update() {
+  GoatMenuHandler* m = menu();
+  if (!engine().input().backKeyDown() || (m && m->isPopUpEnable)) return;
+  if (m) m->_sbuttonClicked = GV::g_sGoatSelectionBackBtn;
+  turnCamera({0, -30, 0}, eCURRENTPAGE::Theme);
+  ExitAnimation();
+}
+
+void GoatSelectionHandler::inspect(eng::Inspector& out) const {
+  GameObject* b = mg_Badge.get();
+  out.field("badge", b && b->activeSelf());
+  GameObject* t = mg_Text.get();
+  auto* text = t ? t->getComponent<eng::ui::ScreenText>() : nullptr;
+  out.field("badgeText", text ? text->text : std::string());
+}

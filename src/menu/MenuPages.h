@@ -1,0 +1,106 @@
+// The menu scene's page components: each animates its page in (when its object is shown) and out,
+// handles the back key, and calls the menu controller back when its exit has finished. The taps on
+// their buttons are the controller's (GoatMenuHandler).
+#pragma once
+
+#include "platform/core/Component.h"
+
+/// The menu page: title, play and settings (the more-games button stays put).
+class MenuButtonsHandler : public eng::Component {
+ public:
+  eng::ObjectRef mg_Title, mg_PlayButton, mg_SettingsButton;
+  /// The title's goat head (its animator is switched on and off with the page).
+  eng::ObjectRef mg_TitleHead;
+  float f_delay = 1;
+
+  void AniamteButtons();
+  void removeTweenAndResetWithNew();
+  void AnimateButtonAndDisable();
+  void AnimationCompleteCallBack();
+  void EanbleHeadAniamtion();
+  void disableHeadAniamtor();
+  void disableTouch();
+
+  void awake() override;
+  void onEnable() override;
+  void onApplicationQuit() override;
+  void onApplicationPause(bool paused) override;
+  void inspect(eng::Inspector& out) const override;
+};
+
+/// The settings page: panel, close, sound toggle, more games, promo and the player's options.
+class SettingsPageHandler : public eng::Component {
+ public:
+  eng::ObjectRef mg_Base, mg_BackButton, mg_MoreGames, mg_PromoCode, mg_SoundButton;
+  /// The options rows and the achievements list (they ride with the panel).
+  eng::ObjectRef mg_Options;
+  float delay = 0;
+
+  void EntryAniamtion();
+  void ExitAniamtion();
+  void OnExitAniamtionComplete();
+  void disableTouch();
+
+  void onEnable() override;
+  void update() override;
+  void inspect(eng::Inspector& out) const override;
+};
+
+class ThemeSelectionHandler : public eng::Component {
+ public:
+  eng::ObjectRef mg_VillageThemeBtn, mg_CityThemeBtn, mg_ThemeBackBtn, mg_BG, mg_Title, mg_AvaliablePoints,
+      mg_CityIndicator;
+  float unlockLimit = 10000;
+  float delay = 1;
+
+  void EntryAnimation();
+  void ExitAnimation();
+  void disableTouch();
+  void OnExitAnimationComplete();
+
+  void onEnable() override;
+  void update() override;
+  void inspect(eng::Inspector& out) const override;
+};
+
+class ModeSelectionHandler : public eng::Component {
+ public:
+  eng::ObjectRef mg_FreeRoamBtn, mg_TimeTrailBtn, mg_CloseBtn, mg_BG, mg_Title, mg_FreeModeLock;
+  float delay = 1;
+
+  void EntryAnimation();
+  void ExitAnimation();
+  void disableTouch();
+  void OnExitAnimationComplete();
+
+  void onEnable() override;
+  void update() override;
+  void inspect(eng::Inspector& out) const override;
+
+ private:
+  bool locked() const;
+};
+
+class GoatSelectionHandler : public eng::Component {
+ public:
+  eng::ObjectRef mg_NextButton, mg_PrevButton, mg_BackButton, mg_GoatName, mg_GoatTitle;
+  eng::ObjectRef mg_Badge;            ///< the points badge, shown while the goat on display is locked
+  eng::ObjectRef mg_Text;             ///< the badge's text
+  eng::ObjectRef mg_AvaliablePoints;  ///< the points bank
+  int Goat2 = 10000, Goat3 = 20000, Goat4 = 30000, Goat5 = 40000;
+  float delay = 0.25f;
+
+  void EntryAnimation();
+  void EntryAnimationComplete();
+  void disableTouch();
+  void ExitAnimation();
+  void ExitAniamtionComplete();
+  void EnableStoreBuyButton(int goat);
+
+  void onEnable() override;
+  void update() override;
+  void inspect(eng::Inspector& out) const override;
+};
+
+/// The text of a screen text on `o` ("" when there is none).
+void setScreenText(const eng::ObjectRef& o, const std::string& text);

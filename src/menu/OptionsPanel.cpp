@@ -1,0 +1,115 @@
+#include "menu/OptionsPanel.h"
+
+#include <cmath>
+
+#include "menu/GoatMenuHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/input/Input.h"
+#include "platform/ui/ScreenImage.h"
+#include "platform/ui/ScreenText.h"
+#include "session/GameOptions.h"
+#include "session/GlobalVariables.h"
+#include "ui/ButtonScalingAnimation.h"
+#include "ui/FpsCounter.h"
+#include "ui/SoundHandler.h"
+
+using eng::GameObject;
+using eng::ObjectRef;
+
+namespace {
+bool hit(const ObjectRef& button, eng::Vec2 p) {
+  GameObject* b = button.get();
+  if (!b || !b->activeInHierarchy()) return false;
+  auto* img = b->getComponent<eng::ui::ScreenImage>();
+  return img && img->screenRect().contains(p);
+}
+void pop(const ObjectRef& button) {
+  GameObject* b = button.get();
+  if (!b) return;
+  auto* p = b->getComponent<ButtonScalingAnimation>();
+  if (!p) p = &b->addComponent<ButtonScalingAnimation>();
+  p->OnButtonClick();
+}
+bool get(const std::string& name) {
+  if (name == "cameraShake") return GameOptions::cameraShake();
+  if (name == "showFps") return GameOptions::showFps();
+  if (name == "quality") return GameOptions::highQuality();
+  if (name == "invertCamera") return GameOptions::invertCamera();
+  return false;
+}
+void set(const std::string& name, bool on) {
+  if (name == "cameraShake") GameOptions::setCameraShake(on);
+  else if (name == "showFps") GameOptions::setShowFps(on);
+  else if (name == "quality") GameOptions::setHighQuality(on);
+  else if (name == "invertCamera") GameOptions::setInvertCamera(on);
+}
+int percent(const std::string& name) {
+  const float v = name == "music" ? GameOptions::musicVolume() : GameOptions::effectsVolume();
+  return static_cast<int>(std::lround(v * 100));
+}
+}  // namespace
+
+void OptionsPanel::onEnable() { Refresh(); }
+
+void OptionsPanel::Refresh() {
+  for (const Toggle& t : toggles)
+    if (GameObject* b = t.button.get())
+      if (auto* img = b->getComponent<eng::ui::ScreenImage>()) img->texture = get(t.name) ? t.on : t.off;
+  for (const Volume& v : volumes)
+    if (GameObject* o = v.value.get())
+      if (auto* text = o->getComponent<eng::ui::ScreenText>()) text->text = std::to_string(percent(v.name)) + "%";
+}
+
+void OptionsPanel::update() {
+  const eng::Input& in = engine().input();
+  if (in.touchCount() > 0) {
+    if (in.touch(0).phase == eng::TouchPhase::Began) InputHandler(in.touch(0).position);
+  } else if (in.mouseButtonDown(0)) {
+    InputHandler(in.mousePosition());
+  }
+}
+
+void OptionsPanel::InputHandler(eng::Vec2 p) {
+  GoatMenuHandler* menu = GoatMenuHandler::Instance();
+  if (GlobalVariables::g_bIsAnimationAvaliable || (menu && menu->isPopUpEnable)) return;
+  auto click = [] {
+    if (SoundHandler* s = SoundHandler::Instance()) s->PlayButtonClick();
+  };
+  for (const Toggle& t : toggles) {
+    if (!hit(t.button, p)) continue;
+    set(t.name, !get(t.name));
+    if (t.name == "quality") applyQualityOption(engine());
+    click();
+    pop(t.button);
+    Refresh();
+    return;
+  }
+  for (const Volume& v : volumes) {
+    const int dir = hit(v.down, p) ? -1 : hit(v.up, p) ? 1 : 0;
+    if (dir == 0) continue;
+    const int next = percent(v.name) + dir * volumeStep;
+    if (v.name == "music") GameOptions::setMusicVolume(next);
+    else GameOptions::setEffectsVolume(next);
+    click();  // heard at the new effects volume
+    pop(dir < 0 ? v.down : v.up);
+    Refresh();
+    return;
+  }
+  for (auto [button, page] : {std::pair{&mg_RateButton, &mg_RatePopUp}, std::pair{&mg_ShareButton, &mg_SharePopUp}}) {
+    if (!hit(*button, p)) continue;
+    click();
+    pop(*button);
+    if (GameObject* g = page->get()) g->setActive(true);
+    return;
+  }
+}
+
+void OptionsPanel::inspect(eng::Inspector& out) const {
+  out.field("musicVolume", GameOptions::musicVolume());
+  out.field("effectsVolume", GameOptions::effectsVolume());
+  out.field("cameraShake", GameOptions::cameraShake());
+  out.field("showFps", GameOptions::showFps());
+  out.field("highQuality", GameOptions::highQuality());
+  out.field("invertCamera", GameOptions::invertCamera());
+}

@@ -1,0 +1,38 @@
+// The player's options on the settings page: music and effects volume, camera shake, the FPS
+// counter, drawing quality and camera inversion, stored at once (GameOptions), plus the buttons
+// that open the rating and sharing pop-ups. Taps count only while the page is still and no pop-up
+// is shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Texture.h"
+
+class OptionsPanel : public eng::Component {
+ public:
+  struct Toggle {
+    std::string name;         ///< which option: "cameraShake", "showFps", "quality", "invertCamera"
+    eng::ObjectRef button;
+    eng::TexturePtr on, off;  ///< the button's picture in either state
+  };
+  struct Volume {
+    std::string name;         ///< "music" or "effects"
+    eng::ObjectRef down, up, value;
+  };
+  std::vector<Toggle> toggles;
+  std::vector<Volume> volumes;
+  eng::ObjectRef mg_RateButton, mg_ShareButton;
+  eng::ObjectRef mg_RatePopUp, mg_SharePopUp;
+  int volumeStep = 10;
+
+  /// Shows every option's stored value.
+  void Refresh();
+  void InputHandler(eng::Vec2 position);
+
+  void onEnable() override;
+  void update() override;
+  void inspect(eng::Inspector& out) const override;
+};

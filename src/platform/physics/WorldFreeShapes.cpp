@@ -1,0 +1,129 @@
+// Free shapes: colliders with a collision object of their own (static ones, and triggers), where
+// they sit, and waking the bodies around them when they change.
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/VehicleMotor.h"
+
+namespace eng {
+namespace physics {
+
+namespace {
+
+struct WakeCallback : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const ObjectTag* t = tagOf(o);
+    if (t && t->body && !t->collider && !t->body->isKinematic()) o->activate(true);
+    return true;
+  }
+};
+
+}  // namespace
+
+Mat4 frameInverse(Vec3 p, Quat q) { return glm::mat4_cast(glm::inverse(q)) * glm::translate(Mat4(1), -p); }
+
+Placement placeIn(const Collider& c, const Mat4& inv) {
+  const Mat4 m = inv * c.transform().localToWorld();
+  Vec3 x(m[0]), y(m[1]), z(m[2]);
+  Placement p;
+  p.scale = {glm::length(x), glm::length(y), glm::length(z)};
+  if (p.scale.x < 1e-8f || p.scale.y < 1e-8f || p.scale.z < 1e-8f) {
+    p.rotation = Quat(1, 0, 0, 0);
+  } else {
+    x /= p.scale.x;
+    y /= p.scale.y;
+    z /= p.scale.z;
+    if (glm::dot(glm::cross(x, y), z) < 0) x = -x;  // a mirrored object: the shapes are symmetric anyway
+    p.rotation = glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+  }
+  p.position = Vec3(m * Vec4(c.center(), 1));
+  return p;
+}
+
+void WorldImpl::makeStandalone(Collider& c) {
+  ColliderState& s = c.state();
+  RigidBody* owner = s.body;
+  Placement p;
+  if (owner) {
+    const Transform& bt = owner->transform();
+    p = placeIn(c, frameInverse(bt.position(), bt.rotation()));
+  } else {
+    p = placeIn(c, Mat4(1));
+  }
+  s.placement = p;
+  s.syncedSerial = c.transform().changeSerial();
+  if (!buildShape(c, p.scale)) return;
+  s.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *s.object;
+  o.setCollisionShape(s.shape.get());
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  o.setFriction(c.friction());
+  o.setRestitution(c.bounciness());
+  o.setUserPointer(&s.tag);
+  o.setUserIndex2(static_cast<int>(s.listen));
+  if (owner) {
+    // Follows its body; awake so it is tested against sleeping neighbours too.
+    const Transform& bt = owner->transform();
+    o.setWorldTransform(toBt(bt.position() + bt.rotation() * p.position, bt.rotation() * p.rotation));
+    o.forceActivationState(ACTIVE_TAG);
+  } else {
+    o.setWorldTransform(toBt(p.position, p.rotation));
+    o.forceActivationState(ISLAND_SLEEPING);
+  }
+  world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (!owner) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    wakeAround(lo, hi);
+  }
+}
+
+void WorldImpl::placeStandalone(Collider& c) {
+  ColliderState& s = c.state();
+  const Placement p = placeIn(c, Mat4(1));
+  s.placement = p;
+  if (!s.object) return;
+  btCollisionObject& o = *s.object;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  if (!nearlyEqual(p.scale, s.builtScale)) {
+    world.removeCollisionObject(&o);
+    if (!buildShape(c, p.scale)) {
+      s.object.reset();
+      wakeAround(lo, hi);
+      return;
+    }
+    o.setCollisionShape(s.shape.get());
+    o.setWorldTransform(toBt(p.position, p.rotation));
+    world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  } else {
+    o.setWorldTransform(toBt(p.position, p.rotation));
+    world.updateSingleAabb(&o);
+  }
+  wakeAround(lo, hi);
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  wakeAround(lo, hi);
+}
+
+void WorldImpl::refreshProxy(btCollisionObject* o) {
+  if (!o || !o->getBroadphaseHandle()) return;
+  world.refreshBroadphaseProxy(o);
+  // Pairs come back only where one side is awake.
+  const ObjectTag* t = tagOf(o);
+  if (t && t->body && !t->collider) o->activate(true);
+}
+
+void WorldImpl::wakeAround(const btVector3& lo, const btVector3& hi) {
+  if (bodies.empty()) return;
+  WakeCallback cb;
+  broadphase.aabbTest(lo - btVector3(0.05f, 0.05f, 0.05f), hi + btVector3(0.05f, 0.05f, 0.05f), cb);
+}
+
+}  // namespace physics
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#include "ui/FpsCounter.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/ScreenText.h"
+#include "session/GameOptions.h"
+
+void applyQualityOption(eng::Engine& engine) {
+  if (eng::RenderSettings* s = eng::renderSettings(engine)) s->shadows = GameOptions::highQuality();
+}
+
+void FpsCounter::update() {
+  auto* text = getComponent<eng::ui::ScreenText>();
+  if (!text) return;
+  if (!GameOptions::showFps()) {
+    text->text.clear();
+    return;
+  }
+  elapsed_ += engine().time().unscaledDeltaTime;
+  ++frames_;
+  if (elapsed_ >= 0.5f) {
+    mf_Fps = static_cast<float>(frames_) / elapsed_;
+    elapsed_ = 0;
+    frames_ = 0;
+  }
+  text->text = std::to_string(static_cast<int>(std::lround(mf_Fps))) + " FPS";
+}
+
+void FpsCounter::inspect(eng::Inspector& out) const { out.field("mf_Fps", mf_Fps); }

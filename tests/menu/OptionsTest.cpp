@@ -1,0 +1,78 @@
+// The player's options on the settings page: each row changes its stored value at once, the
+// values outlast a restart of the store, and the game applies them (shadows, FPS text, volumes).
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "menu/MenuTestKit.h"
+#include "platform/prefs/SqlitePrefStore.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/ScreenText.h"
+#include "session/GameOptions.h"
+
+namespace {
+
+class Options : public MenuFixture {
+ protected:
+  void TearDown() override {
+    MenuFixture::TearDown();
+    if (!path_.empty()) std::remove(path_.c_str());
+  }
+  void useFileStore() {
+    char tmpl[] = "/tmp/hc-options-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    if (fd >= 0) close(fd);
+    path_ = tmpl;
+    std::remove(path_.c_str());
+    e().setPrefs(eng::SqlitePrefStore::open(path_));
+  }
+  std::string text(const std::string& name) {
+    eng::GameObject* o = e().findIncludingInactive(name);
+    auto* t = o ? o->getComponent<eng::ui::ScreenText>() : nullptr;
+    return t ? t->text : "<none>";
+  }
+  bool shadows() { return eng::renderSettings(e()) && eng::renderSettings(e())->shadows; }
+  std::string path_;
+};
+
+}  // namespace
+
+TEST_F(Options, SettingsRowsStoreAtOnceAndOutlastARestart) {
+  useFileStore();
+  openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::ISGameStart, 1}, {PrefKeys::ISGameStart_Camera, 1}});
+  EXPECT_TRUE(shadows()) << "high quality by default";
+  ASSERT_TRUE(go(GlobalVariables::g_sMenu_SettingsButton, eCURRENTPAGE::Settings));
+  EXPECT_EQ(text("OptionMusicValue"), "100%");
+  for (const char* b : {"OptionMusicDown", "OptionEffectsDown", "OptionEffectsDown", "OptionCameraShake",
+                        "OptionShowFps", "OptionQuality", "OptionInvertCamera", "OptionMusicUp", "OptionMusicUp"}) {
+    ASSERT_TRUE(tap(b)) << b;
+    seconds(0.2f);
+  }
+  EXPECT_EQ(text("OptionMusicValue"), "100%") << "never above 100";
+  EXPECT_EQ(text("OptionEffectsValue"), "80%");
+  EXPECT_FALSE(shadows()) << "low quality draws without shadows at once";
+
+  // A new store on the same file, as after a restart.
+  e().setPrefs(eng::SqlitePrefStore::open(path_));
+  EXPECT_FLOAT_EQ(GameOptions::effectsVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(GameOptions::musicVolume(), 1.0f);
+  EXPECT_FALSE(GameOptions::cameraShake());
+  EXPECT_TRUE(GameOptions::showFps());
+  EXPECT_FALSE(GameOptions::highQuality());
+  EXPECT_TRUE(GameOptions::invertCamera());
+  openMenu();
+  EXPECT_FALSE(shadows());
+  ASSERT_TRUE(go(GlobalVariables::g_sMenu_SettingsButton, eCURRENTPAGE::Settings));
+  EXPECT_EQ(text("OptionEffectsValue"), "80%");
+}
+
+TEST_F(Options, TheFpsTextShowsInPlayOnlyWhenAskedFor) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    GameOptions::setShowFps(on);
+    play("village", "freeroam");
+    seconds(1);
+    EXPECT_EQ(text("FpsText").empty(), !on);
+    if (on) EXPECT_NE(text("FpsText").find("FPS"), std::string::npos);
+  }
+}

@@ -1,0 +1,171 @@
+// The city world as the game's components need it: a template per city kind on the respawn queue,
+// enough of every kind a city task counts, pieces built and tagged the way the collision handlers
+// read them, nothing standing inside anything else, the fatal zones, traffic on closed routes in
+// the lanes, walks on clear pavements and start places that are clear.
+#include <map>
+#include <set>
+
+#include "WorldTestKit.h"
+#include "characters/CarAIMovementController.h"
+#include "content/city/City.h"
+#include "platform/core/WaypointPath.h"
+#include "platform/physics/PathMover.h"
+#include "platform/render/ParticleBurst.h"
+#include "world/BlastEffect.h"
+#include "world/GlowEffectController.h"
+
+using namespace world_test;
+
+namespace {
+
+struct CityScene {
+  CityScene() {
+    GlobalVariables::mGameTheme = eGAME_THEME::CITY;
+    w.e.registerScene("City", [this](Engine& en) { world = content::buildCity(en); });
+    w.e.loadSceneNow("City");
+    w.e.tick(w.e.time().fixedDeltaTime);
+  }
+  /// Colliders (not triggers) touching a ball, other than the ground and those under `except`.
+  std::vector<std::string> blockers(Vec3 at, float radius, const GameObject* except = nullptr) {
+    std::vector<Collider*> hits;
+    w.e.system<PhysicsWorld>()->overlapSphere(at, radius, hits);
+    std::vector<std::string> out;
+    for (Collider* c : hits) {
+      GameObject& o = c->gameObject();
+      if (c->isTrigger() || o.compareTag("ground") || (except && o.isDescendantOf(*except))) continue;
+      out.push_back(o.name() + "(" + o.tag() + ")");
+    }
+    return out;
+  }
+  World w;
+  content::CityWorld world;
+};
+
+}  // namespace
+
+TEST(City, EveryCityKindHasItsTemplateAndEnoughCopiesToWinEveryTask) {
+  CityScene c;
+  auto* handler = c.world.objectsHandler->getComponent<ObjectsHandler>();
+  ASSERT_NE(handler, nullptr);
+  std::map<eOBJECT_TYPE, int> count;
+  for (ObjectID* id : c.w.e.findComponents<ObjectID>()) ++count[id->mObjectType];
+  for (int k = 23; k <= 48; ++k) {
+    const eOBJECT_TYPE kind = static_cast<eOBJECT_TYPE>(k);
+    SCOPED_TRACE(objectTypeName(kind));
+    const Template* t = handler->getPrefabToInstanciate(kind);
+    ASSERT_NE(t, nullptr);
+    GameObject& copy = c.w.e.instantiate(*t);
+    EXPECT_EQ(copy.getComponent<ObjectID>()->mObjectType, kind) << t->name;
+    c.w.e.destroy(copy);
+    EXPECT_GE(count[kind], 1);
+  }
+  EXPECT_GE(count[eOBJECT_TYPE::COIN_BOX], 1);
+  // Every task slot's city kind, with room to spare over the largest target (5).
+  for (eOBJECT_TYPE kind : {eOBJECT_TYPE::CITY_BICYCLE, eOBJECT_TYPE::CITY_BARRICADE, eOBJECT_TYPE::CITY_TRAFFICLIGHT,
+                            eOBJECT_TYPE::CITY_STREETLAMP})
+    EXPECT_GE(count[kind], 8) << objectTypeName(kind);
+}
+
+TEST(City, PiecesAreIntactTaggedChildrenThatNothingStandsIn) {
+  CityScene c;
+  // Tags the handlers would ignore or treat as something else never mark a street object.
+  const std::set<std::string> reserved = {"Untagged", "Static", "ground", "Vehicles", "Player", "Car", "Character"};
+  int checked = 0;
+  for (ObjectID* id : c.w.e.findComponents<ObjectID>()) {
+    SCOPED_TRACE(objectTypeName(id->mObjectType));
+    EXPECT_GE(id->objChildren.size(), 3u);
+    for (const ObjectRef& p : id->objChildren) {
+      ASSERT_TRUE(p);
+      EXPECT_EQ(p->parent(), &id->gameObject());
+      EXPECT_FALSE(reserved.count(p->tag())) << p->name() << " " << p->tag();
+      const Collider* col = p->getComponent<Collider>();
+      ASSERT_NE(col, nullptr) << p->name();
+      EXPECT_EQ(p->getComponent<RigidBody>(), nullptr) << p->name();
+      const auto hits = c.blockers(col->worldCenter(), 0.05f, &id->gameObject());
+      EXPECT_TRUE(hits.empty()) << p->name() << " at " << id->transform().position().x << ", " << id->transform().position().z
+                                << " touches " << (hits.empty() ? "" : hits[0]);
+      ++checked;
+    }
+    ASSERT_TRUE(id->mg_Particle);
+    EXPECT_FALSE(id->mg_Particle->activeSelf());
+    EXPECT_NE(id->mg_Particle->getComponent<ParticleBurst>(), nullptr);
+  }
+  EXPECT_GT(checked, 500);
+}
+
+TEST(City, FatalZonesBlastZoneMarkersWalksAndStartPlaces) {
+  CityScene c;
+  Engine& e = c.w.e;
+  for (const char* name : {"Fountain", "Harbour"}) {
+    GameObject* water = e.find(name);
+    ASSERT_NE(water, nullptr) << name;
+    EXPECT_EQ(water->tag(), "Water");
+    EXPECT_TRUE(water->getComponent<Collider>()->isTrigger());
+  }
+  GameObject* fail = e.findWithTag("LevelFailTrigger");
+  ASSERT_NE(fail, nullptr);
+  EXPECT_TRUE(fail->getComponent<Collider>()->isTrigger());
+  // The pit is open: a ray down through its middle meets its fail zone before anything solid.
+  RaycastHit hit;
+  ASSERT_TRUE(e.system<PhysicsWorld>()->raycast({-18, 5, -18}, {0, -1, 0}, 20, &hit, {.hitTriggers = true}));
+  EXPECT_EQ(hit.object->tag(), "LevelFailTrigger");
+  ASSERT_NE(e.find("Grass"), nullptr);
+  EXPECT_NE(e.find("Grass")->getComponent<BlastEffect>(), nullptr);
+  EXPECT_GE(e.findComponents<GlowEffectController>().size(), 4u);
+
+  EXPECT_GE(c.world.pedestrians.size(), 5u);
+  for (const auto& p : c.world.pedestrians) {
+    if (p.pathName.empty()) continue;
+    SCOPED_TRACE(p.pathName);
+    WaypointPath* path = WaypointPath::find(p.pathName);
+    ASSERT_NE(path, nullptr);
+    for (Vec3 q : path->worldPoints()) {
+      const auto hits = c.blockers(q + Vec3(0, 0.9f, 0), 0.35f);
+      EXPECT_TRUE(hits.empty()) << q.x << ", " << q.z << " blocked by " << hits[0];
+    }
+  }
+  for (const content::CityPlacement& p : {c.world.goatStart, c.world.carParking, c.world.bikeParking}) {
+    const auto hits = c.blockers(p.position + Vec3(0, 1.2f, 0), 1.2f);
+    EXPECT_TRUE(hits.empty()) << p.position.x << ", " << p.position.z << " blocked by " << hits[0];
+  }
+}
+
+TEST(City, TrafficCarsDriveTheirOwnClosedRoutesInTheLanes) {
+  CityScene c;
+  // The player at the goat's start: cars within 50 drive, as they do when a session begins.
+  GameObject& look = c.w.e.createObject("CamLookAt");
+  look.transform().setPosition(c.world.goatStart.position);
+  c.w.session();
+  ASSERT_GE(c.world.trafficCars.size(), 6u);
+  std::set<std::string> routes;
+  std::vector<Vec3> from;
+  for (const ObjectRef& car : c.world.trafficCars) {
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->tag(), "Car");
+    auto* ai = car->getComponent<CarAIMovementController>();
+    ASSERT_NE(ai, nullptr);
+    ai->_lookAtTransform = look;
+    auto* mover = car->getComponent<PathMover>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_TRUE(routes.insert(mover->pathName()).second) << "a route of its own";
+    WaypointPath* path = WaypointPath::find(mover->pathName());
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(path->closed);
+    // Every point lies on a road (within half a road's width of one of its lines), clear of
+    // anything solid.
+    for (Vec3 p : path->worldPoints()) {
+      float offRoad = 1e9f;
+      for (float line : {-36.0f, 0.0f, 36.0f}) offRoad = std::min({offRoad, std::abs(p.x - line), std::abs(p.z - line)});
+      EXPECT_LT(offRoad, 4.5f) << p.x << ", " << p.z;
+      std::vector<std::string> hits = c.blockers(p + Vec3(0, 1, 0), 0.8f);
+      std::erase_if(hits, [](const std::string& h) { return h.ends_with("(Car)"); });  // the cars themselves
+      EXPECT_TRUE(hits.empty()) << p.x << ", " << p.z << " blocked by " << hits[0];
+    }
+    from.push_back(car->transform().position());
+  }
+  c.w.run(3);
+  int moved = 0;
+  for (size_t i = 0; i < from.size(); ++i)
+    if (glm::distance(c.world.trafficCars[i]->transform().position(), from[i]) > 5) ++moved;
+  EXPECT_GE(moved, 6);
+}
