@@ -71,10 +71,15 @@ void GoatMenuHandler::disableStartAniamtion() { IsStartAniamtion = false; }
 
 void GoatMenuHandler::SetDefaultPlayerPref() {
   if (PlayerPrefs::GetInt(PrefKeys::IsPlayerPrefs) == 0) {
-    PlayerPrefs::SetInt(PrefKeys::tutorialIndex, 0);
-    PlayerPrefs::SetInt(PrefKeys::TotalScoreInGame, 0);
-    PlayerPrefs::SetInt(PrefKeys::TotalGoatEnabled, 1);
-    PlayerPrefs::SetInt(PrefKeys::FreeModePurchased, 0);
+    // A value already stored (a session played straight from the command line before the menu
+    // ever opened) is progress: the defaults fill in only what is missing.
+    const auto byDefault = [](const char* key, int value) {
+      if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
+    };
+    byDefault(PrefKeys::tutorialIndex, 0);
+    byDefault(PrefKeys::TotalScoreInGame, 0);
+    byDefault(PrefKeys::TotalGoatEnabled, 1);
+    byDefault(PrefKeys::FreeModePurchased, 0);
     PlayerPrefs::SetInt(PrefKeys::IsPlayerPrefs, 1);
   }
   GetPlayerPref();

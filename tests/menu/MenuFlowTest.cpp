@@ -39,6 +39,15 @@ TEST_F(Menu, FirstRunWritesTheDefaultsLocksTheCityAndFliesTheOpening) {
   EXPECT_FLOAT_EQ(alphaOf(GV::g_sFreeRoamButton), 0.3f);
 }
 
+TEST_F(Menu, FirstRunDefaultsKeepProgressAlreadyStored) {
+  // Points and the tutorial earned in a session started before the menu ever opened survive it.
+  openMenu({{PrefKeys::TotalScoreInGame, 7200}, {PrefKeys::tutorialIndex, 1}});
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IsPlayerPrefs), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame), 7200);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::tutorialIndex), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::TotalGoatEnabled), 1);
+}
+
 TEST_F(Menu, ASecondMenuInTheRunPlacesTheCameraAndEntersQuickly) {
   openMenu({{PrefKeys::ISGameStart_Camera, 1}, {PrefKeys::ISGameStart, 1}});
   EXPECT_FALSE(camera()->isOpeningFlight());
