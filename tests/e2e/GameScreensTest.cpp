@@ -6,6 +6,7 @@
 #include "characters/CharacterController.h"
 #include "characters/RagdollController.h"
 #include "goals/AchievementAnimationScript.h"
+#include "ui/KeyHint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/ScreenImage.h"
@@ -211,7 +212,14 @@ TEST_F(Screens, KeyboardBoardsDrivesAndLeavesTheCarAndTheBike) {
     const eng::Vec3 at = vehicle->transform().position();
     goat().transform().setPositionAndRotation({at.x - 2.5f, 0.3f, at.z}, eng::lookRotation({1, 0, 0}));
     tick(5);
+    const bool firstKey = !KeyHint::shownThisRun();
     key(eng::Key::E);
+    if (firstKey) {
+      EXPECT_TRUE(KeyHint::shownThisRun()) << "the first key in play shows the key hint";
+      e2e::Image hint(capture("key-hint"));
+      const e2e::Rgb plate = hint.at(0.21, 0.94, 2);
+      EXPECT_LT(plate.luma(), 90) << "the hint's dark plate at the bottom";
+    }
     ASSERT_TRUE(until([&] { return gm()->mGameContoller == c.controller && state() == eGAME_STATE::PlayState; }, 900))
         << "boarded, after the badge of the achievement boarding unlocks";
     e().input().key(eng::Key::W, true);

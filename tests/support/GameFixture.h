@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Window.h"
+#include "ui/KeyHint.h"
 #include "content/Content.h"
 #include "content/scenes/GameplayScene.h"
 #include "menu/GoatMenuHandler.h"
@@ -28,6 +29,7 @@ class GameFixture : public ::testing::Test {
   void SetUp() override {
     GlobalVariables::resetToDefaults();
     GoatMenuHandler::isRetryPress = false;
+    KeyHint::resetForTests();
     if (windowed()) {
       if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
       std::string error;

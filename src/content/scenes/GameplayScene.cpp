@@ -31,6 +31,7 @@
 #include "session/HitFeedback.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "ui/FpsCounter.h"
+#include "ui/KeyHint.h"
 #include "ui/SoundHandler.h"
 #include "ui/mute.h"
 #include "world/GoatCollisionController.h"
@@ -172,6 +173,10 @@ Hud buildHud(eng::Engine& e) {
   timerHandler.BaseColor = {1, 1, 1, 1};
   timerHandler.AlertColor = Color::rgb(255, 235, 59);
   ub::image(e, "ScoreIndicator", &hud, {.position = {0.5f, 0.5f, 2}, .texture = art::star(60)});
+  GameObject& keys = ub::image(e, "KeyHint", &hud, {.position = {0.5f, 0.06f, 4}, .texture = art::plate("", 800, 44, 0x1c2833)});
+  ub::text(e, "KeyHintText", &keys, {.position = {0, 0, 5}, .text = "WASD or arrows: move   Space: jump   E: car or bike   Esc: pause   F11: fullscreen",
+                                    .fontSize = 18, .bold = false});
+  keys.addComponent<KeyHint>();
 
   GameObject& jump = button(e, "Jump Button", &hud, {0.9f, 0.17f, 0}, art::iconButton(art::Icon::Jump, 150));
   jump.addComponent<eng::ui::OnScreenButton>().buttonName = "Jump";
