@@ -158,6 +158,7 @@ TEST_F(Screens, GoatAtRestRunningBackingUpAndSmashing) {
   e().input().virtualAxis("Vertical").set("test", 0.3f);
   eng::Ref<ObjectID> ref = shop;
   ASSERT_TRUE(until([&] { return ref && ref->mb_ISCollided; }, 300));
+  capture("smash-contact");
   e().input().virtualAxis("Vertical").set("test", 0);
   tick(12);
   EXPECT_NE(e().find("Score"), nullptr) << "the floating score; score " << gm()->m_iCurrentScore << " state "
