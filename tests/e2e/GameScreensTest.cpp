@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "GameRun.h"
+#include "camera_input/SmooothFollowCamera.h"
 #include "characters/CharacterController.h"
 #include "characters/RagdollController.h"
 #include "goals/AchievementAnimationScript.h"
@@ -318,3 +319,23 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
                          ::testing::Values(Shape{1280, 800}, Shape{1920, 1080}, Shape{2400, 1080}, Shape{1024, 768},
                                            Shape{800, 1280}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+// The goat with its back to a house: the camera's place behind it is inside the house, so the
+// camera is held in front of the wall and the goat stays in view (capture "camera-wall").
+TEST_F(Screens, CameraHeldInFrontOfAHouseWallKeepsTheGoatInView) {
+  startPlay();
+  key(eng::Key::Escape);
+  eng::GameObject* house = nullptr;
+  for (eng::GameObject* h : e().findAllWithTag("Static"))
+    if (h->name() == "House" && glm::distance(h->transform().position(), eng::Vec3(22, 0, -24)) < 1) house = h;
+  ASSERT_NE(house, nullptr);
+  // West of the house's west wall, looking west: the trailing camera would stand inside the house.
+  goat().transform().setPositionAndRotation({17.4f, 0.3f, -24}, eng::lookRotation({-1, 0, 0}));
+  seconds(1.5f);
+  SmooothFollowCamera* cam = gm()->CameraObjScript.get();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_TRUE(cam->clearance().pulledIn());
+  EXPECT_LT(cam->transform().position().x, 18.6f) << "outside the house";
+  e2e::Image img(capture("camera-wall"));
+  expectNotBlank(img);
+}
