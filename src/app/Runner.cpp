@@ -1,7 +1,10 @@
 #include "app/Runner.h"
 
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -28,11 +31,25 @@ namespace {
 constexpr const char* kOrg = "horncrash";
 constexpr const char* kApp = "horncrash";
 
-bool readFile(const std::string& path, std::string& out) {
+// Reads a whole file. A directory opens as a stream on Linux but reads nothing, so it is refused
+// by name; a read that fails part way is a failure too, never an empty script.
+bool readFile(const std::string& path, std::string& out, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "it is a directory";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    why = std::strerror(errno);
+    return false;
+  }
   std::ostringstream ss;
-  ss << in.rdbuf();
+  if (in.peek() != std::ifstream::traits_type::eof()) ss << in.rdbuf();
+  if (in.bad() || !ss) {
+    why = "read error";
+    return false;
+  }
   out = ss.str();
   return true;
 }
@@ -65,9 +82,9 @@ int run(const std::vector<std::string>& args) {
   // The input script is checked before anything starts.
   std::vector<ScriptEvent> script;
   if (!opt.inputScript.empty()) {
-    std::string text;
-    if (!readFile(opt.inputScript, text)) {
-      std::fprintf(stderr, "horncrash: cannot read input script %s\n", opt.inputScript.c_str());
+    std::string text, why;
+    if (!readFile(opt.inputScript, text, why)) {
+      std::fprintf(stderr, "horncrash: cannot read input script %s: %s\n", opt.inputScript.c_str(), why.c_str());
       return 2;
     }
     auto events = parseInputScript(text, error);

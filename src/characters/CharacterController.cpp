@@ -85,9 +85,9 @@ void CharacterController::update() { characterMovementControl(); }
 
 void CharacterController::translateWorld(eng::Vec3 delta) {
   // The goat moves by translation, up to 0.7 m a frame when it runs: without a look ahead it
-  // would pass through walls and out of the world. Solid scenery ("Static") stops it short;
-  // smashable pieces, people and animals do not, since the goat must reach them to knock them over
-  // (a fruit stall, as tall as the goat, stops it on touching, below).
+  // would pass through walls and out of the world. Solid scenery ("Static") and the city's traffic
+  // cars ("Car") stop it short; smashable pieces, people and animals do not, since the goat must
+  // reach them to knock them over (a fruit stall, as tall as the goat, stops it on touching, below).
   constexpr float kBodyReach = 0.6f;  // from the goat's centre to just past its chest
   eng::PhysicsWorld* world = engine().system<eng::PhysicsWorld>();
   eng::Vec3 flat(delta.x, 0, delta.z);
@@ -103,7 +103,7 @@ void CharacterController::translateWorld(eng::Vec3 delta) {
     for (const eng::Vec3& origin : {centre, centre + side, centre - side}) {
       eng::RaycastHit hit;
       if (!world->raycast(origin, dir, length + kBodyReach, &hit, {.ignoreBody = body()}) || !hit.object) continue;
-      if (hit.object->compareTag("Static"))
+      if (hit.object->compareTag("Static") || hit.object->compareTag("Car"))
         allowed = std::min(allowed, std::max(0.0f, hit.distance - kBodyReach));
       else if (hit.object->compareTag("FruitShop"))
         allowed = std::min(allowed, std::max(0.0f, hit.distance - (hit.body ? kBodyReach : kTouchReach)));

@@ -4,7 +4,6 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "platform/ui/ScreenText.h"
-#include "session/GameplayManager.h"
 #include "session/PlayerPrefs.h"
 
 TaskHandler* TaskHandler::Instance() { return eng::lazyInstance<TaskHandler>(); }
@@ -52,12 +51,10 @@ int& TaskHandler::countRef(int slot) {
 int TaskHandler::count(int slot) const { return const_cast<TaskHandler*>(this)->countRef(slot); }
 
 void TaskHandler::SetToTask(int c) {
-  GameplayManager* gm = GameplayManager::Instance();
-  if (!gm) return;
   const int saved = currentTaskIndex;
   currentTaskIndex = c;
-  for (int slot = 0; slot < 4 && slot < static_cast<int>(gm->UIGUIText.size()); ++slot)
-    if (eng::GameObject* o = gm->UIGUIText[slot].get())
+  for (int slot = 0; slot < 4 && slot < static_cast<int>(targetTexts.size()); ++slot)
+    if (eng::GameObject* o = targetTexts[slot].get())
       if (auto* t = o->getComponent<eng::ui::ScreenText>()) t->text = "0 / " + std::to_string(target(slot));
   currentTaskIndex = saved;
 }

@@ -16,6 +16,8 @@ class TaskHandler : public eng::Component {
   std::vector<float> mTime;       ///< countdown seconds per task index
   std::vector<int> mFrist, mSecond, mThird, mFourth;  ///< slot targets per task index
   int mtFrist = 0, mtSecond = 0, mtThird = 0, mtFourth = 0;  ///< running counts
+  /// The texts that show each slot's target ("0 / N"), set by the session controller.
+  std::vector<eng::ObjectRef> targetTexts;
 
   void resetTask();
   int GetCurrentTaskIndex();

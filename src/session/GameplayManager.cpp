@@ -1,6 +1,8 @@
 // Session flow: start-up, states, the tutorial, pause, and the two endings.
 #include "session/GameplayManager.h"
 
+#include <algorithm>
+
 #include "camera_input/SmooothFollowCamera.h"
 #include "goals/AchievementAnimationScript.h"
 #include "goals/AchievementsHandler.h"
@@ -147,7 +149,10 @@ void GameplayManager::setJoystickInput(bool on) {
 
 void GameplayManager::SetToInGamePage() {
   if (isTimeTrial()) {
-    if (TaskHandler* t = TaskHandler::Instance()) t->resetTask();
+    if (TaskHandler* t = TaskHandler::Instance()) {
+      t->targetTexts.assign(UIGUIText.begin(), UIGUIText.begin() + std::min<size_t>(4, UIGUIText.size()));
+      t->resetTask();
+    }
     mGameState = eGAME_STATE::TaskState;
     eng::setActive(TaskPopUp, true);
   } else {

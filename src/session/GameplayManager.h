@@ -86,6 +86,9 @@ class GameplayManager : public eng::Component,
   /// E or a gamepad's south button: boards a vehicle standing near, or leaves the one driven.
   void BoardOrLeaveVehicle();
   void checkForEnablingCarButton();
+  /// A page that waits for the player is up (pause, endings, task, achievements list): the
+  /// boarding's delayed steps leave the state alone then.
+  bool pageHoldsSession() const;
   void HandleCharacterController(eGAME_CONTROLLER mController);
   eng::Routine EnableParticleForCarEnabling(float delaytime, eGAME_CONTROLLER controllerState);
   void showPlayerShadow(bool show);

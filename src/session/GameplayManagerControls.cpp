@@ -190,6 +190,19 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
 
 // ---- Vehicles.
 
+bool GameplayManager::pageHoldsSession() const {
+  switch (mGameState) {
+    case eGAME_STATE::PauseState:
+    case eGAME_STATE::GameOverState:
+    case eGAME_STATE::GameWinState:
+    case eGAME_STATE::ShowAchievement:
+    case eGAME_STATE::TaskState:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void GameplayManager::BoardOrLeaveVehicle() {
   if (_bChangingContoller) return;
   if (mGameContoller == eGAME_CONTROLLER::Character) {
@@ -206,6 +219,9 @@ void GameplayManager::checkForEnablingCarButton() {
     return;
   }
   if (_bChangingContoller) return;
+  // Boarding belongs to play: a touch on the pause page (or any other page) never boards, as the
+  // boarding's own state changes would leave that page up over a running session.
+  if (mGameState != eGAME_STATE::PlayState) return;
   GameObject* g = goat();
   if (!g) return;
   const eng::Vec3 at = g->transform().position();
@@ -214,7 +230,7 @@ void GameplayManager::checkForEnablingCarButton() {
   eGAME_CONTROLLER choice;
   if (mg_Car && toCar < 4.5f) {
     if (isTimeTrial() && PlayerPrefs::GetInt(PrefKeys::achievementBool(3)) == 0)
-      PlayerPrefs::SetInt(PrefKeys::achievementCurrent(3), PlayerPrefs::GetInt(PrefKeys::achievementCurrent(3)) + 1);
+      PlayerPrefs::SetInt(PrefKeys::achievementCurrent(3), saturatingAdd(PlayerPrefs::GetInt(PrefKeys::achievementCurrent(3)), 1));
     choice = eGAME_CONTROLLER::Car;
   } else if (toBike < 4.0f) {
     choice = eGAME_CONTROLLER::Bike;
@@ -269,9 +285,11 @@ eng::Routine GameplayManager::EnableParticleForCarEnabling(float delaytime, eGAM
   mGameContoller = controllerState;
   _bChangingContoller = false;
   showPlayerShadow(false);
-  // Boarding the car can unlock an achievement: its badge keeps its whole hold (the session waits
-  // in AchievementAnimation), and the camera change of the boarding follows once it has ended.
-  if (mGameState != eGAME_STATE::AchievementAnimation) mGameState = eGAME_STATE::CameraChangeState;
+  // A page that came up during the jump (pause, an ending) keeps its state: taking the session
+  // back to play under it would leave that page up over a running session. Boarding the car can
+  // also unlock an achievement: its badge keeps its whole hold (the session waits in
+  // AchievementAnimation), and the camera change of the boarding follows once it has ended.
+  if (!pageHoldsSession() && mGameState != eGAME_STATE::AchievementAnimation) mGameState = eGAME_STATE::CameraChangeState;
   CharacterController* c = CharacterController::Instance();
   if (controllerState == eGAME_CONTROLLER::Car || controllerState == eGAME_CONTROLLER::Bike) {
     GameObject* vehicle = (controllerState == eGAME_CONTROLLER::Car ? mg_Car : mg_Bike).get();
@@ -290,14 +308,17 @@ void GameplayManager::InvokeCarEnablingAnimationAfterDelay() {
     startRoutine(CameraChangeAfterBadge());
     return;
   }
-  mGameState = eGAME_STATE::CameraChangeState;
-  engine().time().timeScale = 0.75f;
+  // Under a page (paused, ended) the view is applied without the slow-motion change.
+  if (!pageHoldsSession()) {
+    mGameState = eGAME_STATE::CameraChangeState;
+    engine().time().timeScale = 0.75f;
+  }
   ChangeCamera();
 }
 
 eng::Routine GameplayManager::CameraChangeAfterBadge() {
   while (mGameState == eGAME_STATE::AchievementAnimation) co_await eng::nextFrame();
-  if (mGameState == eGAME_STATE::PlayState) InvokeCarEnablingAnimationAfterDelay();  // not once the session ended
+  InvokeCarEnablingAnimationAfterDelay();  // under a page that came up meanwhile: the view, no slow motion
 }
 
 void GameplayManager::ChangeCamera() {

@@ -84,7 +84,7 @@ bool locked(int achievement) { return PlayerPrefs::GetInt(PrefKeys::achievementB
 
 void advanceAchievement(int achievement) {
   const std::string key = PrefKeys::achievementCurrent(achievement);
-  PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key) + 1);
+  PlayerPrefs::SetInt(key, saturatingAdd(PlayerPrefs::GetInt(key), 1));
 }
 
 }  // namespace
@@ -99,8 +99,8 @@ void GameplayManager::storeScores() {
 }
 
 void GameplayManager::addPoints(int value) {
-  m_iCurrentScore += value;
-  m_iTotalScore += value;
+  m_iCurrentScore = saturatingAdd(m_iCurrentScore, value);
+  m_iTotalScore = saturatingAdd(m_iTotalScore, value);
   storeScores();
 }
 

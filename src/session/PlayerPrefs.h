@@ -3,6 +3,7 @@
 // PrefKeys entry.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,14 @@ class PlayerPrefs {
   static void SetInt(std::string_view key, int value);
   static bool HasKey(std::string_view key);
 };
+
+/// a + b held within int's range: stored scores and counters stop at the ends instead of wrapping.
+constexpr int saturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > INT32_MAX) return INT32_MAX;
+  if (sum < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(sum);
+}
 
 namespace PrefKeys {
 inline constexpr const char* IsPlayerPrefs = "IsPlayerPrefs";

@@ -76,6 +76,7 @@ TEST_F(Runner, BadFlagsAndScriptsFailBeforeTheFirstFrame) {
       {"--headless --screenshot x.png", "needs a window"},
       {"--headless --input " + path("bad.txt") + " --dump " + path("never.json"), "line 2: unknown event"},
       {"--headless --input " + path("missing.txt"), "cannot read input script"},
+      {"--headless --input " + path("") + " --dump " + path("never.json"), "is a directory"},
   };
   for (const auto& c : cases) {
     const Result r = runGame(c.args);

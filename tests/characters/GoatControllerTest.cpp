@@ -195,19 +195,25 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   EXPECT_TRUE(ownShadow->activeSelf());
 }
 
-TEST_F(Goat, RunningIntoAWallStopsAtItInsteadOfPassingThrough) {
+TEST_F(Goat, RunningIntoAWallOrATrafficCarStopsAtItInsteadOfPassingThrough) {
   startPlay();
-  eng::GameObject& wall = e().createObject("Wall");
-  wall.setTag("Static");
-  const eng::Vec3 ahead = t().position() + t().forward() * 6.0f;
-  wall.transform().setPositionAndRotation(ahead + eng::Vec3(0, 1, 0), t().rotation());
-  wall.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {8, 2, 0.3f}});
-  tick(2);
-  const eng::Vec3 from = t().position();
-  travel(1.0f, 0, 120);  // 41 m/s for two seconds
-  const float along = glm::dot(t().position() - from, glm::normalize(ahead - from));
-  EXPECT_LT(along, 6.0f - 0.15f) << "stopped before the wall";
-  EXPECT_GT(along, 4.5f) << "but walked right up to it";
+  eng::Vec3 ahead = t().position() + t().forward() * 6.0f;
+  for (const char* tag : {"Static", "Car"}) {
+    SCOPED_TRACE(tag);
+    eng::GameObject& wall = e().createObject("Wall");
+    wall.setTag(tag);
+    wall.transform().setPositionAndRotation(ahead + eng::Vec3(0, 1, 0), t().rotation());
+    wall.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {8, 2, 0.3f}});
+    tick(2);
+    const eng::Vec3 from = t().position();
+    travel(1.0f, 0, 120);  // 41 m/s for two seconds
+    const float along = glm::dot(t().position() - from, glm::normalize(ahead - from));
+    EXPECT_LT(along, glm::length(ahead - from) - 0.15f) << "stopped before it";
+    EXPECT_GT(along, glm::length(ahead - from) - 1.5f) << "but walked right up to it";
+    e().destroy(wall);
+    tick(2);
+    ahead = t().position() + t().forward() * 6.0f;
+  }
 }
 
 TEST_F(Goat, TheBikeDoesNotCountTowardsTheCarAchievement) {
@@ -221,4 +227,36 @@ TEST_F(Goat, TheBikeDoesNotCountTowardsTheCarAchievement) {
   EXPECT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Bike; }, 120));
   e().input().touchUp(3);
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 0);
+}
+
+TEST_F(Goat, NoBoardingWhileThePausePageIsUpAndAPauseDuringTheJumpStaysPaused) {
+  // Pausing before the finger (no boarding at all) and just after the boarding began (the jump
+  // is under way): either way the pause page stays up, with the session paused, until closed.
+  PlayerPrefs::SetInt(PrefKeys::achievementBool(3), 1);  // no unlock animation for the boarding
+  for (bool pauseFirst : {true, false}) {
+    startPlay();
+    eng::GameObject* car = gm()->mg_Car.get();
+    ASSERT_TRUE(car);
+    t().setPosition(car->transform().position() + eng::Vec3(1.5f, 0, -1));
+    tick(2);
+    if (pauseFirst) key(eng::Key::Escape);
+    e().input().touchDown(3, {640, 400});
+    tick(2);
+    e().input().touchUp(3);
+    EXPECT_EQ(gm()->_bChangingContoller, !pauseFirst);
+    if (!pauseFirst) key(eng::Key::Escape);
+    ASSERT_EQ(state(), eGAME_STATE::PauseState) << pauseFirst;
+    seconds(3);
+    EXPECT_EQ(state(), eGAME_STATE::PauseState) << pauseFirst;
+    EXPECT_TRUE(shown("PausePage")) << pauseFirst;
+    EXPECT_EQ(e().time().timeScale, 1.0f) << pauseFirst;
+    if (pauseFirst) {
+      EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
+      EXPECT_FALSE(shown("CarEnableButton"));
+    }
+    ASSERT_TRUE(tap("pause_Close"));
+    EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && !shown("PausePage"); }, 300)) << pauseFirst;
+    EXPECT_TRUE(shown("InGameUI"));
+    e().loadSceneNow("GoatSelectionScene");
+  }
 }

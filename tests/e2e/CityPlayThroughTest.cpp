@@ -10,9 +10,9 @@ namespace {
 
 class CityPlayThrough : public PlayFixture {
  protected:
-  void SetUp() override {
-    PlayFixture::SetUp();
+  void start(int taskIndex = 0) {
     PlayerPrefs::SetInt("tutorialIndex", 1);
+    PlayerPrefs::SetInt("taskIndex", taskIndex);
     play("city", "timetrial", 1);
     key(eng::Key::Escape);
   }
@@ -23,6 +23,7 @@ class CityPlayThrough : public PlayFixture {
 }  // namespace
 
 TEST_F(CityPlayThrough, EveryTaskKindOfTheCitySmashesAndCounts) {
+  start();
   ASSERT_EQ(state(), eGAME_STATE::PlayState);
   const struct {
     eOBJECT_TYPE kind;
@@ -41,6 +42,7 @@ TEST_F(CityPlayThrough, EveryTaskKindOfTheCitySmashesAndCounts) {
 TEST_F(CityPlayThrough, TheCarRamsATrafficCarOnceThenDrivesIntoTheHarbour) {
   // Boarding's achievement already unlocked: no badge hold, so the traffic is where this run expects it.
   PlayerPrefs::SetInt(PrefKeys::achievementBool(3), 1);
+  start();
   eng::GameObject& car = board();
   // Head-on in the lane of the nearest traffic car that is driving.
   CarAIMovementController* target = nullptr;
@@ -65,4 +67,21 @@ TEST_F(CityPlayThrough, TheCarRamsATrafficCarOnceThenDrivesIntoTheHarbour) {
   seconds(1.1f);
   EXPECT_TRUE(shown("TimeOut"));
   EXPECT_FALSE(car.getComponent<VehicleDrivingController>()->enabled());
+}
+
+// The tasks with the largest targets of each slot (5 bicycles, 4 barricades, 4 traffic lights,
+// 5 street lamps between them) are won on foot with the city's own objects.
+TEST_F(CityPlayThrough, TheLargestTasksAreWonWithTheCitysObjects) {
+  const eOBJECT_TYPE kinds[4] = {eOBJECT_TYPE::CITY_BICYCLE, eOBJECT_TYPE::CITY_BARRICADE, eOBJECT_TYPE::CITY_TRAFFICLIGHT,
+                                 eOBJECT_TYPE::CITY_STREETLAMP};
+  for (int taskIndex : {6, 7, 3}) {
+    SCOPED_TRACE(taskIndex);
+    start(taskIndex);
+    ASSERT_EQ(state(), eGAME_STATE::PlayState);
+    TaskHandler* task = TaskHandler::Instance();
+    for (int slot = 0; slot < 4 && state() == eGAME_STATE::PlayState; ++slot)
+      while (task->TASK[slot] == "0" && state() == eGAME_STATE::PlayState) ASSERT_TRUE(smash(kinds[slot])) << "slot " << slot;
+    EXPECT_EQ(state(), eGAME_STATE::GameWinState);
+    EXPECT_GT(gm()->levelCompleteTimer, 0) << "with time to spare";
+  }
 }

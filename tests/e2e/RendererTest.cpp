@@ -27,6 +27,9 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// Under the sanitizers the allocator is theirs: replacing it would hand memory that the GL driver
+// allocated with one allocator to the other, so the counting is compiled out there.
+#ifndef HC_SANITIZE
 void* operator new(std::size_t n) {
   if (gCounting) ++gAllocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -34,6 +37,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -88,6 +92,9 @@ TEST_F(GpuScene, IdenticalPropsCostOneCallUnlessInstancingIsOff) {
 }
 
 TEST_F(GpuScene, RunningFrameAllocatesNothing) {
+#ifdef HC_SANITIZE
+  GTEST_SKIP() << "allocations are not counted under the sanitizers (they own the allocator)";
+#endif
   engine->createObject("sun").addComponent<eng::Light>().transform().setEulerAngles({50, 30, 0});
   const eng::MeshPtr crate = eng::meshes::box();
   const eng::MaterialPtr wood = eng::makeMaterial();

@@ -158,3 +158,26 @@ TEST_F(Scoring, HitShakesTheCameraUnlessTurnedOffAndBurstsDust) {
     EXPECT_EQ(e().find(HitFeedback::kBurstTemplate), nullptr) << "gone once settled";
   }
 }
+
+TEST_F(Scoring, BankAndCountersStopAtTheTopInsteadOfWrapping) {
+  // A bank and counters a hit away from the largest int: every way of scoring holds them there.
+  const int top = INT32_MAX;
+  const struct { const char* what; std::function<void(GameplayManager&)> score; int achievement; } ways[] = {
+      {"object", [](GameplayManager& g) { g.getScoringValueBasedOnObjHit(eOBJECT_TYPE::FRUIT_SHOP); }, 4},
+      {"car", [](GameplayManager& g) { g.ScoringForCarAndHumanHit(true); }, 8},
+      {"pedestrian", [](GameplayManager& g) { g.ScoringForCarAndHumanHit(false); }, 9},
+      {"goat", [](GameplayManager& g) { g.ScoringForGoatCollsion(); }, 9},
+  };
+  startPlay();
+  for (const auto& w : ways) {
+    gm()->m_iTotalScore = top - 3;
+    gm()->m_iCurrentScore = top - 3;
+    PlayerPrefs::SetInt(PrefKeys::achievementCurrent(w.achievement), top);
+    w.score(*gm());
+    EXPECT_EQ(gm()->m_iTotalScore, top) << w.what;
+    EXPECT_EQ(gm()->m_iCurrentScore, top) << w.what;
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalScoreInGame"), top) << w.what;
+    EXPECT_EQ(cur(w.achievement), top) << w.what;
+  }
+  EXPECT_EQ(saturatingAdd(INT32_MIN + 1, -5), INT32_MIN);
+}

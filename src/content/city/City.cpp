@@ -2,6 +2,7 @@
 // the respawn queue with its templates, and the scene's light and render settings.
 #include "content/city/City.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/city/CityParts.h"

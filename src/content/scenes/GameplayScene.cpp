@@ -35,6 +35,7 @@
 #include "ui/SoundHandler.h"
 #include "ui/mute.h"
 #include "world/GoatCollisionController.h"
+#include "world/KillDepthGuard.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -503,6 +504,9 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   gm.MobileJoystick = hud.joystick;
   gm.mg_Car = car;
   if (bike) gm.mg_Bike = *bike;
+  auto& floorGuard = managerObj.addComponent<KillDepthGuard>();
+  floorGuard.mg_Car = car;
+  if (bike) floorGuard.mg_Bike = *bike;
   gm.UIGUIText = texts;
   gm._3DScoringText = &scoreTextTemplate(e);
   hitBurstTemplate(e);

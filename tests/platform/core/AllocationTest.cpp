@@ -12,6 +12,9 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// Under the sanitizers the allocator is theirs (and system libraries such as the GL driver mix
+// their own allocations with ours), so the counting allocator is compiled out there.
+#ifndef HC_SANITIZE
 void* operator new(std::size_t n) {
   if (gCounting) ++gAllocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -29,6 +32,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
 
 namespace {
 struct Spinner : eng::Component {
@@ -39,6 +43,9 @@ struct Spinner : eng::Component {
 }  // namespace
 
 TEST(Allocation, RunningFramesDoNotAllocate) {
+#ifdef HC_SANITIZE
+  GTEST_SKIP() << "allocations are not counted under the sanitizers (they own the allocator)";
+#endif
   eng::EngineConfig cfg;
   cfg.echoLog = false;
   eng::Engine e(cfg);
