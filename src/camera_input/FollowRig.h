@@ -16,6 +16,7 @@ namespace followrig {
 
 struct Trail {
   float distance, height, heightDamping, rotationDamping;
+  float yawOffset = 0;  ///< degrees added to the target's yaw (the player orbiting the camera)
 };
 
 /// Damping factors above 1 a frame are clamped to 1.

@@ -1,9 +1,13 @@
 #include "camera_input/SmooothFollowCamera.h"
 
+#include <algorithm>
+
 #include "camera_input/FollowRig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "session/GameOptions.h"
 #include "session/GlobalVariables.h"
 #include "session/eGAME_STATE.h"
 
@@ -24,7 +28,14 @@ void SmooothFollowCamera::lateUpdate() {
     if (eng::GameObject* back = MoveBackPos.get())
       cam.setPosition(eng::lerpClamped(cam.position(), back->transform().position(), 5 * dt));
   } else {
-    followrig::trail(cam, t->transform(), targetPos, {distance, height, heightDamping, rotationDamping}, dt);
+    // The right stick or a right-button mouse drag swings the camera round the goat; let go and it
+    // settles back behind.
+    const float orbit = engine().input().axis("CameraOrbit") * (GameOptions::invertCamera() ? -1.0f : 1.0f);
+    if (orbit != 0)
+      orbitYaw_ = std::clamp(orbitYaw_ + orbit * kOrbitSpeed * dt, -kOrbitLimit, kOrbitLimit);
+    else
+      orbitYaw_ -= orbitYaw_ * eng::clamp01(kOrbitReturn * dt);
+    followrig::trail(cam, t->transform(), targetPos, {distance, height, heightDamping, rotationDamping, orbitYaw_}, dt);
   }
 
   rigPosition_ = cam.position();

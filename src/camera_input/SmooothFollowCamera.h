@@ -27,6 +27,12 @@ class SmooothFollowCamera : public eng::Component {
 
   const followrig::Clearance& clearance() const { return clearance_; }
 
+  /// Orbiting by the "CameraOrbit" axis (right stick, right-button mouse drag), reversed by the
+  /// invert-camera option: degrees per second at full tilt, the furthest swing, and how fast the
+  /// camera settles back behind once let go (share per second).
+  static constexpr float kOrbitSpeed = 120, kOrbitLimit = 150, kOrbitReturn = 1.5f;
+  float orbitYaw() const { return orbitYaw_; }
+
  private:
   followrig::Clearance clearance_;
   // Where the rig alone would put the camera, and where it was put: the rig eases from its own
@@ -34,4 +40,5 @@ class SmooothFollowCamera : public eng::Component {
   eng::Vec3 rigPosition_{0}, placed_{0};
   bool placedOnce_ = false;
   float shakeLeft_ = 0, shakeStrength_ = 0;
+  float orbitYaw_ = 0;
 };

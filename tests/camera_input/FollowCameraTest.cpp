@@ -7,6 +7,8 @@
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/input/Input.h"
+#include "session/GameOptions.h"
 #include "session/GlobalVariables.h"
 #include "session/GameplayManager.h"
 
@@ -146,4 +148,22 @@ TEST(FollowCameraClearance, PulledInFrontOfSolidSceneryAndEasedBackOut) {
     EXPECT_NEAR(cam.transform().position().y, 2, 0.05f) << "the trailing height survived the pull";
     EXPECT_FALSE(cam.clearance().pulledIn());
   }
+}
+
+// The orbit axis swings the trailing camera round the look-at point (the other way with the
+// invert-camera option); let go, it settles back behind.
+TEST_F(FollowCamera, OrbitSwingsTheCameraRoundAndLetsItSettleBack) {
+  for (const bool inverted : {false, true}) {
+    SCOPED_TRACE(inverted ? "inverted" : "normal");
+    GameOptions::setInvertCamera(inverted);
+    frames(30);
+    e->input().virtualAxis("CameraOrbit").set("test", 1);
+    frames(15);  // half a second at full tilt
+    e->input().virtualAxis("CameraOrbit").set("test", 0);
+    const float swung = eng::deltaAngle(0, camYaw());
+    EXPECT_GT(inverted ? -swung : swung, 20) << "swung round";
+    frames(150);
+    EXPECT_NEAR(eng::deltaAngle(0, camYaw()), 0, 1.5f) << "back behind";
+  }
+  GameOptions::setInvertCamera(false);
 }

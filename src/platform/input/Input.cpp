@@ -58,6 +58,7 @@ Input::Input() {
   virtualAxis("Vertical");
   virtualButton("Jump");
   virtualButton("Board");
+  virtualAxis("CameraOrbit");
 }
 
 void Input::press(State& s, bool down) {
