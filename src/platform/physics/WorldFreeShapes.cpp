@@ -105,8 +105,12 @@ void WorldImpl::placeStandalone(Collider& c) {
     o.setWorldTransform(toBt(p.position, p.rotation));
     world.updateSingleAabb(&o);
   }
-  wakeAround(lo, hi);
-  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  // What rested against it where it was or touches it where it is now: one query over both boxes
+  // (a collider carried along moves a little each step, so the two mostly overlap).
+  btVector3 lo2, hi2;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo2, hi2);
+  lo.setMin(lo2);
+  hi.setMax(hi2);
   wakeAround(lo, hi);
 }
 

@@ -149,7 +149,9 @@ void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos,
 
 void DrawList::mergeSmallBatches() {
   auto small = [](const DrawBatch& b) {
-    return !b.blended && b.count <= kMergeCountLimit && b.mesh->vertexCount() <= kMergeVertexLimit &&
+    // A static cell whose CPU copy was dropped has no vertices here: it is never merged again.
+    return !b.blended && b.count <= kMergeCountLimit && b.mesh->vertexCount() > 0 &&
+           b.mesh->vertexCount() <= kMergeVertexLimit &&
            b.mesh->normals.size() == b.mesh->vertexCount();
   };
   auto sameSurface = [](const DrawBatch& a, const DrawBatch& b) {

@@ -99,8 +99,9 @@ bool GlDevice::init() {
       if (p) glDeleteProgram(p);
     return fail(error);
   }
-  for (auto [prog, id] : {std::pair{&surface_, surf}, std::pair{&surfaceAlpha_, surfA}}) {
+  for (auto [prog, linked] : {std::pair{&surface_, surf}, std::pair{&surfaceAlpha_, surfA}}) {
     SurfaceProgram& p = *prog;
+    const GLuint id = linked;  // a plain local: lambdas may not capture structured bindings in clang 14
     p.id = id;
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
     p.viewProj = u("uViewProj"), p.shadowMatrix = u("uShadowMatrix"), p.shadowNormalOffset = u("uShadowNormalOffset");

@@ -69,6 +69,9 @@ class GlDevice {
   void drawParticles(const std::vector<ParticleInstance>& billboards, const std::vector<ParticleInstance>& cubes,
                      const ParticleFrame& frame, RenderStats& stats);
 
+  /// Uploads a mesh now (if the GPU is ready); true when the GPU holds it afterwards.
+  bool upload(const Mesh& mesh) { return ready() && gpuMesh(mesh) != nullptr; }
+
  private:
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;

@@ -76,4 +76,13 @@ std::vector<uint64_t>& retiredMeshes() {
 }
 }  // namespace detail
 
+void Mesh::dropCpuCopy() {
+  droppedTriangles_ = triangleCount();
+  std::vector<Vec3>().swap(positions);
+  std::vector<Vec3>().swap(normals);
+  std::vector<Color>().swap(colors);
+  std::vector<Vec2>().swap(uvs);
+  std::vector<uint32_t>().swap(indices);
+}
+
 }  // namespace eng

@@ -46,7 +46,7 @@ class Mesh {
   std::vector<uint32_t> indices;
 
   size_t vertexCount() const { return positions.size(); }
-  size_t triangleCount() const { return indices.size() / 3; }
+  size_t triangleCount() const { return indices.empty() ? droppedTriangles_ : indices.size() / 3; }
   bool wideIndices() const { return positions.size() > 65535; }
   const Bounds& bounds() const { return bounds_; }
 
@@ -63,12 +63,17 @@ class Mesh {
   uint32_t version() const { return version_; }
   /// Set by the GL backend once it holds buffers for this mesh.
   void markGpuResident() const { gpuResident_ = true; }
+  bool gpuResident() const { return gpuResident_; }
+  /// Frees the arrays of a mesh the GPU holds and that will not change again; triangleCount() still
+  /// tells its size. Whoever owns it rebuilds it should the context be lost.
+  void dropCpuCopy();
 
  private:
   Bounds bounds_;
   uint64_t uid_ = nextUid();
   uint32_t version_ = 1;
   mutable bool gpuResident_ = false;
+  size_t droppedTriangles_ = 0;
   static uint64_t nextUid();
 };
 

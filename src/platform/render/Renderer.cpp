@@ -63,17 +63,20 @@ struct Renderer::Scratch {
   std::vector<ParticleInstance> billboards, cubes;
 };
 
-Renderer::Renderer(Engine& engine, bool withGpu) : engine_(engine), static_(std::make_unique<StaticBatches>()) {
+Renderer::Renderer(Engine& engine, bool withGpu) : engine_(engine) {
   if (withGpu) {
     device_ = std::make_unique<GlDevice>();
     scratch_ = std::make_unique<Scratch>();
   }
+  static_ = std::make_unique<StaticBatches>(
+      [this](const Mesh& m) { return device_ && device_->upload(m); });
 }
 
 Renderer::~Renderer() = default;
 
 void Renderer::contextLost() {
   if (device_) device_->forget();
+  static_->rebuildAll();  // their CPU copies were dropped once uploaded
   Texture::contextLost();
 }
 

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/core/Engine.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 
@@ -25,7 +26,7 @@ struct StaticBatches::Group {
   float drawDistance = 0, shadowDistance = 0;
 };
 
-StaticBatches::StaticBatches() = default;
+StaticBatches::StaticBatches(Uploader upload) : upload_(std::move(upload)) {}
 StaticBatches::~StaticBatches() {
   // Sources that outlive the renderer are drawn on their own again.
   for (auto& g : groups_)
@@ -143,6 +144,10 @@ void StaticBatches::rebuild(Group& g, size_t cell) {
   }
   mesh->changed();
   out.bounds = mesh->bounds();
+  // Nothing reads the arrays once uploaded: the version stays, so no upload comes again. A cell
+  // small enough to join the small meshes merged each frame keeps its copy for that.
+  if (!g.sources.empty() && upload_ && upload_(*mesh) && mesh->vertexCount() > DrawList::kMergeVertexLimit)
+    mesh->dropCpuCopy();
   out.mesh = g.sources.empty() ? nullptr : std::move(mesh);
 }
 
@@ -182,6 +187,10 @@ void StaticBatches::refresh() {
   }
   groups_.resize(w);
   cells_.resize(w);
+}
+
+void StaticBatches::rebuildAll() {
+  for (size_t i = 0; i < groups_.size(); ++i) rebuild(*groups_[i], i);
 }
 
 int mergeStatic(Engine& engine, GameObject& root, const StaticMergeDef& def) {

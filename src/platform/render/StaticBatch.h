@@ -7,6 +7,7 @@
 // changes what is seen. Without a GPU nothing is merged.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,12 +53,18 @@ struct StaticCell {
 /// The merged cells of one engine, kept by its renderer.
 class StaticBatches {
  public:
-  StaticBatches();
+  /// Puts a built cell on the GPU; true when it is there, and the cell's CPU copy is then freed
+  /// at once (the sources keep what a rebuild needs), so no more than one copy is held at a time.
+  using Uploader = std::function<bool(const Mesh&)>;
+
+  explicit StaticBatches(Uploader upload = {});
   ~StaticBatches();
   /// Takes the sources into cells (see mergeStatic).
   int merge(GameObject& root, const StaticMergeDef& def);
   /// Ejects sources that changed since they were merged and rebuilds their cells; drops empty cells.
   void refresh();
+  /// The GPU copies are gone: every cell is built again from its sources.
+  void rebuildAll();
   const std::vector<StaticCell>& cells() const { return cells_; }
   size_t sourceCount() const;
 
@@ -65,6 +72,7 @@ class StaticBatches {
   struct Source;
   struct Group;
   void rebuild(Group& g, size_t cell);
+  Uploader upload_;
   std::vector<std::unique_ptr<Group>> groups_;
   std::vector<StaticCell> cells_;  // one per group, same order
 };
