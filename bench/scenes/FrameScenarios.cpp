@@ -5,7 +5,8 @@
 //                                        calls and triangles (main and shadow pass together)
 //
 // Scenarios: village_idle, city_idle (the goat stands still), smash (a minute of running at the
-// nearest intact smashable), worst (every smashable broken, 30 ragdolls, the player's car driven).
+// nearest intact smashable), worst (the city with its traffic: every smashable broken, 30 ragdolls,
+// the player's car driven).
 //
 // Under `valgrind --tool=callgrind --collect-atstart=no --toggle-collect='eng::Engine::tick(float)'`
 // the counters are zeroed after the warm-up and dumped after the measured frames, so the dump holds
@@ -49,7 +50,7 @@ constexpr Scenario kScenarios[] = {
     {"village_idle", "village", 600},
     {"city_idle", "city", 600},
     {"smash", "village", 3600},
-    {"worst", "village", 300},
+    {"worst", "city", 300},
 };
 
 struct RenderPeak {
@@ -160,11 +161,16 @@ class Run {
   void breakEverything() {
     eng::GameObject* g = goat();
     const eng::Vec3 at = g ? g->transform().position() : eng::Vec3(0);
+    int smashed = 0;
     for (ObjectID* id : e().findComponents<ObjectID>()) {
       for (const eng::ObjectRef& piece : id->objChildren) {
         if (!piece) continue;
+        ++smashed;
         const smash::Case rule{.push = {.kind = smash::Push::Impulse, .amount = 2, .direction = {0, 1, 0}}};
-        smash::smashVillage(*piece.get(), rule, {0, 0, 0}, 10);
+        if (std::strcmp(scenario_.theme, "city") == 0)
+          smash::smashCity(*piece.get(), rule.push, {0, 0, 0});
+        else
+          smash::smashVillage(*piece.get(), rule, {0, 0, 0}, 10);
         break;
       }
     }
@@ -190,6 +196,9 @@ class Run {
     }
     if (GameplayManager* gm = GameplayManager::Instance()) gm->HandleCharacterController(eGAME_CONTROLLER::Car);
     for (int i = 0; i < 180; ++i) tick();
+    std::printf("PREPARED %s: %d smashables broken, %d limp, driving %s\n", scenario_.name, smashed,
+                limp, GameplayManager::Instance() &&
+                        GameplayManager::Instance()->mGameContoller == eGAME_CONTROLLER::Car ? "the car" : "nothing");
   }
 
   const Scenario& scenario_;

@@ -127,6 +127,7 @@ int run(const std::vector<std::string>& args) {
       return 1;
     }
     engine.setScreenSize(window->drawableWidth(), window->drawableHeight());
+    window->setScripted(!opt.inputScript.empty());
   }
   eng::installPlatform(engine, {.gpu = window != nullptr, .audioDevice = window != nullptr, .font = opt.font});
   eng::UrlOpener::setHeadless(opt.headless);

@@ -43,6 +43,28 @@ eng::Key keyOf(SDL_Scancode sc) {
   }
 }
 
+// Events that come from the person at the desktop rather than from the system.
+bool isPlayerEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_CONTROLLERDEVICEADDED:
+      return true;
+    case SDL_WINDOWEVENT:
+      return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+             e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
@@ -205,6 +227,9 @@ void Window::pumpEvents(eng::Engine& engine) {
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // A scripted run's only player is its script: the desktop's pointer, keys, pads and focus
+    // changes never reach it, so a window replays a script as a headless run does.
+    if (scripted_ && isPlayerEvent(e)) continue;
     switch (e.type) {
       case SDL_QUIT:
       case SDL_APP_TERMINATING:
@@ -309,9 +334,11 @@ void Window::pumpEvents(eng::Engine& engine) {
         break;
     }
   }
-  feedPads(engine);
-  // Dragging with the right mouse button orbits the camera: 40 pixels a frame is full speed.
-  in.virtualAxis("CameraOrbit").set("mouse", std::clamp(orbitDrag_ / 40.0f, -1.0f, 1.0f));
+  if (!scripted_) {
+    feedPads(engine);
+    // Dragging with the right mouse button orbits the camera: 40 pixels a frame is full speed.
+    in.virtualAxis("CameraOrbit").set("mouse", std::clamp(orbitDrag_ / 40.0f, -1.0f, 1.0f));
+  }
   orbitDrag_ = 0;
   if (engine.keepScreenAwake() == static_cast<bool>(SDL_IsScreenSaverEnabled()))
     engine.keepScreenAwake() ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();

@@ -39,6 +39,9 @@ class Window {
   void waitEvent(int ms);
   void present();
 
+  /// A scripted run (--input): input, pads and focus changes from the desktop are ignored, so the
+  /// script alone plays, as in a headless run. Quit, resizes and the app lifecycle still apply.
+  void setScripted(bool on) { scripted_ = on; }
   bool quitRequested() const { return quit_; }
   /// True once after the GL context had to be made again (the renderer must rebuild).
   bool takeContextLost();
@@ -66,6 +69,7 @@ class Window {
   int samples_ = 0;
   bool wantMsaa_ = true, wantVsync_ = true;
   bool contextLost_ = false;
+  bool scripted_ = false;
   bool focusLost_ = false, minimized_ = false, background_ = false;
   bool mouseTouching_ = false;        // the left button acts as finger 0
   std::vector<long long> fingers_;    // SDL finger of each of our finger ids (-1: free)

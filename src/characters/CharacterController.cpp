@@ -322,9 +322,33 @@ void CharacterController::DisableCarDrivingAnimation() {
   if (GameplayManager* gm = GameplayManager::Instance()) {
     eng::GameObject* vehicle =
         (gm->mGameContoller == eGAME_CONTROLLER::Car ? gm->mg_Car : gm->mg_Bike).get();
-    // Always set down towards world +Z, whichever way the vehicle faces.
-    if (vehicle) transform().setPosition(vehicle->transform().position() + eng::Vec3(0, 0, 10));
+    if (vehicle) transform().setPosition(setDownSpot(*vehicle));
   }
+}
+
+eng::Vec3 CharacterController::setDownSpot(const eng::GameObject& vehicle) const {
+  // 10 units towards world +Z, whichever way the vehicle faces. Where that spot lies inside a
+  // building, over no ground (a car down the construction pit) or in water or a fail zone (a car
+  // stopped just south of the fountain), the goat would be stuck in a wall, drop out of the world
+  // or lose the session for stepping out: then the first clear spot 10 units towards -Z, +X or -X
+  // is taken instead, and the vehicle's roof when none of them is clear.
+  const eng::Vec3 at = vehicle.transform().position();
+  eng::PhysicsWorld* world = engine().system<eng::PhysicsWorld>();
+  if (!world) return at + eng::Vec3(0, 0, 10);
+  const eng::RigidBody* vehicleBody = vehicle.getComponent<eng::RigidBody>();
+  auto clear = [&](eng::Vec3 spot) {
+    std::vector<eng::Collider*> inside;
+    world->overlapSphere(spot + eng::Vec3(0, 0.6f, 0), 0.45f, inside, {.hitTriggers = true, .ignoreBody = vehicleBody});
+    for (eng::Collider* c : inside) {
+      const eng::GameObject& o = c->gameObject();
+      if (o.compareTag("Static") || o.compareTag("Water") || o.compareTag("LevelFailTrigger") || o.compareTag("Car")) return false;
+    }
+    eng::RaycastHit ground;
+    return world->raycast(spot + eng::Vec3(0, 1.5f, 0), {0, -1, 0}, 3, &ground, {.ignoreBody = vehicleBody});
+  };
+  for (const eng::Vec3& offset : {eng::Vec3(0, 0, 10), eng::Vec3(0, 0, -10), eng::Vec3(10, 0, 0), eng::Vec3(-10, 0, 0)})
+    if (clear(at + offset)) return at + offset;
+  return at + eng::Vec3(0, 2, 0);
 }
 
 void CharacterController::inspect(eng::Inspector& out) const {

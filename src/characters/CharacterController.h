@@ -86,4 +86,6 @@ class CharacterController : public eng::Component {
   void playAt(const std::string& clip, float speed);
   void showDust(bool on);
   eng::RigidBody* body() const;
+  /// Where the goat is set down on leaving the vehicle at `vehicleAt`.
+  eng::Vec3 setDownSpot(const eng::GameObject& vehicle) const;
 };

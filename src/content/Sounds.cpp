@@ -135,4 +135,33 @@ AudioClipPtr achievementJingle() {
   });
 }
 
+AudioClipPtr ambientLoop() {
+  static AudioClipPtr c;
+  return cached(c, [] {
+    // C, A minor, F, G: each chord three seconds, swelling in and out so the loop joins softly.
+    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    const float len = 3.0f;
+    Buffer b = silence(len * 4);
+    for (int i = 0; i < 4; ++i) {
+      std::vector<Buffer> voices;
+      for (int k = 0; k < 3; ++k)
+        voices.push_back(tone({.wave = Wave::Sine, .frequency = noteHz(chords[i][k]), .duration = len,
+                               .amplitude = 0.12f, .vibratoHz = 4.5f, .vibratoDepth = 0.002f}));
+      voices.push_back(tone({.wave = Wave::Triangle, .frequency = noteHz(chords[i][0] - 12), .duration = len,
+                             .amplitude = 0.1f}));
+      mixInto(b, shaped(mix(voices), {.attack = 0.7f, .decay = 0.4f, .sustain = 0.8f, .release = 0.9f}),
+              len * static_cast<float>(i));
+    }
+    // A few bell notes on top.
+    const Buffer bells = melody({{noteHz(79), 1.5f}, {noteHz(76), 1.5f}, {noteHz(72), 3.0f}, {0, 1.5f},
+                                 {noteHz(74), 1.5f}, {noteHz(71), 3.0f}},
+                                {.wave = Wave::Sine, .amplitude = 0.07f},
+                                {.attack = 0.01f, .decay = 0.6f, .sustain = 0.2f, .release = 0.5f});
+    mixInto(b, bells, 0);
+    lowPass(b, 3000);
+    normalize(b, 0.5f);
+    return toClip(b, "AmbientLoop");
+  });
+}
+
 }  // namespace content::sounds

@@ -14,5 +14,8 @@ eng::AudioClipPtr onHit();
 eng::AudioClipPtr goatNoise();
 eng::AudioClipPtr walk();
 eng::AudioClipPtr achievementJingle();
+/// A quiet pad of four chords, twelve seconds, that loops without a seam: the menu's and the
+/// sessions' music.
+eng::AudioClipPtr ambientLoop();
 
 }  // namespace content::sounds

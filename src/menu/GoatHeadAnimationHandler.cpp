@@ -61,6 +61,7 @@ void GoatHeadAnimationHandler::onDestroy() { gMenuHead.clearIf(this); }
 void GoatHeadAnimationHandler::start() {
   m_Animator = gameObject().getComponentInChildren<eng::Animator>(true);
   if (eng::Animator* a = m_Animator.get()) a->setEnabled(false);
+  showRenderers(false);  // out of sight until the menu page brings it in
 }
 
 void GoatHeadAnimationHandler::onIdleChanged() {

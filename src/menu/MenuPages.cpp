@@ -123,17 +123,6 @@ void MenuButtonsHandler::disableHeadAniamtor() {
 
 void MenuButtonsHandler::disableTouch() { GV::g_bIsAnimationAvaliable = false; }
 
-void MenuButtonsHandler::onApplicationQuit() {
-  PlayerPrefs::SetInt(PrefKeys::ISGameStart, 0);
-  PlayerPrefs::SetInt(PrefKeys::ISGameStart_Camera, 0);
-}
-
-// Going to the background may be for good on a phone (it can be closed from there without
-// another call), so the next launch's long opening is prepared then as well.
-void MenuButtonsHandler::onApplicationPause(bool paused) {
-  if (paused) onApplicationQuit();
-}
-
 void MenuButtonsHandler::inspect(eng::Inspector& out) const { out.field("f_delay", f_delay); }
 
 // ---- Settings page ------------------------------------------------------------------------------

@@ -23,8 +23,6 @@ class MenuButtonsHandler : public eng::Component {
 
   void awake() override;
   void onEnable() override;
-  void onApplicationQuit() override;
-  void onApplicationPause(bool paused) override;
   void inspect(eng::Inspector& out) const override;
 };
 

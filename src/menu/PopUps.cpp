@@ -27,6 +27,9 @@ void PopUpBase::EntryAnimation() {
   if (GameObject* o = l.overlay->get()) tw::fadeTo(*o, 0.6f, {.time = 0.5f});
   if (GameObject* p = l.panel->get())
     tw::moveTo(*p, {0.25f, 0.28f, 101}, {.time = 0.35f, .delay = 0.1f, .ease = tw::Ease::easeOutBack});
+  for (size_t i = 0; i < mc_Content.size() && i < mc_ContentShown.size(); ++i)
+    if (GameObject* c = mc_Content[i].get())
+      tw::moveTo(*c, mc_ContentShown[i], {.time = 0.35f, .delay = 0.1f, .ease = tw::Ease::easeOutBack});
   if (GameObject* b = l.first->get())
     tw::moveTo(*b, {l.firstX, l.firstY, 102}, {.time = 0.35f, .delay = l.firstDelay, .ease = tw::Ease::easeOutBack});
   if (GameObject* b = l.second->get())
@@ -40,6 +43,8 @@ void PopUpBase::ExitAnimation() {
   const tw::Options out{.time = 0.35f, .delay = 0.1f, .ease = tw::Ease::easeOutBack};
   if (GameObject* p = l.panel->get()) tw::moveTo(*p, {0.25f, -1.5f, 101}, out);
   if (GameObject* b = l.first->get()) tw::moveTo(*b, {l.firstX, -1.5f, 102}, out);
+  for (size_t i = 0; i < mc_Content.size() && i < mc_ContentShown.size(); ++i)
+    if (GameObject* c = mc_Content[i].get()) tw::moveTo(*c, {mc_ContentShown[i].x, -1.5f, mc_ContentShown[i].z}, out);
   tw::Options last = out;
   eng::Ref<PopUpBase> self(this);
   last.onComplete = [self] {

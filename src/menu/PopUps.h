@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -14,6 +15,10 @@ class PopUpBase : public eng::Component {
   void OnExitAnimationComplete();
   /// Press feedback on a button (adds the feedback component when missing).
   static void OnButtonClick(const eng::ObjectRef& button);
+
+  /// Texts and pictures on the panel: they slide in and out with it, each to its own place.
+  std::vector<eng::ObjectRef> mc_Content;
+  std::vector<eng::Vec3> mc_ContentShown;
 
   void onEnable() override;
   void update() override;

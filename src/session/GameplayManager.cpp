@@ -270,6 +270,14 @@ void GameplayManager::EnablePausePage() {
   if (IsTutorialComplete()) eng::setActive(TaskPageInGame, false);
 }
 
+void GameplayManager::onApplicationPause(bool paused) {
+  // Only where the pause page can be closed again: mid-tutorial its close button waits for its
+  // own step, so the session is left as it is there.
+  if (!paused || mGameState != eGAME_STATE::PlayState || !IsTutorialComplete()) return;
+  _sButtonClickTag = GlobalVariables::g_sPauseButton;
+  EnablePausePage();
+}
+
 void GameplayManager::ClosePausePage() {
   eng::setActive(InGameUI, true);
   if (isTimeTrial()) {

@@ -119,6 +119,9 @@ class GameplayManager : public eng::Component,
   void start() override;
   void update() override;
   void lateUpdate() override;
+  /// Going to the background (or losing focus) mid-play opens the pause page, so the player comes
+  /// back to a paused session; the engine makes the store durable at the same time.
+  void onApplicationPause(bool paused) override;
   void receive(const ButtonClickAnimationCompleteMessage&) override { ButtonClickAnimationComplete(); }
   // The pages it opens report back by message.
   void receive(const PausePageBackMessage&) override;

@@ -191,7 +191,8 @@ TEST(PedestrianModel, HeldWhileAnimatedAndLimpWhenKnockedDown) {
   std::vector<Joint*> joints;
   p.getComponentsInChildren(joints, true);
   EXPECT_EQ(joints.size(), 6u);
-  for (Joint* j : joints) EXPECT_TRUE(j->isBuilt()) << j->gameObject().name();
+  // Held, the bones are out of the simulation, their joints with them: built once let go.
+  for (Joint* j : joints) EXPECT_FALSE(j->isBuilt()) << j->gameObject().name();
 
   // The knock-down as the collision handlers make it: animator and collider off, then the hit.
   p.getComponent<Animator>()->setEnabled(false);
@@ -200,6 +201,7 @@ TEST(PedestrianModel, HeldWhileAnimatedAndLimpWhenKnockedDown) {
   EXPECT_NE(s.e.findTemplate(content::kBloodTemplate), nullptr);
   s.seconds(3);
   for (RigidBody* b : bodies) EXPECT_FALSE(b->isKinematic());
+  for (Joint* j : joints) EXPECT_TRUE(j->isBuilt()) << j->gameObject().name();
   EXPECT_LT(head->transform().position().y, 0.6f) << "lying on the ground";
   float farthest, lowest;
   spread(p, {1, 0, 2}, farthest, lowest);

@@ -195,6 +195,49 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   EXPECT_TRUE(ownShadow->activeSelf());
 }
 
+// Leaving the vehicle where the +Z spot is a wall, water or a fail zone (a car stopped by a
+// building or beside a fountain) sets the goat down on the first clear side instead.
+TEST_F(Goat, LeavingTheVehicleAvoidsWallsWaterAndFailZonesAtTheTenUnitSpot) {
+  const eng::Vec3 pZ{0, 0, 10}, mZ{0, 0, -10}, pX{10, 0, 0}, mX{-10, 0, 0};
+  const struct {
+    std::vector<std::pair<eng::Vec3, const char*>> blockers;
+    eng::Vec3 expected;
+  } cases[] = {
+      {{{pZ, "Untagged"}}, pZ},  // only scenery tags count
+      {{{pZ, "Static"}}, mZ},
+      {{{pZ, "Static"}, {mZ, "Water"}}, pX},
+      {{{pZ, "LevelFailTrigger"}, {mZ, "Static"}, {pX, "Static"}}, mX},
+      {{{pZ, "Static"}, {mZ, "Static"}, {pX, "Water"}, {mX, "Static"}}, {0, 2, 0}},  // the roof
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.expected.x << "," << k.expected.y << "," << k.expected.z);
+    startPlay();
+    eng::GameObject* car = gm()->mg_Car.get();
+    ASSERT_TRUE(car);
+    const eng::Vec3 carAt = car->transform().position();
+    for (const auto& [offset, tag] : k.blockers) {
+      eng::GameObject& o = e().createObject("Blocker");
+      o.setTag(tag);
+      o.transform().setPosition(carAt + offset + eng::Vec3(0, 1, 0));
+      const bool trigger = std::string(tag) == "Water" || std::string(tag) == "LevelFailTrigger";
+      o.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {3, 2, 3}, .material = {.isTrigger = trigger}});
+    }
+    t().setPosition(carAt + eng::Vec3(1.5f, 0, -1));
+    e().input().touchDown(3, {640, 400});
+    ASSERT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameContoller == eGAME_CONTROLLER::Car; }, 300));
+    e().input().touchUp(3);
+    tick(2);
+    ASSERT_TRUE(tap("CharacterEnableButton"));
+    const eng::Vec3 d = t().position() - car->transform().position();
+    EXPECT_NEAR(d.x, k.expected.x, 0.1f);
+    EXPECT_NEAR(d.z, k.expected.z, 0.1f);
+    if (k.expected.y > 0) EXPECT_GT(d.y, 1.0f);
+    tick(3);
+    EXPECT_EQ(state(), eGAME_STATE::PlayState);
+    e().loadSceneNow("GoatSelectionScene");
+  }
+}
+
 TEST_F(Goat, RunningIntoAWallOrATrafficCarStopsAtItInsteadOfPassingThrough) {
   startPlay();
   eng::Vec3 ahead = t().position() + t().forward() * 6.0f;

@@ -61,6 +61,7 @@ TEST_F(CityPlayThrough, TheCarRamsATrafficCarOnceThenDrivesIntoTheHarbour) {
   seconds(1.5f);
   e().input().virtualAxis("Vertical").set("autopilot", 0);
   EXPECT_EQ(carHits(), 1);
+  EXPECT_GT(target->transform().position().y, -0.05f) << "the wreck rests on its wheels, not sunk into the road";
 
   // Off the quay into the harbour: the session ends once.
   ASSERT_TRUE(driveUntil(car, {0, 0, -46}, {0, 0, -1}, [&] { return state() == eGAME_STATE::GameOverState; }, 6));

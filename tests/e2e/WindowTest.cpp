@@ -149,3 +149,18 @@ TEST_F(WindowEvents, FocusLossPausesFocusGainResumesQuitQuits) {
   frame({quit});
   EXPECT_TRUE(window->quitRequested());
 }
+
+TEST_F(WindowEvents, AScriptedRunIgnoresTheDesktopsInputAndFocus) {
+  window->setScripted(true);
+  frame({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), mouse(SDL_MOUSEBUTTONDOWN, 100, 100),
+         key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)});
+  EXPECT_FALSE(engine->paused()) << "a lost focus would pause the replay and drop the script's held input";
+  EXPECT_EQ(input().touchCount(), 0);
+  EXPECT_FALSE(input().keyHeld(eng::Key::Escape));
+  frame({windowEvent(SDL_WINDOWEVENT_MINIMIZED)});
+  EXPECT_FALSE(engine->paused());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  frame({quit});
+  EXPECT_TRUE(window->quitRequested()) << "closing the window still ends the run";
+}

@@ -308,3 +308,29 @@ TEST_F(Menu, TheGoatOnDisplayWalksAfterItsIdleClipsAndTheOthersOnlyIdle) {
   EXPECT_TRUE(until([&] { return !g1->mb_Walking; }, 60 * 22)) << "the walk lasts 20 s";
   EXPECT_EQ(g1->mf_CompletedAniamtionCount, 1);
 }
+
+TEST_F(Menu, QuittingAnywherePlaysTheLongOpeningAtTheNextLaunch) {
+  // From the theme page after a retry (the menu page never shown) and from a session.
+  GoatMenuHandler::isRetryPress = true;
+  openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::ISGameStart, 1}, {PrefKeys::ISGameStart_Camera, 1}});
+  ASSERT_EQ(page(), eCURRENTPAGE::Theme);
+  e().applicationQuit();
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ISGameStart), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ISGameStart_Camera), 0);
+  PlayerPrefs::SetInt(PrefKeys::ISGameStart, 1);
+  PlayerPrefs::SetInt(PrefKeys::ISGameStart_Camera, 1);
+  play();
+  e().applicationQuit();
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ISGameStart), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ISGameStart_Camera), 0);
+}
+
+TEST_F(Menu, TheBackgroundClearsTheOpeningKeysAndTheFrontPutsThemBack) {
+  openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::ISGameStart, 1}, {PrefKeys::ISGameStart_Camera, 1}});
+  e().setPaused(true);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ISGameStart), 0) << "killed in the background: a long opening next time";
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ISGameStart_Camera), 0);
+  e().setPaused(false);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ISGameStart), 1) << "back in front: this run goes on as it was";
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ISGameStart_Camera), 1);
+}

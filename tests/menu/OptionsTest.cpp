@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "menu/MenuTestKit.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/ScreenText.h"
@@ -64,6 +65,24 @@ TEST_F(Options, SettingsRowsStoreAtOnceAndOutlastARestart) {
   EXPECT_FALSE(shadows());
   ASSERT_TRUE(go(GlobalVariables::g_sMenu_SettingsButton, eCURRENTPAGE::Settings));
   EXPECT_EQ(text("OptionEffectsValue"), "80%");
+}
+
+TEST_F(Options, TheMusicLoopsAtTheMusicVolumeAndFollowsIt) {
+  GameOptions::setMusicVolume(40);
+  openMenu();
+  tick();
+  auto* source = e().find("Music")->getComponent<eng::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_TRUE(source->loop());
+  EXPECT_EQ(source->playCount(), 1);
+  const float full = source->volume() / 0.4f;
+  EXPECT_GT(full, 0.0f);
+  GameOptions::setMusicVolume(0);
+  tick();
+  EXPECT_FLOAT_EQ(source->volume(), 0.0f);
+  GameOptions::setMusicVolume(100);
+  tick();
+  EXPECT_FLOAT_EQ(source->volume(), full);
 }
 
 TEST_F(Options, TheFpsTextShowsInPlayOnlyWhenAskedFor) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "characters/CharacterController.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/ui/ScreenImage.h"
+#include "world/ObjectID.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -72,6 +74,17 @@ class Soak : public GameFixture, public ::testing::WithParamInterface<std::pair<
       }
       in.touchDown(1, {640, 400});
       touchHeld_ = true;
+    } else if (r < 0.72f) {  // charge at something smashable
+      std::vector<ObjectID*> targets = e().findComponents<ObjectID>();
+      CharacterController* goat = CharacterController::Instance();
+      if (!targets.empty() && goat && gm() && gm()->mGameContoller == eGAME_CONTROLLER::Character) {
+        const eng::Vec3 at = targets[pick(static_cast<int>(targets.size()))]->transform().position();
+        const float a = uniform() * 6.2832f;
+        goat->transform().setPosition(at + eng::Vec3(3 * std::cos(a), 0.3f, 3 * std::sin(a)));
+        goat->transform().lookAt({at.x, goat->transform().position().y, at.z});
+        in.virtualAxis("Vertical").set("bot", 1);
+        in.virtualAxis("Horizontal").set("bot", 0);
+      }
     } else if (r < 0.85f) {  // tap a button that is on screen
       std::vector<eng::ui::ScreenImage*> shown;
       for (eng::ui::ScreenImage* img : e().findComponents<eng::ui::ScreenImage>())
@@ -126,13 +139,15 @@ TEST_P(Soak, RandomPlayStaysSoundAndRecoverable) {
   e().forEachObject([&](eng::GameObject&) { ++baseline; });
   const long rssStart = residentKiB();
   float sinceRecoverable = 0;  // seconds since the session was last in play or in the menu
-  int sessions = 1;
+  int sessions = 1, playFrames = 0;
   for (int f = 0; f < frames; ++f) {
     if (f % 6 == 0) act();
     tick();
     const bool inMenu = e().sceneName() == "GoatSelectionScene";
     const bool playing = gm() && state() == eGAME_STATE::PlayState;
     sinceRecoverable = playing || inMenu ? 0 : sinceRecoverable + kDt;
+    playFrames += playing;
+    if (std::getenv("HC_SOAK_TRACE") && f % 60 == 0) std::printf("t=%d scene=%s state=%d\n", f / 60, e().sceneName().c_str(), static_cast<int>(state()));
     // Pages, unlock animations and endings wait a few seconds at most before the bot's taps and
     // back key lead on; longer than this is a session the player cannot leave.
     ASSERT_LT(sinceRecoverable, 60) << theme << " " << mode << ": stuck in state " << static_cast<int>(state())
@@ -154,7 +169,10 @@ TEST_P(Soak, RandomPlayStaysSoundAndRecoverable) {
   const auto before = e().prefs().all();
   auto again = eng::SqlitePrefStore::open(storePath_);
   EXPECT_EQ(again->all(), before);
-  RecordProperty("sessions", sessions);
+  std::printf("soak %s %s: %ld s, %d sessions, %d%% in play, %d points, objects %zu at most (%zu at the start), resident +%ld MiB\n",
+              theme, mode, seconds, sessions, frames ? 100 * playFrames / frames : 0,
+              PlayerPrefs::GetInt("TotalScoreInGame") - 50000, maxObjects_, baseline,
+              (residentKiB() - rssStart) / 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThemesAndModes, Soak,

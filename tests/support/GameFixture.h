@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/Window.h"
 #include "ui/KeyHint.h"
@@ -51,7 +52,7 @@ class GameFixture : public ::testing::Test {
 
   /// Fixtures that draw for real override this (the tests then need a display).
   virtual bool windowed() const { return false; }
-  /// The window's size in pixels, for windowed fixtures.
+  /// The window's size in pixels, for fixtures that draw.
   virtual std::pair<int, int> windowSize() const { return {1280, 800}; }
   app::Window* window() { return window_.get(); }
   /// One frame drawn and not yet presented, so its pixels can be read back.

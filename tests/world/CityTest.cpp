@@ -169,3 +169,40 @@ TEST(City, TrafficCarsDriveTheirOwnClosedRoutesInTheLanes) {
     if (glm::distance(c.world.trafficCars[i]->transform().position(), from[i]) > 5) ++moved;
   EXPECT_GE(moved, 6);
 }
+
+// Several cars share a lane. One in front that freezes far from the player (or is held for the
+// goat) must not be driven through by the next: they queue, and when the player comes near they
+// drive on apart instead of as one merged car.
+TEST(City, CarsSharingALaneQueueBehindEachOtherInsteadOfMerging) {
+  CityScene c;
+  GameObject& look = c.w.e.createObject("CamLookAt");
+  c.w.session();
+  std::vector<CarAIMovementController*> cars;
+  for (const ObjectRef& car : c.world.trafficCars) {
+    cars.push_back(car->getComponent<CarAIMovementController>());
+    cars.back()->_lookAtTransform = look;
+  }
+  // The closest two cars going the same way, centre to centre.
+  auto closest = [&] {
+    float best = 1e9f;
+    for (size_t i = 0; i < cars.size(); ++i)
+      for (size_t j = i + 1; j < cars.size(); ++j)
+        if (glm::dot(cars[i]->transform().forward(), cars[j]->transform().forward()) > 0.5f)
+          best = std::min(best, glm::distance(cars[i]->transform().position(), cars[j]->transform().position()));
+    return best;
+  };
+  // The player idles at the goat's start while the ring's cars drive off and freeze one after
+  // another where they leave the range, then walks up to where they stand.
+  const struct { Vec3 at; float seconds; } stays[] = {{c.world.goatStart.position, 15}, {{18, 0, -18}, 5}};
+  float nearest = 1e9f;
+  for (const auto& s : stays) {
+    look.transform().setPosition(s.at);
+    for (int f = 0; f < static_cast<int>(s.seconds * 60); f += 10) {
+      c.w.run(10.0f / 60);
+      nearest = std::min(nearest, closest());
+    }
+  }
+  EXPECT_GT(nearest, 4.7f) << "two cars of one lane ran into each other";
+  for (CarAIMovementController* ai : cars)
+    if (ai->dis < 40) EXPECT_TRUE(ai->getComponent<PathMover>()->isMoving()) << "near the player every car drives on";
+}

@@ -2,11 +2,15 @@
 #include "content/characters/Characters.h"
 #include "content/city/City.h"
 #include "content/scenes/GameplayScene.h"
+#include "platform/render/StaticBatch.h"
 
 namespace content {
 
 WorldParts buildCityWorld(eng::Engine& e) {
   CityWorld c = buildCity(e);
+  // The streets stand still until hit: drawn as merged cells, a piece leaving its cell once it
+  // moves (the traffic leaves at its first step).
+  if (eng::GameObject* root = c.root.get()) eng::mergeStatic(e, *root);
   for (size_t i = 0; i < c.pedestrians.size(); ++i) {
     const CityWorld::Walker& p = c.pedestrians[i];
     const bool walks = !p.pathName.empty();

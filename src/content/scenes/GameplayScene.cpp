@@ -10,6 +10,7 @@
 #include "goals/TaskHandler.h"
 #include "goals/TaskInGamePage.h"
 #include "goals/TaskPage.h"
+#include "menu/FirstRunTiming.h"
 #include "pages/LevelCompleteHandler.h"
 #include "pages/PausePageHandler.h"
 #include "pages/TimeUpHandler.h"
@@ -29,6 +30,7 @@
 #include "session/GameTimerHandler.h"
 #include "session/GameplayManager.h"
 #include "session/HitFeedback.h"
+#include "ui/AmbientMusic.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "ui/FpsCounter.h"
 #include "ui/KeyHint.h"
@@ -413,7 +415,13 @@ ObjectRef buildAchievementUnlock(eng::Engine& e, ObjectRef& fadeOut) {
 void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const GameplayBuilders& b) {
   const bool city = sceneName == "City_Theme";
   e.createObject("GameManager").addComponent<GameManager>();
+  e.createObject("FirstRunTiming").addComponent<FirstRunTiming>();
   buildSound(e);
+  {
+    GameObject& music = e.createObject("Music");
+    music.addComponent<eng::AudioSource>();
+    music.addComponent<AmbientMusic>().mMusicClip = sounds::ambientLoop();
+  }
   WorldParts world = (city ? b.city : b.village)(e);
   applyQualityOption(e);
   // The frame-rate text of the "show FPS" option (empty while the option is off).

@@ -5,6 +5,7 @@
 #include "content/UiBuild.h"
 #include "content/art/UiArt.h"
 #include "content/village/Village.h"
+#include "menu/FirstRunTiming.h"
 #include "menu/GoatHeadAnimationHandler.h"
 #include "menu/GoatMenuHandler.h"
 #include "menu/MenuGoatManager.h"
@@ -16,11 +17,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/WaypointPath.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GameManager.h"
 #include "session/GlobalVariables.h"
 #include "session/PlayerPrefs.h"
+#include "ui/AmbientMusic.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "ui/FpsCounter.h"
 #include "ui/SoundHandler.h"
@@ -93,7 +96,7 @@ Yard buildYard(eng::Engine& en, const GoatBuilder& goat, const HeadBuilder& head
   anchor(en, yard, "ModePos", menuAt + rM * 3.0f + fM * 2.2f, {7, 60, 0});
 
   // The row of goats, seen from the goat page's anchor.
-  const Vec3 goat1 = ground(menuAt + fM * 7.5f + rM * 1.2f);
+  const Vec3 goat1 = ground(menuAt + fM * 9.0f + rM * 2.6f);
   GameObject& probe = anchor(en, yard, "GoatRowFrame", Vec3(0), {0, 60, 0});
   const Vec3 f = flat(probe.transform().forward()), r = flat(probe.transform().right());
   const float spacing = 2.8f;
@@ -184,6 +187,10 @@ Yard buildYard(eng::Engine& en, const GoatBuilder& goat, const HeadBuilder& head
   title.transform().setLocalEulerAngles({0, 0, 0});
   title.transform().setLocalScale(Vec3(0.55f));
   title.addComponent<GoatHeadAnimationHandler>();
+  // It floats by the title: no shadow on the yard.
+  std::vector<eng::MeshRenderer*> parts;
+  title.getComponentsInChildren(parts, true);
+  for (auto* p : parts) p->castShadows = false;
   return {camObj, menuPos, title};
 }
 
@@ -197,11 +204,15 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
   e.registerScene("GoatSelectionScene", [goat, head](eng::Engine& en) {
     en.createObject("GameManager").addComponent<GameManager>();
     buildSound(en);
+    GameObject& music = en.createObject("Music");
+    music.addComponent<eng::AudioSource>();
+    music.addComponent<AmbientMusic>().mMusicClip = sounds::ambientLoop();
     const Yard yard = buildYard(en, goat, head);
     applyQualityOption(en);  // after the village has set its look
 
     GameObject& menuObj = en.createObject("GoatMenuHandler");
     auto& menu = menuObj.addComponent<GoatMenuHandler>();
+    en.createObject("FirstRunTiming").addComponent<FirstRunTiming>();
     menu.mg_MenuPagePos = yard.menuPos;
     for (int n = 0; n < 5; ++n) menu.mArr_GoatNameTexture[static_cast<size_t>(n)] = art::banner(kGoatNames[n], 380, 90, 0x3aa84a);
 
@@ -250,41 +261,46 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
                                  {"showFps", "OptionShowFps", "Show FPS", "On", "Off"},
                                  {"quality", "OptionQuality", "Quality", "High", "Low"},
                                  {"invertCamera", "OptionInvertCamera", "Invert camera", "On", "Off"}};
-    float y = 0.835f;
-    const float step = 0.062f;
+    float y = 0.845f;
+    const float step = 0.058f;
     for (const char* vol : {"music", "effects"}) {
       const std::string cap = vol == std::string("music") ? "Music" : "Effects";
       ub::text(en, "Option" + cap + "Label", &opts, label({0.28f, y, 2}, cap + " volume"));
-      GameObject& down = button(en, "Option" + cap + "Down", &opts, {0.52f, y, 2}, art::button("-", 56, 44, 0x2a6fb0), ub::Pivot::Left);
+      GameObject& down = button(en, "Option" + cap + "Down", &opts, {0.52f, y, 2}, art::button("-", 56, 42, 0x2a6fb0), ub::Pivot::Left);
       GameObject& value = ub::text(en, "Option" + cap + "Value", &opts, label({0.6f, y, 2}, "100%", 24, eng::ui::TextAnchor::MiddleCenter));
-      GameObject& up = button(en, "Option" + cap + "Up", &opts, {0.64f, y, 2}, art::button("+", 56, 44, 0x2a6fb0), ub::Pivot::Left);
+      GameObject& up = button(en, "Option" + cap + "Up", &opts, {0.64f, y, 2}, art::button("+", 56, 42, 0x2a6fb0), ub::Pivot::Left);
       op.volumes.push_back({vol, down, up, value});
       y -= step;
     }
     for (const ToggleRow& t : toggles) {
       ub::text(en, std::string(t.object) + "Label", &opts, label({0.28f, y, 2}, t.text));
-      GameObject& b = button(en, t.object, &opts, {0.52f, y, 2}, art::button(t.on, 120, 44, 0x3aa84a), ub::Pivot::Left);
-      op.toggles.push_back({t.name, b, art::button(t.on, 120, 44, 0x3aa84a), art::button(t.off, 120, 44, 0x7f8c8d)});
+      GameObject& b = button(en, t.object, &opts, {0.52f, y, 2}, art::button(t.on, 120, 42, 0x3aa84a), ub::Pivot::Left);
+      op.toggles.push_back({t.name, b, art::button(t.on, 120, 42, 0x3aa84a), art::button(t.off, 120, 42, 0x7f8c8d)});
       y -= step;
     }
-    op.mg_RateButton = button(en, "RateUsButton", &opts, {0.74f - 0.1f, 0.835f - 5 * step, 2}, art::button("Rate us", 120, 44, 0xf0a020), ub::Pivot::Right);
-    op.mg_ShareButton = button(en, "ShareButton", &opts, {0.74f, 0.835f - 5 * step, 2}, art::button("Share", 110, 44, 0x8a5cc7), ub::Pivot::Right);
+    op.mg_RateButton = button(en, "RateUsButton", &opts, {0.44f, 0.49f, 2}, art::button("Rate us", 150, 44, 0xf0a020), ub::Pivot::Center);
+    op.mg_ShareButton = button(en, "ShareButton", &opts, {0.58f, 0.49f, 2}, art::button("Share", 150, 44, 0x8a5cc7), ub::Pivot::Center);
 
-    // The ten achievements in a swipe row: locked ones dimmed.
-    ub::text(en, "AchievementsLabel", &opts, label({0.5f, 0.46f, 2}, "ACHIEVEMENTS - swipe", 22, eng::ui::TextAnchor::MiddleCenter));
+    // The ten achievements in a swipe row, five at a time: locked ones dimmed.
+    ub::text(en, "AchievementsLabel", &opts, label({0.5f, 0.435f, 2}, "ACHIEVEMENTS  (swipe)", 20, eng::ui::TextAnchor::MiddleCenter));
     GameObject& row = ub::group(en, "AchievementRow", &opts);
     auto& swipe = row.addComponent<SwipeHandler>();
     auto& carousel = row.addComponent<SwipeManager>();
     carousel.handler = swipe;
-    carousel.minXPos = 0.3f;
-    carousel.maxXPos = 0.3f + 5 * 0.085f;
+    carousel.minXPos = 0.32f;
+    carousel.maxXPos = 0.32f + 5 * 0.09f;
     carousel.maxValue = 5;
-    carousel.referenceRect = {320, 800 - 0.44f * 800, 640, 0.12f * 800};
-    carousel.hideOutside = {0.27f, 0.70f};
+    carousel.referenceRect = {320, 800 - 0.41f * 800, 640, 0.12f * 800};
+    carousel.hideOutside = {0.31f, 0.69f};
+    const float sx = static_cast<float>(en.screenWidth()) / 1280.0f, sy = static_cast<float>(en.screenHeight()) / 800.0f;
+    const float badgePx = 76;
     for (int n = 1; n <= 10; ++n) {
-      GameObject& b = ub::image(en, "AchievementBadge" + std::to_string(n), &row, {.position = {0.3f, 0.38f, 2}, .texture = art::badge(n), .scale = {-0.02f, -0.032f, 0}});
+      GameObject& b = ub::image(en, "AchievementBadge" + std::to_string(n), &row,
+                                {.position = {0.32f, 0.35f, 2}, .texture = art::badge(n), .referenceSized = false});
+      auto* img = b.getComponent<eng::ui::ScreenImage>();
+      img->pixelInset = {-badgePx / 2 * sx, -badgePx / 2 * sy, badgePx * sx, badgePx * sy};
       const bool unlocked = PlayerPrefs::GetInt(PrefKeys::achievementBool(n)) == 1;
-      if (auto* img = b.getComponent<eng::ui::ScreenImage>()) img->colour = unlocked ? Color{0.5f, 0.5f, 0.5f, 1} : Color{0.2f, 0.2f, 0.22f, 1};
+      img->colour = unlocked ? Color{0.5f, 0.5f, 0.5f, 1} : Color{0.18f, 0.18f, 0.2f, 1};
       carousel.obj.push_back(b);
     }
 
@@ -307,8 +323,14 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     GameObject& ttitle = ub::image(en, "ThemeTitle", &tp, {.position = {0.32f, 1.25f, 4}, .texture = art::banner("CHOOSE A PLACE", 430, 96), .pivot = ub::Pivot::BottomLeft});
     GameObject& village = button(en, GV::g_sVillageThemeButton, &tp, {0.1f, -0.42f, 1}, art::panel("VILLAGE", 420, 300, 0x3aa84a));
     GameObject& city = button(en, GV::g_sCityThemeButton, &tp, {0.52f, -0.42f, 1}, art::panel("CITY", 420, 300, 0x2a6fb0));
+    // Each card's line rides with it: a child placed by pixel offset from the card's corner.
+    const float psx = static_cast<float>(en.screenWidth()) / 1280.0f, psy = static_cast<float>(en.screenHeight()) / 800.0f;
+    for (auto [card, line] : {std::pair{&village, "Farms, fruit stalls and sheep"}, std::pair{&city, "Streets, traffic and lamps"}}) {
+      GameObject& t = ub::text(en, card->name() + "Text", card, {.position = Vec3(0), .text = line, .fontSize = 26});
+      if (auto* st = t.getComponent<eng::ui::ScreenText>()) st->pixelOffset = {210 * psx, 110 * psy};
+    }
     GameObject& tback = button(en, GV::g_sTheme_BackButton, &tp, {0.02f, 1.1f, 3}, art::button("Back", 150, 70, 0xc0392b));
-    GameObject& lock = ub::image(en, "CityLock", &tp, {.position = {0.684f, 0.5f, 5}, .texture = art::plate("LOCKED: 10000 POINTS", 330, 64, 0xc0392b)});
+    GameObject& lock = ub::image(en, "CityLock", &tp, {.position = {0.684f, 0.565f, 5}, .texture = art::button("Locked: 10000 points", 340, 64, 0xc0392b)});
     lock.setActive(false);
     ub::image(en, "ThemePointsPlate", &tp, {.position = {0.86f, 0.92f, 3}, .texture = art::plate("POINTS", 300, 64, 0x2a6fb0)});
     GameObject& tpoints = ub::text(en, "ThemePoints", &tp, {.position = {0.9f, 0.92f, 4}, .text = "0", .fontSize = 30});
@@ -335,7 +357,7 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     tt.addComponent<ButtonScalingAnimation>();
     GameObject& fr = ub::image(en, GV::g_sFreeRoamButton, &mdp, {.position = {0.64f, 0.45f, 1}, .texture = art::button("Free roam", 230, 96, 0x3aa84a), .scale = gone});
     fr.addComponent<ButtonScalingAnimation>();
-    GameObject& frLock = ub::image(en, "FreeModeLock", &mdp, {.position = {0.64f, 0.36f, 2}, .texture = art::plate("UNLOCK: 2500", 230, 50, 0xc0392b), .scale = {-0.2f, -0.2f, 0}});
+    GameObject& frLock = ub::image(en, "FreeModeLock", &mdp, {.position = {0.64f, 0.36f, 2}, .texture = art::button("Unlock: 2500 points", 230, 50, 0xc0392b), .scale = {-0.2f, -0.2f, 0}});
     GameObject& mclose = button(en, GV::g_sModeCloseButton, &mdp, {0.02f, 0.8f, 3}, art::button("Close", 150, 70, 0xc0392b));
     if (auto* img = mclose.getComponent<eng::ui::ScreenImage>()) img->colour.a = 0;
     auto& mh = mdp.addComponent<ModeSelectionHandler>();
@@ -353,7 +375,7 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     // ---- Goat page ----
     GameObject& gp = ub::group(en, "GoatSelection");
     gp.setActive(false);
-    GameObject& gtitle = ub::image(en, "GoatTitle", &gp, {.position = {0.33f, 1.2f, 4}, .texture = art::banner("CHOOSE YOUR GOAT", 430, 96), .pivot = ub::Pivot::BottomLeft});
+    GameObject& gtitle = ub::image(en, "GoatTitle", &gp, {.position = {0.33f, 1.2f, 4}, .texture = art::banner("CHOOSE YOUR GOAT", 500, 96), .pivot = ub::Pivot::BottomLeft});
     GameObject& prev = button(en, GV::g_sPrevGoatButton, &gp, {0.05f, 0.42f, 3}, art::button("<", 96, 110, 0x2a6fb0));
     GameObject& next = button(en, GV::g_sNextGoatButton, &gp, {0.875f, 0.42f, 3}, art::button(">", 96, 110, 0x2a6fb0));
     for (GameObject* b : {&prev, &next})
@@ -386,18 +408,26 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     auto& rh = rate.addComponent<RateUsHandler>();
     GameObject& rfade = ub::fullscreen(en, "RateMe_Faded", &rate, art::black(), 100, {0.5f, 0.5f, 0.5f, 0});
     rh.RateMe_Faded = rfade;
-    rh.RateMe_Popup = ub::image(en, "RateMe_Popup", &rate, {.position = {0.25f, -1.5f, 101}, .texture = art::panel("ENJOYING THE GAME? RATE US!", 640, 360, 0x2f5d8a), .pivot = ub::Pivot::BottomLeft});
+    rh.RateMe_Popup = ub::image(en, "RateMe_Popup", &rate, {.position = {0.25f, -1.5f, 101}, .texture = art::panel("RATE US", 640, 440, 0x2f5d8a), .pivot = ub::Pivot::BottomLeft});
     rh.RateMe_yes = ub::image(en, "RateMe_yes", &rate, {.position = {0.4f, -1.5f, 102}, .texture = art::button("Rate now", 260, 96), .pivot = ub::Pivot::BottomLeft});
     rh.RateMe_No = ub::image(en, "RateMe_No", &rate, {.position = {0.66f, -1.5f, 102}, .texture = art::iconButton(art::Icon::Close, 70), .pivot = ub::Pivot::BottomLeft});
     rh.mRateUsUrl = kRateUsUrl;
+    rh.mc_Content.push_back(ub::text(en, "RateMe_Text", &rate, {.position = {0.5f, -1.5f, 103}, .text = "Enjoying Horn Crash? Give us five stars!", .fontSize = 28}));
+    rh.mc_ContentShown.push_back({0.5f, 0.575f, 103});
+    for (int i = 0; i < 5; ++i) {
+      rh.mc_Content.push_back(ub::image(en, "RateMe_Star" + std::to_string(i + 1), &rate, {.position = {0.5f, -1.5f, 103}, .texture = art::star(72)}));
+      rh.mc_ContentShown.push_back({0.36f + 0.07f * static_cast<float>(i), 0.48f, 103});
+    }
 
     GameObject& share = ub::group(en, "SharePage");
     share.setActive(false);
     auto& shh = share.addComponent<SharePopUpHandler>();
     shh.Fade = ub::fullscreen(en, "Fade", &share, art::black(), 100, {0.5f, 0.5f, 0.5f, 0});
-    shh.SharePopUp = ub::image(en, "SharePopUp", &share, {.position = {0.25f, -1.5f, 101}, .texture = art::panel("SHARE WITH FRIENDS", 640, 360, 0x2f5d8a), .pivot = ub::Pivot::BottomLeft});
+    shh.SharePopUp = ub::image(en, "SharePopUp", &share, {.position = {0.25f, -1.5f, 101}, .texture = art::panel("SHARE", 640, 360, 0x2f5d8a), .pivot = ub::Pivot::BottomLeft});
     shh.ShareBtn = ub::image(en, "ShareBtn", &share, {.position = {0.3f, -1.5f, 102}, .texture = art::button("Share", 220, 96, 0x8a5cc7), .pivot = ub::Pivot::BottomLeft});
     shh.FBBtn = ub::image(en, "FBBtn", &share, {.position = {0.51f, -1.5f, 102}, .texture = art::iconButton(art::Icon::Facebook, 96), .pivot = ub::Pivot::BottomLeft});
+    shh.mc_Content.push_back(ub::text(en, "Share_Text", &share, {.position = {0.5f, -1.5f, 103}, .text = "Tell your friends about the goat!", .fontSize = 28}));
+    shh.mc_ContentShown.push_back({0.5f, 0.5f, 103});
     op.mg_RatePopUp = rate;
     op.mg_SharePopUp = share;
     menu.mg_RateUsPopUp = rate;

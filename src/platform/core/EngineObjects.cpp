@@ -28,6 +28,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 void Engine::attachComponent(GameObject& o, Component& c) {
   c.id_ = allocSlot(componentSlots_, freeComponentSlots_, &c);
   ++structureSerial_;
+  for (const auto& s : systems_) s->componentAdded(c);
   if (!o.activeInHierarchy_) return;  // wakes when the object first becomes active
   if (deferDepth_ > 0) {
     pendingAwake_.push_back(&c);

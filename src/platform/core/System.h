@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class Component;
 class GameObject;
 
 class System {
@@ -27,6 +28,9 @@ class System {
   virtual void draw() {}
   /// After a scene load has built its objects.
   virtual void sceneLoaded(const std::string& /*name*/) {}
+  /// A component was just added to an object (before its creation hook): systems that keep lists
+  /// of some kind of component learn of it here instead of walking the scene.
+  virtual void componentAdded(Component& /*component*/) {}
   /// An object is about to be freed (its components' onDestroy already ran).
   virtual void objectDestroyed(GameObject& /*object*/) {}
 };

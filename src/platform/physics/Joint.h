@@ -63,6 +63,7 @@ class Joint : public Component {
   RigidBody* bodyA = nullptr;  ///< while built
   RigidBody* bodyB = nullptr;  ///< while built; null for the world
   bool registered = false;
+  uint64_t waitingSince = 0;  ///< a body was kept out of the world at this WorldImpl::bodiesChanged
   int listIndex = -1;
 
  private:

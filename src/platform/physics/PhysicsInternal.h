@@ -155,6 +155,7 @@ struct BodyState {
   int listIndex = -1;       ///< in WorldImpl::bodies and bodySync
   int depth = 0;           ///< bodies above this one
   bool inWorld = false;
+  bool parked = false;     ///< built, but kept out of Bullet while kinematic (inWorldWhileKinematic off)
   bool dirty = false;      ///< shape to rebuild before the next step
   bool dying = false;      ///< being removed: its colliders leave without a rebuild
   bool usesCompound = false;
@@ -218,6 +219,9 @@ struct WorldImpl {
   std::unordered_map<uint32_t, int> ignoreCount;  ///< collider serial → ignored pairs
   uint64_t structureSerial = 0;
   uint64_t steps = 0;
+  /// Grows whenever a body is built, rebuilt or joins from being kept out: joints waiting on a body
+  /// kept out of the world try again only then, not every step.
+  uint64_t bodiesChanged = 1;
   bool anyListener = false;
   bool nestedBodies = false;
   int belowBodyObject = 0;  ///< colliders that join a body from an object below the body's own
@@ -244,6 +248,10 @@ struct WorldImpl {
   void rebuildBody(RigidBody& rb);
   void applySettings(RigidBody& rb);
   void setKinematic(RigidBody& rb);
+  /// Out of the Bullet world while kinematic (inWorldWhileKinematic off): parks, or joins again.
+  bool parks(const RigidBody& rb) const;
+  void park(RigidBody& rb);
+  void unpark(RigidBody& rb);
   void reAdd(RigidBody& rb);
   btTransform bodyPoseFromObject(const RigidBody& rb) const;
   void placeTriggers(RigidBody& rb);

@@ -82,6 +82,9 @@ class PhysicsWorld : public System {
   int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, const QueryFilter& filter = {});
 
   int bodyCount() const;
+  /// Every rigid body of the world (on active objects), in no particular order: a registry to
+  /// look through instead of walking the scene. It changes as bodies come and go.
+  const std::vector<RigidBody*>& bodies() const;
   /// Dynamic bodies that are awake.
   int awakeBodyCount() const;
   int colliderCount() const;

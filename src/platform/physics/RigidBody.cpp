@@ -235,7 +235,8 @@ void RigidBody::addTorque(Vec3 t, ForceMode mode) {
 }
 
 Vec3 RigidBody::position() const {
-  if (state_->world && state_->body) {
+  // A body kept out of the world while held stands where its object does.
+  if (state_->world && state_->body && !state_->parked) {
     const btTransform& tr = state_->body->getWorldTransform();
     return toVec(tr.getOrigin()) - toQuat(tr.getRotation()) * state_->com;
   }
@@ -243,7 +244,7 @@ Vec3 RigidBody::position() const {
 }
 
 Quat RigidBody::rotation() const {
-  if (state_->world && state_->body) return toQuat(state_->body->getWorldTransform().getRotation());
+  if (state_->world && state_->body && !state_->parked) return toQuat(state_->body->getWorldTransform().getRotation());
   return transform().rotation();
 }
 

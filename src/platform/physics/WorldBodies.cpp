@@ -92,6 +92,7 @@ void WorldImpl::removeBody(RigidBody& rb) {
     }
   if (s.inWorld) world.removeRigidBody(s.body.get());
   s.inWorld = false;
+  s.parked = false;
   s.pendingVelocity = toVec(s.body->getLinearVelocity());
   s.pendingAngularVelocity = toVec(s.body->getAngularVelocity());
   auto it = bodyByObject.find(&rb.gameObject());
@@ -218,6 +219,12 @@ void WorldImpl::rebuildBody(RigidBody& rb) {
   b.setInterpolationWorldTransform(pose);
   applySettings(rb);
   bodySync[s.listIndex].serial = t.changeSerial();
+  ++bodiesChanged;
+  if (parks(rb)) {
+    park(rb);
+    return;
+  }
+  s.parked = false;
   world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   s.inWorld = true;
   applySettings(rb);  // adding resets the gravity
@@ -281,9 +288,21 @@ void WorldImpl::setKinematic(RigidBody& rb) {
   BodyState& s = rb.state();
   if (!s.body) return;
   btRigidBody& b = *s.body;
-  const bool wasIn = s.inWorld;
-  if (wasIn) world.removeRigidBody(&b);
+  const bool wasIn = s.inWorld || s.parked;
+  if (s.inWorld) world.removeRigidBody(&b);
   s.inWorld = false;
+  if (wasIn && parks(rb)) {
+    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    applySettings(rb);
+    park(rb);
+    return;
+  }
+  if (s.parked) {
+    unpark(rb);  // joins where its object stands now
+    return;
+  }
   if (rb.isKinematic()) {
     b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.setLinearVelocity(btVector3(0, 0, 0));
@@ -299,6 +318,43 @@ void WorldImpl::setKinematic(RigidBody& rb) {
     s.inWorld = true;
     applySettings(rb);
   }
+}
+
+bool WorldImpl::parks(const RigidBody& rb) const { return rb.isKinematic() && !rb.def().inWorldWhileKinematic; }
+
+void WorldImpl::park(RigidBody& rb) {
+  BodyState& s = rb.state();
+  // Its joints go with it; their frames stay, so they are built the same when it joins again.
+  for (Joint* j : joints)
+    if (j->bodyA == &rb || j->bodyB == &rb) {
+      if (j->constraint) world.removeConstraint(j->constraint.get());
+      j->constraint.reset();
+      j->bodyA = j->bodyB = nullptr;
+    }
+  if (s.inWorld) world.removeRigidBody(s.body.get());
+  s.inWorld = false;
+  s.parked = true;
+}
+
+void WorldImpl::unpark(RigidBody& rb) {
+  BodyState& s = rb.state();
+  btRigidBody& b = *s.body;
+  s.parked = false;
+  ++bodiesChanged;
+  b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+  const btTransform pose = bodyPoseFromObject(rb);
+  b.setWorldTransform(pose);
+  b.setInterpolationWorldTransform(pose);
+  b.setLinearVelocity(btVector3(0, 0, 0));
+  b.setAngularVelocity(btVector3(0, 0, 0));
+  bodySync[s.listIndex].serial = rb.transform().changeSerial();
+  b.forceActivationState(ACTIVE_TAG);
+  applySettings(rb);
+  world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  s.inWorld = true;
+  applySettings(rb);  // adding resets the gravity
+  b.activate(true);
+  placeTriggers(rb);
 }
 
 void WorldImpl::reAdd(RigidBody& rb) {

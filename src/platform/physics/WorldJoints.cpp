@@ -40,9 +40,11 @@ Quat frameAlong(Vec3 dir, int axisIndex) {
   return glm::rotation(from, dir);
 }
 
-bool bodyReady(const RigidBody* rb, const WorldImpl* w) {
-  return rb && rb->state().world == w && rb->state().inWorld && !rb->state().dirty;
+bool bodyBuilt(const RigidBody* rb, const WorldImpl* w) {
+  return rb && rb->state().world == w && (rb->state().inWorld || rb->state().parked) && !rb->state().dirty;
 }
+
+bool bodyReady(const RigidBody* rb, const WorldImpl* w) { return bodyBuilt(rb, w) && rb->state().inWorld; }
 
 }  // namespace
 
@@ -50,8 +52,10 @@ void buildJoint(WorldImpl& w, Joint& j) {
   RigidBody* a = j.gameObject().getComponent<RigidBody>();
   const JointDef& d = j.def();
   RigidBody* b = d.connectedBody.get();
-  if (!bodyReady(a, &w)) return;
-  if (!d.connectedBody.isNull() && !bodyReady(b, &w)) return;
+  // The frames come from the poses when both bodies are first built (parked ones too), so a joint
+  // between bones kept out of the world while animated is made from the pose they were built in.
+  if (!bodyBuilt(a, &w)) return;
+  if (!d.connectedBody.isNull() && !bodyBuilt(b, &w)) return;
   if (a == b) {
     static bool told = false;
     if (!told) {
@@ -77,6 +81,10 @@ void buildJoint(WorldImpl& w, Joint& j) {
       j.frames.rotB = frameWorld;
     }
     j.frames.set = true;
+  }
+  if (!bodyReady(a, &w) || (!d.connectedBody.isNull() && !bodyReady(b, &w))) {
+    j.waitingSince = w.bodiesChanged;  // a body is kept out while held: nothing to try until one joins
+    return;
   }
   btRigidBody& ra = *a->state().body;
   btRigidBody& rb = b ? *b->state().body : btTypedConstraint::getFixedBody();

@@ -19,7 +19,7 @@ void WorldImpl::prepare() {
     if (RigidBody* rb = dirty[i]; rb && rb->state().dirty) rebuildBody(*rb);
   dirty.clear();
   for (Joint* j : joints) {
-    if (!j->constraint) buildJoint(*this, *j);
+    if (!j->constraint && j->waitingSince != bodiesChanged) buildJoint(*this, *j);
     if (j->constraint) {
       // Between two kinematic (or static) bodies a joint has nothing to solve.
       const bool live = !j->bodyA->isKinematic() || (j->bodyB && !j->bodyB->isKinematic());

@@ -142,20 +142,26 @@ void UiSystem::drawWorldTexts(QuadSink& sink, Vec2 screen) {
   }
 }
 
+void UiSystem::componentAdded(Component& component) {
+  if (dynamic_cast<GuiDrawer*>(&component)) drawersStale_ = true;
+}
+
 void UiSystem::runDrawers(QuadSink* sink, Vec2 screen) {
-  // The list of drawers changes only with the scenes' structure.
-  if (drawersSerial_ != engine_.structureSerial()) {
+  // The list (in scene order) is made again only when a drawer came or went, not whenever some
+  // object is made or destroyed during play.
+  if (drawersStale_) {
     drawers_.clear();
     engine_.forEachObject([this](GameObject& o) {
       for (const auto& c : o.components())
         if (auto* d = dynamic_cast<GuiDrawer*>(c.get())) drawers_.push_back({c->id(), d});
     });
-    drawersSerial_ = engine_.structureSerial();
+    drawersStale_ = false;
   }
   canvas_.retarget(screen, sink, text_.get());
   for (size_t i = 0; i < drawers_.size(); ++i) {
     // onGui may destroy or load anything: resolve each drawer afresh.
     Component* c = engine_.resolveComponent(drawers_[i].component);
+    if (!c) drawersStale_ = true;  // destroyed
     if (!c || !c->isActiveAndEnabled()) continue;
     canvas_.reset();
     drawers_[i].drawer->onGui(canvas_);

@@ -46,6 +46,7 @@ class UiSystem : public System {
 
   int order() const override { return SystemOrder::kInterface; }
   void draw() override;
+  void componentAdded(Component& component) override;
 
   // Elements enter and leave as they are enabled and disabled.
   void add(ScreenElement& e);
@@ -102,7 +103,7 @@ class UiSystem : public System {
   std::vector<ScreenElement*> sorted_;
   std::vector<FarFirst> far_;
   std::vector<Drawer> drawers_;
-  uint64_t drawersSerial_ = 0;
+  bool drawersStale_ = true;  // a drawer came or went: the list is made again before the next run
   Canvas canvas_;
   bool reportedOpenGroup_ = false;
 };

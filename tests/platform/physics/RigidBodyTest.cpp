@@ -309,13 +309,19 @@ TEST_F(PhysicsTest, HingeAndBallJointsHoldTheirBodiesTogether) {
 }
 
 TEST_F(PhysicsTest, KinematicRagdollFollowsItsAnimationThenGoesLimpInOnePiece) {
+ // Held bones either stay in the simulation or, as the game's characters do, leave it until let go.
+ for (const bool inWorld : {true, false}) {
+  SCOPED_TRACE(inWorld ? "held in the world" : "held out of the world");
+  for (GameObject* o : e.findAllWithTag("Untagged")) e.destroy(*o);
+  steps(1);
   ground();
   // A hip with a thigh below it, each bone a body, joined by a ball joint; held kinematic.
-  GameObject& hip = box("hip", {0, 2, 0}, {.isKinematic = true}, {0.4f, 0.3f, 0.3f});
+  GameObject& hip = box("hip", {0, 2, 0}, {.isKinematic = true, .inWorldWhileKinematic = inWorld}, {0.4f, 0.3f, 0.3f});
   GameObject& thigh = e.createObject("thigh", &hip);
   thigh.transform().setLocalPosition({0, -0.5f, 0});
   thigh.addComponent<BoxCollider>(BoxColliderDef{.size = {0.15f, 0.6f, 0.15f}});
-  auto& thighBody = thigh.addComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
+  auto& thighBody = thigh.addComponent<RigidBody>(RigidBodyDef{.isKinematic = true, .inWorldWhileKinematic = inWorld});
+  auto& heard = thigh.addComponent<Recorder>("thigh");
   thigh.addComponent<Joint>(JointDef{.connectedBody = hip.getComponent<RigidBody>(), .anchor = {0, 0.3f, 0},
                                      .axis = {0, -1, 0}, .swingLimit1 = 60, .swingLimit2 = 60});
   // "Animation": the hip walks along by code, the thigh swings under it.
@@ -327,6 +333,9 @@ TEST_F(PhysicsTest, KinematicRagdollFollowsItsAnimationThenGoesLimpInOnePiece) {
   EXPECT_NEAR(hip.transform().position().x, 1, 1e-4f);
   EXPECT_NEAR(thighBody.position().x, thigh.transform().position().x, 1e-4f) << "the bones follow their animation";
   EXPECT_NEAR(thigh.transform().position().y, 1.5f, 0.05f);
+  RaycastHit held;
+  ASSERT_TRUE(world().raycast(hip.transform().position() + Vec3(0, 5, 0), {0, -1, 0}, 20, &held));
+  EXPECT_EQ(held.object->name(), inWorld ? "hip" : "ground") << "out of the world, the bones touch nothing";
 
   // Hit: every body of the ragdoll turns dynamic.
   for (GameObject* o : {&hip, &thigh}) o->getComponent<RigidBody>()->setKinematic(false);
@@ -336,6 +345,10 @@ TEST_F(PhysicsTest, KinematicRagdollFollowsItsAnimationThenGoesLimpInOnePiece) {
   const Vec3 socket = hip.transform().transformPoint({0, -0.2f, 0});
   const Vec3 top = thigh.transform().transformPoint({0, 0.3f, 0});
   EXPECT_LT(glm::length(socket - top), 0.1f) << "the thigh stays on the hip";
+  bool landed = false;
+  for (const Collision& c : heard.enters) landed = landed || (c.otherObject() && c.otherObject()->name() == "ground");
+  EXPECT_TRUE(landed) << "let go, it is hit like any body";
+ }
 }
 
 TEST(PhysicsWithoutWorld, ComponentsLogAndDoNothing) {

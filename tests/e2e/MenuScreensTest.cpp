@@ -1,0 +1,165 @@
+// The menu in a real window: a walk from boot, by the buttons' names only, through menu, theme,
+// mode and goat pages into a session in each theme and mode, back through the time-up page's Home
+// and Retry; and every menu page and pop-up captured on a 1280 x 800 and a 2400 x 1080 screen.
+// The captures are kept in build/e2e-screens/ for a person to look at.
+#include <sys/stat.h>
+
+#include "GameRun.h"
+#include "menu/GoatMenuHandler.h"
+#include "menu/MenuPageCameraScript.h"
+#include "platform/render/Screenshot.h"
+#include "support/GameFixture.h"
+
+using GV = GlobalVariables;
+
+namespace {
+
+class MenuWindow : public GameFixture {
+ protected:
+  bool windowed() const override { return true; }
+
+  std::string capture(const std::string& name) {
+    ::mkdir("e2e-screens", 0755);
+    const std::string path = "e2e-screens/" + name + ".png";
+    drawUnpresented();
+    EXPECT_TRUE(eng::captureScreenshot(path, window()->drawableWidth(), window()->drawableHeight()));
+    present();
+    return path;
+  }
+  static void expectPicture(const std::string& path) {
+    e2e::Image img(path);
+    ASSERT_TRUE(img.ok()) << path;
+    const e2e::Rgb a = img.at(0.1, 0.1), b = img.at(0.5, 0.5), c = img.at(0.9, 0.9);
+    EXPECT_FALSE(e2e::close(a, b, 6) && e2e::close(b, c, 6)) << path << " looks blank";
+  }
+  GoatMenuHandler* menu() { return GoatMenuHandler::Instance(); }
+  eCURRENTPAGE page() { return menu() ? menu()->mCurrentPage : eCURRENTPAGE::None; }
+  bool settle() { return until([] { return !GV::g_bIsAnimationAvaliable; }, 1200); }
+  bool go(const std::string& button, eCURRENTPAGE next) {
+    if (!settle() || !tap(button)) return false;
+    seconds(0.2f);
+    return until([&] { return page() == next; }, 900) && settle();
+  }
+  /// From boot (the loading scene) to the still menu page.
+  bool boot() {
+    e().loadSceneNow("LoadingScene");
+    const bool loaded =
+        until([&] { return e().sceneName() == "GoatSelectionScene" && !e().find("LoadingPage"); }, 1500);
+    EXPECT_TRUE(loaded) << e().sceneName();
+    EXPECT_EQ(page(), eCURRENTPAGE::Menu);
+    return loaded && page() == eCURRENTPAGE::Menu && settle();
+  }
+  /// Taps the goat box: the session loads and hands over.
+  bool tapGoat() {
+    e().input().touchDown(5, {e().screenWidth() * 0.45f, e().screenHeight() * 0.5f});
+    e().input().touchUp(5);
+    tick(2);
+    return until([&] { return gm() && state() != eGAME_STATE::InitialState; }, 1500);
+  }
+  /// Ends the session as a lost one and taps a button of the time-up page.
+  bool timeUpAnd(const std::string& button) {
+    gm()->mGameState = eGAME_STATE::GameOverState;
+    gm()->OnTimeUp();
+    if (!until([&] { return shown("TimeOut"); }, 300)) return false;
+    if (!settle() || !tap(button)) return false;
+    return until([&] { return e().sceneName() == "GoatSelectionScene" && !e().find("LoadingPage"); }, 1500) &&
+           settle();
+  }
+};
+
+class MenuPagesOnScreens : public MenuWindow, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  std::pair<int, int> windowSize() const override { return GetParam(); }
+};
+
+}  // namespace
+
+TEST_F(MenuWindow, AWalkFromBootReachesEverySessionAndComesBackThroughTheTimeUpPage) {
+  PlayerPrefs::SetInt(PrefKeys::tutorialIndex, 1);
+  ASSERT_TRUE(boot());
+  PlayerPrefs::SetInt(PrefKeys::TotalScoreInGame, 12600);  // enough for the city and free roam
+  const struct {
+    const char* theme;
+    const char* mode;
+    const char* scene;
+    const char* back;  // the time-up page's button taken back to the menu
+  } walks[] = {
+      {"VillageThemeButton", "Time_TrialButton", "Village_Theme", "TU_Home"},
+      {"VillageThemeButton", "Free_RoamButton", "Village_ThemeFreeMode", "TU_Retry"},
+      {"CityThemeButton", "Time_TrialButton", "City_Theme", "TU_Home"},
+      {"CityThemeButton", "Free_RoamButton", "City_Theme", "TU_Retry"},
+  };
+  bool retried = false;
+  for (const auto& w : walks) {
+    SCOPED_TRACE(std::string(w.theme) + " " + w.mode);
+    if (!retried) ASSERT_TRUE(go(GV::g_sMenu_PlayButton, eCURRENTPAGE::Theme));
+    ASSERT_EQ(page(), eCURRENTPAGE::Theme);
+    ASSERT_TRUE(go(w.theme, eCURRENTPAGE::Mode));
+    ASSERT_TRUE(go(w.mode, eCURRENTPAGE::GoatSelection));  // free roam unlocks here the first time
+    ASSERT_TRUE(until([&] { return menu()->isGoatSelectionEnable; }, 300));
+    ASSERT_TRUE(tapGoat());
+    EXPECT_EQ(e().sceneName(), w.scene);
+    ASSERT_TRUE(timeUpAnd(w.back));
+    retried = std::string(w.back) == "TU_Retry";
+    // Every third session back on the menu asks for a rating: decline it.
+    seconds(2.5f);
+    if (shown("RateUsPopUp")) {
+      ASSERT_TRUE(tap("RateMe_No"));
+      seconds(0.6f);
+    }
+    EXPECT_EQ(page(), retried ? eCURRENTPAGE::Theme : eCURRENTPAGE::Menu);
+    EXPECT_EQ(shown("MenuButtons"), !retried);
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::FreeModePurchased), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::TotalThemeEnabled), 2);
+}
+
+TEST_P(MenuPagesOnScreens, EveryPageAndPopUpIsDrawn) {
+  const auto [w, h] = GetParam();
+  const std::string size = std::to_string(w) + "x" + std::to_string(h);
+  PlayerPrefs::SetInt(PrefKeys::IsPlayerPrefs, 1);
+  PlayerPrefs::SetInt(PrefKeys::TotalScoreInGame, 4200);
+  PlayerPrefs::SetInt(PrefKeys::TotalGoatEnabled, 1);
+  PlayerPrefs::SetInt(PrefKeys::achievementBool(1), 1);
+  PlayerPrefs::SetInt(PrefKeys::achievementBool(3), 1);
+  e().loadSceneNow("LoadingScene");
+  ASSERT_TRUE(until([&] { return e().sceneName() == "GoatSelectionScene" && !e().find("LoadingPage"); }, 1500));
+  seconds(2);
+  expectPicture(capture("menu-flight-" + size));
+  ASSERT_TRUE(settle());
+  seconds(1);
+  expectPicture(capture("menu-" + size));
+  ASSERT_TRUE(go(GV::g_sMenu_SettingsButton, eCURRENTPAGE::Settings));
+  seconds(0.5f);
+  expectPicture(capture("settings-" + size));
+  ASSERT_TRUE(tap("RateUsButton"));
+  seconds(2.6f);
+  expectPicture(capture("rate-popup-" + size));
+  ASSERT_TRUE(tap("RateMe_No"));
+  seconds(0.8f);
+  ASSERT_FALSE(shown("RateUsPopUp"));
+  ASSERT_TRUE(tap("ShareButton"));
+  seconds(1.0f);
+  expectPicture(capture("share-popup-" + size));
+  key(eng::Key::Escape);  // closes the pop-up and the settings page together
+  ASSERT_TRUE(until([&] { return page() == eCURRENTPAGE::Menu; }, 300));
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(go(GV::g_sMenu_PlayButton, eCURRENTPAGE::Theme));
+  seconds(1);
+  expectPicture(capture("theme-" + size));
+  ASSERT_TRUE(shown("CityLock"));
+  ASSERT_TRUE(go(GV::g_sVillageThemeButton, eCURRENTPAGE::Mode));
+  seconds(1);
+  expectPicture(capture("mode-" + size));
+  ASSERT_TRUE(go(GV::g_sTimeTrialButton, eCURRENTPAGE::GoatSelection));
+  seconds(1.5f);
+  expectPicture(capture("goat-" + size));
+  ASSERT_TRUE(go(GV::g_sNextGoatButton, eCURRENTPAGE::GoatSelection));
+  seconds(0.3f);
+  expectPicture(capture("goat2-locked-" + size));
+  ASSERT_TRUE(shown("GoatPriceBadge"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuPagesOnScreens,
+                         ::testing::Values(std::pair{1280, 800}, std::pair{2400, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
