@@ -168,7 +168,9 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   EXPECT_TRUE(gm()->_bChangingContoller);
   EXPECT_TRUE(shown("CarEnableButton"));
   e().input().touchUp(3);
-  EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameContoller != eGAME_CONTROLLER::Character; }, 300));
+  // Boarding the car unlocks achievement 3: its badge keeps its 6.5 s hold, then the camera changes.
+  EXPECT_TRUE(until([&] { return state() == eGAME_STATE::AchievementAnimation; }, 60)) << "the badge first";
+  EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameContoller != eGAME_CONTROLLER::Character; }, 900));
   EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Car) << "the car wins over the bike";
   EXPECT_TRUE(c().mb_CarDriving);
   EXPECT_EQ(c().gameObject().parent(), car);
