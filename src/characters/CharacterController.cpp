@@ -331,7 +331,8 @@ eng::Vec3 CharacterController::setDownSpot(const eng::GameObject& vehicle) const
   // building, over no ground (a car down the construction pit) or in water or a fail zone (a car
   // stopped just south of the fountain), the goat would be stuck in a wall, drop out of the world
   // or lose the session for stepping out: then the first clear spot 10 units towards -Z, +X or -X
-  // is taken instead, and the vehicle's roof when none of them is clear.
+  // is taken instead. When none is clear either (a car down the construction pit), the +Z spot
+  // stands: a spot on or by the vehicle would board it again with the very tap that left it.
   const eng::Vec3 at = vehicle.transform().position();
   eng::PhysicsWorld* world = engine().system<eng::PhysicsWorld>();
   if (!world) return at + eng::Vec3(0, 0, 10);
@@ -348,7 +349,7 @@ eng::Vec3 CharacterController::setDownSpot(const eng::GameObject& vehicle) const
   };
   for (const eng::Vec3& offset : {eng::Vec3(0, 0, 10), eng::Vec3(0, 0, -10), eng::Vec3(10, 0, 0), eng::Vec3(-10, 0, 0)})
     if (clear(at + offset)) return at + offset;
-  return at + eng::Vec3(0, 2, 0);
+  return at + eng::Vec3(0, 0, 10);
 }
 
 void CharacterController::inspect(eng::Inspector& out) const {
