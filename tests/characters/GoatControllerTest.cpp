@@ -211,6 +211,7 @@ TEST_F(Goat, LeavingTheVehicleAvoidsWallsWaterAndFailZonesAtTheTenUnitSpot) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.expected.x << "," << k.expected.y << "," << k.expected.z);
+    PlayerPrefs::SetInt(PrefKeys::achievementBool(3), 1);  // no badge for the boardings to wait for
     startPlay();
     eng::GameObject* car = gm()->mg_Car.get();
     ASSERT_TRUE(car);
