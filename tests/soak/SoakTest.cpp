@@ -17,6 +17,7 @@
 #include "characters/CharacterController.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/ui/ScreenImage.h"
+#include "session/GameManager.h"
 #include "world/ObjectID.h"
 #include "support/GameFixture.h"
 
@@ -152,7 +153,10 @@ TEST_P(Soak, RandomPlayStaysSoundAndRecoverable) {
     // back key lead on; longer than this is a session the player cannot leave.
     ASSERT_LT(sinceRecoverable, 60) << theme << " " << mode << ": stuck in state " << static_cast<int>(state())
                                     << " of scene " << e().sceneName() << " at frame " << f;
-    if (inMenu && uniform() < 0.002f) {  // from the menu, back into a session now and then
+    // From the menu, back into a session now and then, as the menu's buttons do: only once the
+    // loading page that brought the menu has closed (until then the menu shows no page to press).
+    const bool loadingUp = GameManager::Instance() && GameManager::Instance()->isLoadingPageEnable;
+    if (inMenu && !loadingUp && uniform() < 0.002f) {
       e().input().touchUp(1);
       touchHeld_ = false;
       play(theme, mode);
