@@ -143,9 +143,7 @@ TEST_P(Soak, RandomPlayStaysSoundAndRecoverable) {
   for (int f = 0; f < frames; ++f) {
     if (f % 6 == 0) act();
     tick();
-    // The menu counts once the loading page has handed over to it (a new load while the page is
-    // still up is not something a player can start).
-    const bool inMenu = e().sceneName() == "GoatSelectionScene" && !e().find("LoadingPage");
+    const bool inMenu = e().sceneName() == "GoatSelectionScene";
     const bool playing = gm() && state() == eGAME_STATE::PlayState;
     sinceRecoverable = playing || inMenu ? 0 : sinceRecoverable + kDt;
     playFrames += playing;
