@@ -5,6 +5,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/WaypointPath.h"
 #include "platform/physics/PathMover.h"
+#include "session/GameplayManager.h"
 
 namespace {
 
@@ -43,13 +44,8 @@ bool TrafficQueue::carAhead() const {
     if (!closed_ && (target + i + 1) >= static_cast<int>(points.size())) break;
   }
 
-  const eng::Vec3 forward = flat(transform().forward());
-  for (const eng::Ref<CarAIMovementController>& ref : others_) {
-    const CarAIMovementController* other = ref.get();
-    if (!other || other->_isCollision) continue;
-    // Only traffic going the same way: cars crossing at a junction or in the other lane pass.
-    if (glm::dot(flat(other->transform().forward()), forward) < 0.5f) continue;
-    const eng::Vec3 at = flat(other->transform().position());
+  auto inLane = [&](eng::Vec3 at) {
+    at = flat(at);
     for (size_t i = 0; i + 1 < stretch.size(); ++i) {
       const eng::Vec3 a = stretch[i], ab = stretch[i + 1] - a;
       const float len2 = glm::dot(ab, ab);
@@ -58,7 +54,21 @@ bool TrafficQueue::carAhead() const {
       if (i == 0 && t <= 0) continue;
       if (glm::distance(at, a + ab * glm::clamp(t, 0.0f, 1.0f)) < kLaneHalf) return true;
     }
+    return false;
+  };
+  const eng::Vec3 forward = flat(transform().forward());
+  for (const eng::Ref<CarAIMovementController>& ref : others_) {
+    const CarAIMovementController* other = ref.get();
+    if (!other || other->_isCollision) continue;
+    // Only traffic going the same way: cars crossing at a junction or in the other lane pass.
+    if (glm::dot(flat(other->transform().forward()), forward) < 0.5f) continue;
+    if (inLane(other->transform().position())) return true;
   }
+  // The player's car and bike, parked in the lane or driven in it, whichever way they face: the
+  // path mover would carry the traffic car through them without a contact.
+  if (const GameplayManager* gm = GameplayManager::Instance())
+    for (const eng::ObjectRef* vehicle : {&gm->mg_Car, &gm->mg_Bike})
+      if (const eng::GameObject* v = vehicle->get(); v && v->activeInHierarchy() && inLane(v->transform().position())) return true;
   return false;
 }
 

@@ -2,7 +2,8 @@
 // share one route: the one in front can be held for the goat or frozen far from the player while
 // the path mover would carry the next one straight through it, and once two froze at the same spot
 // they would drive on as one merged car for good. This component waits behind it instead and
-// carries on when the lane ahead is clear, if the traffic component means the car to drive.
+// carries on when the lane ahead is clear, if the traffic component means the car to drive. It
+// waits the same way behind the player's car or bike standing in its lane.
 #pragma once
 
 #include <vector>
@@ -15,12 +16,13 @@ class CarAIMovementController;
 
 class TrafficQueue : public eng::Component {
  public:
-  static constexpr float kGap = 7;      ///< how far along the lane ahead is kept clear (centre to centre)
+  static constexpr float kGap = 7;      ///< how far along the lane ahead is looked at (centre to centre, plus kLaneHalf)
   static constexpr float kLaneHalf = 1.5f;  ///< a car this close to the lane's line is in it
 
   bool mb_Queued = false;  ///< waiting behind another car
 
-  /// Whether another traffic car under way stands in this car's lane within kGap ahead.
+  /// Whether another traffic car under way, or the player's car or bike, stands in this car's lane
+  /// within kGap ahead.
   bool carAhead() const;
 
   void lateUpdate() override;

@@ -40,6 +40,8 @@ TEST_F(CityPlayThrough, EveryTaskKindOfTheCitySmashesAndCounts) {
 }
 
 TEST_F(CityPlayThrough, TheCarRamsATrafficCarOnceThenDrivesIntoTheHarbour) {
+  // Boarding's achievement already unlocked: no badge hold, so the traffic is where this run expects it.
+  PlayerPrefs::SetInt(PrefKeys::achievementBool(3), 1);
   start();
   eng::GameObject& car = board();
   // Head-on in the lane of the nearest traffic car that is driving.

@@ -152,7 +152,9 @@ TEST_P(Soak, RandomPlayStaysSoundAndRecoverable) {
     // back key lead on; longer than this is a session the player cannot leave.
     ASSERT_LT(sinceRecoverable, 60) << theme << " " << mode << ": stuck in state " << static_cast<int>(state())
                                     << " of scene " << e().sceneName() << " at frame " << f;
-    if (inMenu && uniform() < 0.002f) {  // from the menu, back into a session now and then
+    // From the menu, back into a session now and then: once the loading page has closed, as a
+    // player can only start from the menu then (a page still closing would swallow the new load).
+    if (inMenu && uniform() < 0.002f && !e().findIncludingInactive("LoadingPage")) {
       e().input().touchUp(1);
       touchHeld_ = false;
       play(theme, mode);

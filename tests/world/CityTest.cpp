@@ -206,3 +206,26 @@ TEST(City, CarsSharingALaneQueueBehindEachOtherInsteadOfMerging) {
   for (CarAIMovementController* ai : cars)
     if (ai->dis < 40) EXPECT_TRUE(ai->getComponent<PathMover>()->isMoving()) << "near the player every car drives on";
 }
+
+// The player's car left standing in a lane: the traffic behind it waits instead of driving
+// through it, and goes on once it has gone.
+TEST(City, TrafficWaitsBehindThePlayersCarStandingInItsLane) {
+  CityScene c;
+  GameObject& look = c.w.e.createObject("CamLookAt");
+  look.transform().setPosition({-19, 0, -49.5f});  // on the promenade, more than 10 from the lane
+  GameplayManager& gm = c.w.session();
+  GameObject& parked = c.w.e.createObject("PlayersCar");
+  parked.transform().setPositionAndRotation({-8, 0, -38.25f}, eng::lookRotation({0, 0, 1}));  // across the lane
+  gm.mg_Car = parked;
+  GameObject& car = *c.world.trafficCars[0];  // the ring's outer lane, eastwards from x = -24
+  car.getComponent<CarAIMovementController>()->_lookAtTransform = look;
+  ASSERT_NEAR(car.transform().position().z, -38.25f, 0.5f);
+  ASSERT_LT(car.transform().position().x, -20);
+  c.w.run(4);
+  const float gap = parked.transform().position().x - car.transform().position().x;
+  EXPECT_GT(gap, 4.0f) << "stopped short of it";
+  EXPECT_LT(gap, 9.0f) << "but drove up to it";
+  parked.setActive(false);
+  c.w.run(2);
+  EXPECT_GT(car.transform().position().x, -5) << "on its way again";
+}
