@@ -179,6 +179,10 @@ State:
                          window, memory only headless)
   --set-pref KEY=VALUE   write a preference before the first frame (repeatable)
   --log FILE             also write the engine log to FILE
+
+Progress (banked points, unlocked goats and themes, tasks, achievements, options) is stored in
+  $XDG_DATA_HOME/horncrash/horncrash/prefs.sqlite (usually ~/.local/share/horncrash/horncrash/).
+  To start over, quit the game and delete that file; --prefs FILE plays on a store of its own.
   --verbose              print the engine's diagnostic lines too (warnings always print)
 
 Testing:

@@ -282,6 +282,7 @@ void Window::pumpEvents(eng::Engine& engine) {
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, reported below as itself
         in.mouseMove(mousePixel(e.motion.x, e.motion.y));
+        if (e.motion.state & SDL_BUTTON_RMASK) orbitDrag_ += static_cast<float>(e.motion.xrel);
         if (mouseTouching_) in.touchMove(0, mousePixel(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -333,13 +334,19 @@ void Window::pumpEvents(eng::Engine& engine) {
         break;
     }
   }
-  if (!scripted_) feedPads(engine);
+  if (!scripted_) {
+    feedPads(engine);
+    // Dragging with the right mouse button orbits the camera: 40 pixels a frame is full speed.
+    in.virtualAxis("CameraOrbit").set("mouse", std::clamp(orbitDrag_ / 40.0f, -1.0f, 1.0f));
+  }
+  orbitDrag_ = 0;
   if (engine.keepScreenAwake() == static_cast<bool>(SDL_IsScreenSaverEnabled()))
     engine.keepScreenAwake() ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 
 // Gamepads: the left stick (or the d-pad) feeds the same virtual axes as the joystick and keys,
-// A is the jump button and B or Back is the back key.
+// A (the south button) is the jump button and also boards or leaves a vehicle, as E does on the
+// keyboard (boarding starts with a jump); B or Back is the back key; the right stick orbits the camera.
 void Window::openPads() {
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (!SDL_IsGameController(i)) continue;
@@ -352,6 +359,7 @@ void Window::feedPads(eng::Engine& engine) {
   eng::Input& in = engine.input();
   float h = 0, v = 0;
   bool jump = false, back = false;
+  float orbit = 0;  // the right stick turns the camera about the goat
   for (void* p : pads_) {
     auto* c = static_cast<SDL_GameController*>(p);
     if (!SDL_GameControllerGetAttached(c)) continue;
@@ -368,12 +376,15 @@ void Window::feedPads(eng::Engine& engine) {
     if (std::abs(ph) > std::abs(h)) h = ph;
     if (std::abs(pv) > std::abs(v)) v = pv;
     jump = jump || button(SDL_CONTROLLER_BUTTON_A);
+    if (const float rx = axis(SDL_CONTROLLER_AXIS_RIGHTX); std::abs(rx) > std::abs(orbit)) orbit = rx;
     back = back || button(SDL_CONTROLLER_BUTTON_B) || button(SDL_CONTROLLER_BUTTON_BACK);
   }
   if (pads_.empty()) return;
   in.virtualAxis("Horizontal").set("gamepad", h);
   in.virtualAxis("Vertical").set("gamepad", v);
   in.virtualButton("Jump").set("gamepad", jump);
+  in.virtualButton("Board").set("gamepad", jump);
+  in.virtualAxis("CameraOrbit").set("gamepad", orbit);
   if (back != padBack_) in.key(eng::Key::Escape, back);
   padBack_ = back;
 }

@@ -75,6 +75,7 @@ class Window {
   std::vector<long long> fingers_;    // SDL finger of each of our finger ids (-1: free)
   std::vector<void*> pads_;           // open SDL game controllers
   bool padBack_ = false;
+  float orbitDrag_ = 0;               // right-button mouse drag this frame, pixels
 };
 
 }  // namespace app

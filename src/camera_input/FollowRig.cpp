@@ -1,7 +1,11 @@
 #include "camera_input/FollowRig.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "session/eGAME_STATE.h"
 
 namespace followrig {
@@ -9,7 +13,7 @@ namespace followrig {
 void trail(eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt) {
   const eng::Vec3 t = target.position();
   float yaw = cam.eulerAngles().y;
-  yaw += eng::deltaAngle(yaw, target.eulerAngles().y) * eng::clamp01(rig.rotationDamping * dt);  // the short way round
+  yaw += eng::deltaAngle(yaw, target.eulerAngles().y + rig.yawOffset) * eng::clamp01(rig.rotationDamping * dt);  // the short way round
   const float height = eng::lerpClamped(cam.position().y, t.y + rig.height, rig.heightDamping * dt);
   eng::Vec3 p = pivot - eng::quatFromEuler({0, yaw, 0}) * eng::kForward * rig.distance;
   p.y = height;
@@ -24,5 +28,32 @@ void resolve(eng::ObjectRef& ref, const char* name) {
 eng::Vec3 pos(const eng::ObjectRef& r) { return r->transform().position(); }
 
 bool vehicleControlled() { return currentGameController() != eGAME_CONTROLLER::Character; }
+
+bool isSolidScenery(const eng::GameObject& o) { return o.compareTag("Static") || o.compareTag("ground"); }
+
+float Clearance::step(float free, float wanted, float dt) {
+  const float limit = free < 0 ? wanted : std::max(kMinDistance, std::min(free, wanted));
+  // In at once; out eased only after a pull (a rig that simply swings wider is not held back).
+  if (current_ < 0 || limit <= current_ || !pulled_) {
+    current_ = limit;
+  } else {
+    current_ += (limit - current_) * eng::clamp01(kEaseOut * dt);
+    if (limit - current_ < 0.01f) current_ = limit;
+  }
+  pulled_ = current_ < wanted - 1e-3f;
+  return current_;
+}
+
+eng::Vec3 Clearance::apply(eng::Engine& engine, eng::Vec3 lookAt, eng::Vec3 wanted, float dt) {
+  const eng::Vec3 line = wanted - lookAt;
+  const float length = glm::length(line);
+  if (length < 1e-4f) return wanted;
+  float free = -1;
+  if (eng::PhysicsWorld* world = engine.system<eng::PhysicsWorld>()) {
+    eng::RaycastHit hit;
+    if (world->sphereCast(lookAt, kRadius, line, length, &hit, {.accept = isSolidScenery})) free = hit.distance;
+  }
+  return lookAt + line / length * step(free, length, dt);
+}
 
 }  // namespace followrig

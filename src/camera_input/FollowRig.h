@@ -7,6 +7,8 @@
 #include "platform/core/Math.h"
 
 namespace eng {
+class Engine;
+class GameObject;
 class Transform;
 }
 
@@ -14,6 +16,7 @@ namespace followrig {
 
 struct Trail {
   float distance, height, heightDamping, rotationDamping;
+  float yawOffset = 0;  ///< degrees added to the target's yaw (the player orbiting the camera)
 };
 
 /// Damping factors above 1 a frame are clamped to 1.
@@ -25,5 +28,32 @@ void resolve(eng::ObjectRef& ref, const char* name);
 eng::Vec3 pos(const eng::ObjectRef& ref);
 /// Whether the player steers a vehicle rather than the goat.
 bool vehicleControlled();
+
+/// Solid scenery as the follow cameras see it: objects tagged "Static" (walls, houses, trees,
+/// rocks) and "ground".
+bool isSolidScenery(const eng::GameObject& object);
+
+/// Keeps a follow camera out of and from behind solid scenery. A sphere swept from the look-at
+/// point towards the wanted camera position finds the free distance; the camera is pulled in to it
+/// at once (it never ends inside a wall for a frame) and eases back out when the way clears.
+class Clearance {
+ public:
+  static constexpr float kRadius = 0.3f;       ///< the camera's sphere, metres
+  static constexpr float kMinDistance = 0.3f;  ///< never closer to the look-at point than this
+  static constexpr float kEaseOut = 2.5f;      ///< per second: share of the way back out a frame takes
+
+  /// The camera position to use this frame instead of `wanted`.
+  eng::Vec3 apply(eng::Engine& engine, eng::Vec3 lookAt, eng::Vec3 wanted, float dt);
+  /// The distance from the look-at point to use this frame, given the free distance along the line
+  /// to the wanted position: in at once, out eased. Negative `free` means nothing is in the way.
+  float step(float free, float wanted, float dt);
+  /// Whether the camera was held in front of scenery on the last apply().
+  bool pulledIn() const { return pulled_; }
+  void reset() { current_ = -1, pulled_ = false; }
+
+ private:
+  float current_ = -1;  // distance used last frame; < 0 before the first
+  bool pulled_ = false;
+};
 
 }  // namespace followrig

@@ -1,8 +1,13 @@
 #include "camera_input/SmooothFollowCamera.h"
 
+#include <algorithm>
+
 #include "camera_input/FollowRig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "session/GameOptions.h"
 #include "session/GlobalVariables.h"
 #include "session/eGAME_STATE.h"
 
@@ -16,15 +21,46 @@ void SmooothFollowCamera::lateUpdate() {
   const float dt = engine().time().deltaTime;
   const eng::Vec3 targetPos = t->transform().position();
 
+  if (placedOnce_ && glm::length(cam.position() - placed_) < 1e-4f) cam.setPosition(rigPosition_);
+
   const bool onFoot = currentGameController() == eGAME_CONTROLLER::Character;
   if (!GlobalVariables::g_bIsMoveBack && onFoot) {
     if (eng::GameObject* back = MoveBackPos.get())
       cam.setPosition(eng::lerpClamped(cam.position(), back->transform().position(), 5 * dt));
-    cam.lookAt(targetPos);
-    return;
+  } else {
+    // The right stick or a right-button mouse drag swings the camera round the goat; let go and it
+    // settles back behind.
+    const float orbit = engine().input().axis("CameraOrbit") * (GameOptions::invertCamera() ? -1.0f : 1.0f);
+    if (orbit != 0)
+      orbitYaw_ = std::clamp(orbitYaw_ + orbit * kOrbitSpeed * dt, -kOrbitLimit, kOrbitLimit);
+    else
+      orbitYaw_ -= orbitYaw_ * eng::clamp01(kOrbitReturn * dt);
+    followrig::trail(cam, t->transform(), targetPos, {distance, height, heightDamping, rotationDamping, orbitYaw_}, dt);
   }
 
-  followrig::trail(cam, t->transform(), targetPos, {distance, height, heightDamping, rotationDamping}, dt);
+  rigPosition_ = cam.position();
+  placed_ = clearance_.apply(engine(), targetPos, rigPosition_, dt);
+  placedOnce_ = true;
+  cam.setPosition(placed_);
+  cam.lookAt(targetPos);
+  if (shakeLeft_ > 0) {
+    // The view jolts about its place without turning: the look-at point shakes with it.
+    const float fade = shakeLeft_ / kShakeTime;
+    eng::Random& r = engine().random();
+    const eng::Vec3 offset = eng::Vec3(r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f)) *
+                             (kShakeAmplitude * shakeStrength_ * fade);
+    placed_ += offset;
+    cam.setPosition(placed_);
+    shakeLeft_ -= dt;
+  }
+}
+
+void SmooothFollowCamera::Shake(float strength) {
+  strength = eng::clamp01(strength);
+  const float now = shakeLeft_ > 0 ? shakeStrength_ * shakeLeft_ / kShakeTime : 0;
+  if (strength < now) return;
+  shakeStrength_ = strength;
+  shakeLeft_ = kShakeTime;
 }
 
 void SmooothFollowCamera::inspect(eng::Inspector& out) const {

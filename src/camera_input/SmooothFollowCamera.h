@@ -1,7 +1,9 @@
 // The gameplay camera: trails the look-at point from behind and above, turning smoothly after it,
-// and swings to a fixed position while the goat backs up. Runs late in the frame.
+// and swings to a fixed position while the goat backs up. Runs late in the frame. Solid scenery
+// between the look-at point and the camera pulls the camera in front of it (FollowRig's Clearance).
 #pragma once
 
+#include "camera_input/FollowRig.h"
 #include "platform/core/Component.h"
 
 class SmooothFollowCamera : public eng::Component {
@@ -15,4 +17,28 @@ class SmooothFollowCamera : public eng::Component {
 
   void lateUpdate() override;
   void inspect(eng::Inspector& out) const override;
+
+  /// A short shake of the camera about its place (a hit): `strength` 0..1 scales how far it
+  /// moves; it fades out over kShakeTime. A stronger shake replaces a weaker one under way.
+  void Shake(float strength);
+  static constexpr float kShakeTime = 0.3f;     ///< seconds
+  static constexpr float kShakeAmplitude = 0.14f;  ///< metres at strength 1
+  bool shaking() const { return shakeLeft_ > 0; }
+
+  const followrig::Clearance& clearance() const { return clearance_; }
+
+  /// Orbiting by the "CameraOrbit" axis (right stick, right-button mouse drag), reversed by the
+  /// invert-camera option: degrees per second at full tilt, the furthest swing, and how fast the
+  /// camera settles back behind once let go (share per second).
+  static constexpr float kOrbitSpeed = 120, kOrbitLimit = 150, kOrbitReturn = 1.5f;
+  float orbitYaw() const { return orbitYaw_; }
+
+ private:
+  followrig::Clearance clearance_;
+  // Where the rig alone would put the camera, and where it was put: the rig eases from its own
+  // pose, not from the pulled-in one, unless something else has moved the camera since.
+  eng::Vec3 rigPosition_{0}, placed_{0};
+  bool placedOnce_ = false;
+  float shakeLeft_ = 0, shakeStrength_ = 0;
+  float orbitYaw_ = 0;
 };

@@ -87,7 +87,7 @@ void CharacterController::translateWorld(eng::Vec3 delta) {
   // The goat moves by translation, up to 0.7 m a frame when it runs: without a look ahead it
   // would pass through walls and out of the world. Solid scenery ("Static") and the city's traffic
   // cars ("Car") stop it short; smashable pieces, people and animals do not, since the goat must
-  // reach them to knock them over.
+  // reach them to knock them over (a fruit stall, as tall as the goat, stops it on touching, below).
   constexpr float kBodyReach = 0.6f;  // from the goat's centre to just past its chest
   eng::PhysicsWorld* world = engine().system<eng::PhysicsWorld>();
   eng::Vec3 flat(delta.x, 0, delta.z);
@@ -97,11 +97,16 @@ void CharacterController::translateWorld(eng::Vec3 delta) {
     const eng::Vec3 side = glm::normalize(glm::cross(eng::kUp, dir)) * 0.22f;
     const eng::Vec3 centre = transform().position() + eng::Vec3(0, 0.45f, 0);
     float allowed = length;
+    // A fruit stall's counter is as tall as the goat's chest: the goat runs into it far enough to
+    // hit it (its body box reaches 0.5 m forward) but not into it, and not into its broken parts.
+    constexpr float kTouchReach = 0.45f;
     for (const eng::Vec3& origin : {centre, centre + side, centre - side}) {
       eng::RaycastHit hit;
-      if (world->raycast(origin, dir, length + kBodyReach, &hit, {.ignoreBody = body()}) && hit.object &&
-          (hit.object->compareTag("Static") || hit.object->compareTag("Car")))
+      if (!world->raycast(origin, dir, length + kBodyReach, &hit, {.ignoreBody = body()}) || !hit.object) continue;
+      if (hit.object->compareTag("Static") || hit.object->compareTag("Car"))
         allowed = std::min(allowed, std::max(0.0f, hit.distance - kBodyReach));
+      else if (hit.object->compareTag("FruitShop"))
+        allowed = std::min(allowed, std::max(0.0f, hit.distance - (hit.body ? kBodyReach : kTouchReach)));
     }
     delta *= allowed / length;
   }
@@ -326,7 +331,8 @@ eng::Vec3 CharacterController::setDownSpot(const eng::GameObject& vehicle) const
   // building, over no ground (a car down the construction pit) or in water or a fail zone (a car
   // stopped just south of the fountain), the goat would be stuck in a wall, drop out of the world
   // or lose the session for stepping out: then the first clear spot 10 units towards -Z, +X or -X
-  // is taken instead, and the vehicle's roof when none of them is clear.
+  // is taken instead. When none is clear either (a car down the construction pit), the +Z spot
+  // stands: a spot on or by the vehicle would board it again with the very tap that left it.
   const eng::Vec3 at = vehicle.transform().position();
   eng::PhysicsWorld* world = engine().system<eng::PhysicsWorld>();
   if (!world) return at + eng::Vec3(0, 0, 10);
@@ -343,7 +349,7 @@ eng::Vec3 CharacterController::setDownSpot(const eng::GameObject& vehicle) const
   };
   for (const eng::Vec3& offset : {eng::Vec3(0, 0, 10), eng::Vec3(0, 0, -10), eng::Vec3(10, 0, 0), eng::Vec3(-10, 0, 0)})
     if (clear(at + offset)) return at + offset;
-  return at + eng::Vec3(0, 2, 0);
+  return at + eng::Vec3(0, 0, 10);
 }
 
 void CharacterController::inspect(eng::Inspector& out) const {

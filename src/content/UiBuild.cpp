@@ -27,6 +27,9 @@ eng::GameObject& image(eng::Engine& e, const std::string& name, eng::GameObject*
     case Pivot::BottomLeft: img.pixelInset = {0, 0, tw, th}; break;
     case Pivot::Right: img.pixelInset = {-tw, -th / 2, tw, th}; break;
   }
+  // Square art (round buttons, the joystick, icons, stars) stays square on any screen shape; tiny
+  // square textures are plain fills that may be stretched.
+  img.keepSquare = def.texture && tw == th && tw >= 24;
   if (def.referenceSized && def.texture) {
     // Keep the pivot while the size follows the screen.
     auto& sizer = o.addComponent<GUISizeHandler>();
@@ -57,7 +60,10 @@ eng::GameObject& text(eng::Engine& e, const std::string& name, eng::GameObject* 
   o.transform().setLocalScale({0, 0, 0});
   auto& t = o.addComponent<eng::ui::ScreenText>();
   t.text = def.text;
-  t.fontSize = std::max(8, def.fontSize * e.screenHeight() / 800);
+  // Texts scale with the screen's lesser stretch from the reference, so a line that fits its
+  // panel on the reference screen fits it on a wide or a portrait screen too.
+  const float stretch = std::min(static_cast<float>(e.screenWidth()) / 1280.0f, static_cast<float>(e.screenHeight()) / 800.0f);
+  t.fontSize = std::max(8, static_cast<int>(static_cast<float>(def.fontSize) * stretch + 0.5f));
   t.colour = def.colour;
   t.anchor = def.anchor;
   t.alignment = eng::ui::alignmentOf(def.anchor);

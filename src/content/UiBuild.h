@@ -32,7 +32,7 @@ eng::GameObject& fullscreen(eng::Engine& e, const std::string& name, eng::GameOb
 struct TextDef {
   eng::Vec3 position{0.5f, 0.5f, 1};
   std::string text;
-  int fontSize = 28;  ///< reference pixels, scaled by the screen height
+  int fontSize = 28;  ///< reference pixels, scaled by the screen's lesser stretch from 1280 x 800
   eng::Color colour{1, 1, 1, 1};
   eng::ui::TextAnchor anchor = eng::ui::TextAnchor::MiddleCenter;
   bool bold = true;

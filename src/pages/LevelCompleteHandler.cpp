@@ -119,9 +119,10 @@ void LevelCompleteHandler::EntryAniamtion() {
   move(lc_TimeBonusDisplay, {0.48f, 0.515f, 5}, f_delay += 0.2f);
   move(lc_TotalScoreDisplay, {0.48f, 0.46f, 5}, f_delay += 0.2f);
   f_delay += 0.1f;
-  move(lc_Next, {0.41f, 0.215f, 5}, f_delay += 0.2f);
-  move(lc_Home, {0.19f, 0.08f, 5}, f_delay += 0.2f);
-  move(lc_MoreGame, {0.645f, 0.08f, 5}, f_delay += 0.2f);
+  // The buttons inside the panel: Next over Home and More games.
+  move(lc_Next, {0.415f, 0.31f, 5}, f_delay += 0.2f);
+  move(lc_Home, {0.3f, 0.195f, 5}, f_delay += 0.2f);
+  move(lc_MoreGame, {0.52f, 0.195f, 5}, f_delay += 0.2f);
   invoke("EntryAniamtionComplete", f_delay + 0.35f, [this] { EntryAniamtionComplete(); });
 }
 

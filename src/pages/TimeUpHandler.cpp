@@ -55,13 +55,14 @@ void TimeUpHandler::AniamteButtons() {
   fade(mg_TotalScoreBase, 0.35f);
   fade(mg_Score, 0.35f);
   fade(mg_TotalScore, 0.35f);
-  move(mg_FB, {0.4f, 0.32f, 3});
-  move(mg_Twitter, {0.4f, 0.32f, 3});
-  move(mg_Messanger, {0.49f, 0.32f, 3});
-  move(mg_WhatsApp, {0.575f, 0.32f, 3});
-  move(mg_Retry, {0.41f, 0.2f, 3});
-  move(mg_Home, {0.25f, 0.07f, 3});
-  move(mg_MG, {0.55f, 0.07f, 3});
+  // Everything inside the panel: the share row centred, Retry under it, Home and More games last.
+  move(mg_FB, {0.385f, 0.415f, 3});
+  move(mg_Twitter, {0.385f, 0.415f, 3});
+  move(mg_Messanger, {0.47f, 0.415f, 3});
+  move(mg_WhatsApp, {0.555f, 0.415f, 3});
+  move(mg_Retry, {0.415f, 0.31f, 3});
+  move(mg_Home, {0.3f, 0.195f, 3});
+  move(mg_MG, {0.52f, 0.195f, 3});
   f_delay -= 0.2f;  // the last delay given
   GlobalVariables::g_bIsAnimationAvaliable = true;
   invoke("disableTouch", f_delay, [this] { disableTouch(); });

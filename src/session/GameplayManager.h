@@ -83,6 +83,8 @@ class GameplayManager : public eng::Component,
 
   // ---- In-game controls.
   void InputHandler(eng::Vec2 toucPos);
+  /// E or a gamepad's south button: boards a vehicle standing near, or leaves the one driven.
+  void BoardOrLeaveVehicle();
   void checkForEnablingCarButton();
   /// A page that waits for the player is up (pause, endings, task, achievements list): the
   /// boarding's delayed steps leave the state alone then.
@@ -91,6 +93,8 @@ class GameplayManager : public eng::Component,
   eng::Routine EnableParticleForCarEnabling(float delaytime, eGAME_CONTROLLER controllerState);
   void showPlayerShadow(bool show);
   void InvokeCarEnablingAnimationAfterDelay();
+  /// The camera change of a boarding that unlocked an achievement: after the badge's hold.
+  eng::Routine CameraChangeAfterBadge();
   void ChangeCamera();
   void moregames();
   void RotateCameraOnCarSelect();

@@ -56,6 +56,8 @@ void GameplayManager::update() {
     _sButtonClickTag = GlobalVariables::g_sPauseButton;
     EnablePausePage();
   }
+  // E on the keyboard or a gamepad's south button: the same as the on-screen vehicle buttons.
+  if (mGameState == eGAME_STATE::PlayState && in.buttonDown("Board")) BoardOrLeaveVehicle();
   if (in.touchCount() == 0) return;
   const eng::Touch& first = in.touch(0);
   if (first.phase == eng::TouchPhase::Began) InputHandler(first.position);
@@ -201,6 +203,16 @@ bool GameplayManager::pageHoldsSession() const {
   }
 }
 
+void GameplayManager::BoardOrLeaveVehicle() {
+  if (_bChangingContoller) return;
+  if (mGameContoller == eGAME_CONTROLLER::Character) {
+    checkForEnablingCarButton();  // boards when a vehicle is near enough, as a touch does
+    return;
+  }
+  click();
+  HandleCharacterController(eGAME_CONTROLLER::Character);
+}
+
 void GameplayManager::checkForEnablingCarButton() {
   if (mGameContoller == eGAME_CONTROLLER::Car || mGameContoller == eGAME_CONTROLLER::Bike) {
     if (GameObject* b = CharacterEnableButton.get(); b && !b->activeSelf()) b->setActive(true);
@@ -274,8 +286,10 @@ eng::Routine GameplayManager::EnableParticleForCarEnabling(float delaytime, eGAM
   _bChangingContoller = false;
   showPlayerShadow(false);
   // A page that came up during the jump (pause, an ending) keeps its state: taking the session
-  // back to play under it would leave that page up over a running session.
-  if (!pageHoldsSession()) mGameState = eGAME_STATE::CameraChangeState;
+  // back to play under it would leave that page up over a running session. Boarding the car can
+  // also unlock an achievement: its badge keeps its whole hold (the session waits in
+  // AchievementAnimation), and the camera change of the boarding follows once it has ended.
+  if (!pageHoldsSession() && mGameState != eGAME_STATE::AchievementAnimation) mGameState = eGAME_STATE::CameraChangeState;
   CharacterController* c = CharacterController::Instance();
   if (controllerState == eGAME_CONTROLLER::Car || controllerState == eGAME_CONTROLLER::Bike) {
     GameObject* vehicle = (controllerState == eGAME_CONTROLLER::Car ? mg_Car : mg_Bike).get();
@@ -290,12 +304,21 @@ eng::Routine GameplayManager::EnableParticleForCarEnabling(float delaytime, eGAM
 }
 
 void GameplayManager::InvokeCarEnablingAnimationAfterDelay() {
+  if (mGameState == eGAME_STATE::AchievementAnimation) {
+    startRoutine(CameraChangeAfterBadge());
+    return;
+  }
   // Under a page (paused, ended) the view is applied without the slow-motion change.
   if (!pageHoldsSession()) {
     mGameState = eGAME_STATE::CameraChangeState;
     engine().time().timeScale = 0.75f;
   }
   ChangeCamera();
+}
+
+eng::Routine GameplayManager::CameraChangeAfterBadge() {
+  while (mGameState == eGAME_STATE::AchievementAnimation) co_await eng::nextFrame();
+  InvokeCarEnablingAnimationAfterDelay();  // under a page that came up meanwhile: the view, no slow motion
 }
 
 void GameplayManager::ChangeCamera() {
@@ -305,7 +328,7 @@ void GameplayManager::ChangeCamera() {
   const bool car = mGameContoller == eGAME_CONTROLLER::Car;
   float distance, height, yaw = 0;
   switch (mi_CameraID) {
-    case 1: distance = car ? 4.5f : 3.0f; height = car ? 1.0f : 1.5f; break;
+    case 1: distance = car ? 6.5f : 3.0f; height = car ? 1.8f : 1.5f; break;  // the whole car in view
     case 2: distance = car ? 1.2f : 0.65f; height = car ? 0.5f : 0.2f; break;
     case 3: distance = 5.0f; height = 1.25f; yaw = -10; break;
     default: return;

@@ -8,6 +8,7 @@
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/WorldText.h"
 #include "session/GameplayManager.h"
+#include "session/HitFeedback.h"
 #include "session/PlayerPrefs.h"
 #include "ui/SoundHandler.h"
 
@@ -133,6 +134,7 @@ std::string GameplayManager::getScoringValueBasedOnObjHit(eOBJECT_TYPE type) {
 }
 
 void GameplayManager::onObjectCollided(eOBJECT_TYPE type, eng::Vec3 pos) {
+  HitFeedback::smash(engine(), pos, HitFeedback::strengthOfPoints(scoreRow(type).points));
   if (!_3DScoringText) return;
   eng::GameObject& score = engine().instantiate(*_3DScoringText);
   score.setName("Score");
@@ -158,12 +160,14 @@ void GameplayManager::destroyScoreObj(eng::ObjectRef obj) {
 void GameplayManager::ScoringForCarAndHumanHit(bool isCar) {
   const int value = isCar ? 25 : 20;
   const int achievement = isCar ? 8 : 9;
+  HitFeedback::shake(engine(), HitFeedback::strengthOfPoints(value));
   if (isTimeTrial() && locked(achievement)) advanceAchievement(achievement);
   if (mGameState == eGAME_STATE::PlayState) addPoints(value);
   if (isTimeTrial()) updateScoreAchievements();
 }
 
 void GameplayManager::ScoringForGoatCollsion() {
+  HitFeedback::shake(engine(), HitFeedback::strengthOfPoints(20));
   if (isTimeTrial() && locked(9)) advanceAchievement(9);
   if (mGameState == eGAME_STATE::PlayState) addPoints(20);
   if (isTimeTrial()) updateScoreAchievements();

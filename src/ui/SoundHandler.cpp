@@ -54,8 +54,17 @@ void SoundHandler::PlayAchievementSound(bool isPlay) {
   }
 }
 
-void SoundHandler::PlayGoatWalkSound(bool) {
-  // The steps source and clip are wired in the scene, but the game plays no step sound.
+void SoundHandler::PlayGoatWalkSound(bool on) {
+  // Called every frame the goat walks, runs or backs up: one step sound per step interval.
+  if (!on) {
+    sinceStep_ = kStepInterval;
+    return;
+  }
+  sinceStep_ += engine().time().deltaTime;
+  if (sinceStep_ < kStepInterval) return;
+  sinceStep_ = 0;
+  eng::AudioSource* s = mGoatWalkSource.get();
+  if (s && mWalkSound) s->playOneShot(mWalkSound);
 }
 
 void SoundHandler::inspect(eng::Inspector& out) const {

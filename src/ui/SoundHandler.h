@@ -30,8 +30,12 @@ class SoundHandler : public eng::Component {
   void onDestroy() override;
   void inspect(eng::Inspector& out) const override;
 
+ /// Seconds between two footstep sounds while the goat keeps moving.
+  static constexpr float kStepInterval = 0.45f;  // the clip is a pair of hoof falls
+
  private:
   void oneShot(const eng::AudioClipPtr& clip);
+  float sinceStep_ = kStepInterval;  // the first step of a walk sounds at once
 };
 
 /// The engine's master volume: 1 sound on, 0 muted.

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "session/GameplayManager.h"
 #include "session/VehicleDrivingController.h"
@@ -69,9 +70,12 @@ int KillDepthGuard::sweep() {
     goat->setEnabled(false);
   }
 
-  // Loose bodies: anything moved by physics that is not the goat or a vehicle.
+  // Loose bodies: anything moved by physics that is not the goat or a vehicle. The world's list of
+  // bodies, not a walk over every object (destruction waits for the end of the frame).
   int removed = 0;
-  for (eng::RigidBody* body : engine().findComponents<eng::RigidBody>()) {
+  const eng::PhysicsWorld* world = engine().system<eng::PhysicsWorld>();
+  if (!world) return removed;
+  for (eng::RigidBody* body : world->bodies()) {
     if (body->isKinematic()) continue;
     eng::GameObject& o = body->gameObject();
     if (within(&o, goatObj) || within(&o, car) || within(&o, bike)) continue;

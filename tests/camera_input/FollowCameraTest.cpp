@@ -4,7 +4,11 @@
 
 #include "camera_input/CameraFollow.h"
 #include "camera_input/SmooothFollowCamera.h"
+#include "platform/Platform.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/input/Input.h"
+#include "session/GameOptions.h"
 #include "session/GlobalVariables.h"
 #include "session/GameplayManager.h"
 
@@ -97,4 +101,69 @@ TEST_F(FollowCamera, ShakeLastsAboutTwoTenthsOfASecond) {
   }
   EXPECT_GE(frames30, 6);
   EXPECT_LE(frames30, 8);
+}
+
+// Scenery between the look-at point and the camera: a wall tagged "Static" pulls the camera in
+// front of it at once and, once gone, lets it ease back out to its own place; a smashable crate
+// in the way is not scenery and leaves the camera where it is.
+TEST(FollowCameraClearance, PulledInFrontOfSolidSceneryAndEasedBackOut) {
+  struct Case {
+    const char* tag;
+    bool pulls;
+  };
+  for (const Case c : {Case{"Static", true}, Case{"ground", true}, Case{"CoinBox", false}}) {
+    SCOPED_TRACE(c.tag);
+    GlobalVariables::resetToDefaults();
+    eng::EngineConfig cfg;
+    cfg.echoLog = false;
+    eng::Engine e(cfg);
+    eng::installPlatform(e);
+    e.createObject("CamLookAt").transform().setPosition({0, 1, 0});
+    auto& cam = e.createObject("Main Camera").addComponent<SmooothFollowCamera>();
+    cam.distance = 4;
+    cam.height = 1;
+    // Looking along +z, the camera trails at z = -4; the wall stands at z = -2.
+    eng::GameObject& wall = e.createObject("Wall");
+    wall.setTag(c.tag);
+    wall.transform().setPosition({0, 1.5f, -2});
+    wall.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {6, 4, 0.2f}});
+    for (int i = 0; i < 60; ++i) e.tick(1.0f / 30);
+    const float held = -cam.transform().position().z;
+    if (c.pulls) {
+      EXPECT_LT(held, 2.0f - followrig::Clearance::kRadius + 0.05f) << "in front of the wall";
+      EXPECT_GT(held, 1.0f);
+      EXPECT_TRUE(cam.clearance().pulledIn());
+    } else {
+      EXPECT_NEAR(held, 4, 0.05f);
+      continue;
+    }
+    e.destroy(wall);
+    e.tick(1.0f / 30);  // gone at the end of this frame
+    e.tick(1.0f / 30);
+    const float next = -cam.transform().position().z;
+    EXPECT_GT(next, held) << "on its way out";
+    EXPECT_LT(next, 3.0f) << "eased, not jumped";
+    for (int i = 0; i < 90; ++i) e.tick(1.0f / 30);
+    EXPECT_NEAR(-cam.transform().position().z, 4, 0.05f);
+    EXPECT_NEAR(cam.transform().position().y, 2, 0.05f) << "the trailing height survived the pull";
+    EXPECT_FALSE(cam.clearance().pulledIn());
+  }
+}
+
+// The orbit axis swings the trailing camera round the look-at point (the other way with the
+// invert-camera option); let go, it settles back behind.
+TEST_F(FollowCamera, OrbitSwingsTheCameraRoundAndLetsItSettleBack) {
+  for (const bool inverted : {false, true}) {
+    SCOPED_TRACE(inverted ? "inverted" : "normal");
+    GameOptions::setInvertCamera(inverted);
+    frames(30);
+    e->input().virtualAxis("CameraOrbit").set("test", 1);
+    frames(15);  // half a second at full tilt
+    e->input().virtualAxis("CameraOrbit").set("test", 0);
+    const float swung = eng::deltaAngle(0, camYaw());
+    EXPECT_GT(inverted ? -swung : swung, 20) << "swung round";
+    frames(150);
+    EXPECT_NEAR(eng::deltaAngle(0, camYaw()), 0, 1.5f) << "back behind";
+  }
+  GameOptions::setInvertCamera(false);
 }

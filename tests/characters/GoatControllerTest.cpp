@@ -168,7 +168,9 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   EXPECT_TRUE(gm()->_bChangingContoller);
   EXPECT_TRUE(shown("CarEnableButton"));
   e().input().touchUp(3);
-  EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameContoller != eGAME_CONTROLLER::Character; }, 300));
+  // Boarding the car unlocks achievement 3: its badge keeps its 6.5 s hold, then the camera changes.
+  EXPECT_TRUE(until([&] { return state() == eGAME_STATE::AchievementAnimation; }, 60)) << "the badge first";
+  EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameContoller != eGAME_CONTROLLER::Character; }, 900));
   EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Car) << "the car wins over the bike";
   EXPECT_TRUE(c().mb_CarDriving);
   EXPECT_EQ(c().gameObject().parent(), car);
@@ -205,7 +207,7 @@ TEST_F(Goat, LeavingTheVehicleAvoidsWallsWaterAndFailZonesAtTheTenUnitSpot) {
       {{{pZ, "Static"}}, mZ},
       {{{pZ, "Static"}, {mZ, "Water"}}, pX},
       {{{pZ, "LevelFailTrigger"}, {mZ, "Static"}, {pX, "Static"}}, mX},
-      {{{pZ, "Static"}, {mZ, "Static"}, {pX, "Water"}, {mX, "Static"}}, {0, 2, 0}},  // the roof
+      {{{pZ, "Static"}, {mZ, "Static"}, {pX, "Water"}, {mX, "Static"}}, pZ},  // none clear
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.expected.x << "," << k.expected.y << "," << k.expected.z);
@@ -229,9 +231,8 @@ TEST_F(Goat, LeavingTheVehicleAvoidsWallsWaterAndFailZonesAtTheTenUnitSpot) {
     const eng::Vec3 d = t().position() - car->transform().position();
     EXPECT_NEAR(d.x, k.expected.x, 0.1f);
     EXPECT_NEAR(d.z, k.expected.z, 0.1f);
-    if (k.expected.y > 0) EXPECT_GT(d.y, 1.0f);
     tick(3);
-    EXPECT_EQ(state(), eGAME_STATE::PlayState);
+    EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character) << "not boarded again";
     e().loadSceneNow("GoatSelectionScene");
   }
 }

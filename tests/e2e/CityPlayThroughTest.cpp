@@ -40,6 +40,8 @@ TEST_F(CityPlayThrough, EveryTaskKindOfTheCitySmashesAndCounts) {
 }
 
 TEST_F(CityPlayThrough, TheCarRamsATrafficCarOnceThenDrivesIntoTheHarbour) {
+  // Boarding's achievement already unlocked: no badge hold, so the traffic is where this run expects it.
+  PlayerPrefs::SetInt(PrefKeys::achievementBool(3), 1);
   start();
   eng::GameObject& car = board();
   // Head-on in the lane of the nearest traffic car that is driving.
@@ -59,6 +61,7 @@ TEST_F(CityPlayThrough, TheCarRamsATrafficCarOnceThenDrivesIntoTheHarbour) {
   seconds(1.5f);
   e().input().virtualAxis("Vertical").set("autopilot", 0);
   EXPECT_EQ(carHits(), 1);
+  EXPECT_GT(target->transform().position().y, -0.05f) << "the wreck rests on its wheels, not sunk into the road";
 
   // Off the quay into the harbour: the session ends once.
   ASSERT_TRUE(driveUntil(car, {0, 0, -46}, {0, 0, -1}, [&] { return state() == eGAME_STATE::GameOverState; }, 6));

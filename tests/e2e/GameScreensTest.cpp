@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include "GameRun.h"
+#include "camera_input/SmooothFollowCamera.h"
 #include "characters/CharacterController.h"
 #include "characters/RagdollController.h"
 #include "goals/AchievementAnimationScript.h"
+#include "ui/KeyHint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/ScreenImage.h"
 #include "support/GameFixture.h"
 #include "world/ObjectID.h"
 
@@ -156,6 +159,7 @@ TEST_F(Screens, GoatAtRestRunningBackingUpAndSmashing) {
   e().input().virtualAxis("Vertical").set("test", 0.3f);
   eng::Ref<ObjectID> ref = shop;
   ASSERT_TRUE(until([&] { return ref && ref->mb_ISCollided; }, 300));
+  capture("smash-contact");
   e().input().virtualAxis("Vertical").set("test", 0);
   tick(12);
   EXPECT_NE(e().find("Score"), nullptr) << "the floating score; score " << gm()->m_iCurrentScore << " state "
@@ -191,4 +195,147 @@ TEST_F(Screens, KnockedDownPedestrianFallsAsARagdoll) {
   e2e::Image img(capture("ragdoll"));
   expectNotBlank(img);
   EXPECT_TRUE(ref) << "removed only 5 s later";
+}
+
+// E boards the vehicle standing near, W drives it, E leaves it; the camera keeps the vehicle in
+// view all along (captures "drive-car", "drive-bike" for a person to look at).
+TEST_F(Screens, KeyboardBoardsDrivesAndLeavesTheCarAndTheBike) {
+  startPlay();
+  key(eng::Key::Escape);
+  seconds(0.5f);
+  struct Case {
+    const char* capture;
+    eGAME_CONTROLLER controller;
+  };
+  for (const Case c : {Case{"drive-car", eGAME_CONTROLLER::Car}, Case{"drive-bike", eGAME_CONTROLLER::Bike}}) {
+    SCOPED_TRACE(c.capture);
+    eng::GameObject* vehicle = (c.controller == eGAME_CONTROLLER::Car ? gm()->mg_Car : gm()->mg_Bike).get();
+    ASSERT_NE(vehicle, nullptr);
+    const eng::Vec3 at = vehicle->transform().position();
+    goat().transform().setPositionAndRotation({at.x - 2.5f, 0.3f, at.z}, eng::lookRotation({1, 0, 0}));
+    tick(5);
+    const bool firstKey = !KeyHint::shownThisRun();
+    key(eng::Key::E);
+    if (firstKey) {
+      EXPECT_TRUE(KeyHint::shownThisRun()) << "the first key in play shows the key hint";
+      e2e::Image hint(capture("key-hint"));
+      const e2e::Rgb plate = hint.at(0.21, 0.94, 2);
+      EXPECT_LT(plate.luma(), 90) << "the hint's dark plate at the bottom";
+    }
+    ASSERT_TRUE(until([&] { return gm()->mGameContoller == c.controller && state() == eGAME_STATE::PlayState; }, 900))
+        << "boarded, after the badge of the achievement boarding unlocks";
+    e().input().key(eng::Key::W, true);
+    seconds(2.0f);
+    e().input().key(eng::Key::W, false);
+    EXPECT_GT(glm::distance(vehicle->transform().position(), at), 2.0f) << "W drove it";
+    e2e::Image img(capture(c.capture));
+    expectNotBlank(img);
+    key(eng::Key::E);
+    ASSERT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Character; }, 60)) << "E leaves";
+    seconds(1.0f);
+  }
+}
+
+namespace {
+
+struct Shape {
+  int w, h;
+};
+
+// The in-game pages on other screen shapes: 16:9, 20:9, 4:3 and portrait, beside the reference.
+class ScreenShapes : public Screens, public ::testing::WithParamInterface<Shape> {
+ protected:
+  std::pair<int, int> windowSize() const override { return {GetParam().w, GetParam().h}; }
+  std::string shot(const std::string& page) {
+    return capture("shape-" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + "-" + page);
+  }
+  /// Every image of the page that is shown lies wholly on the screen (or wholly off it, parked),
+  /// and square art is drawn square.
+  void expectLaidOut(const std::string& rootName) {
+    eng::GameObject* root = e().findIncludingInactive(rootName);
+    ASSERT_NE(root, nullptr) << rootName;
+    const float W = static_cast<float>(GetParam().w), H = static_cast<float>(GetParam().h);
+    std::vector<eng::ui::ScreenImage*> images;
+    root->getComponentsInChildren(images, true);
+    for (eng::ui::ScreenImage* img : images) {
+      if (!img->gameObject().activeInHierarchy() || !img->texture) continue;
+      const eng::Rect r = img->screenRect();
+      if (r.width <= 1 || r.height <= 1) continue;
+      if (r.x >= W || r.y >= H || r.x + r.width <= 0 || r.y + r.height <= 0) continue;  // parked out of sight
+      const std::string& n = img->gameObject().name();
+      EXPECT_GE(r.x, -1) << n;
+      EXPECT_GE(r.y, -1) << n;
+      EXPECT_LE(r.x + r.width, W + 1) << n;
+      EXPECT_LE(r.y + r.height, H + 1) << n;
+      if (img->keepSquare) EXPECT_NEAR(r.width, r.height, 0.5f) << n;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_P(ScreenShapes, EveryInGamePageFitsTheScreen) {
+  std::string error;
+  ASSERT_TRUE(content::applyPlayFlag({"village", "timetrial", "1"}, error)) << error;
+  PlayerPrefs::SetInt("tutorialIndex", 1);
+  e().loadSceneNow("LoadingScene");
+  seconds(0.5f);
+  shot("loading");
+  ASSERT_TRUE(until([&] { return gm() && state() != eGAME_STATE::InitialState; }));
+  seconds(0.5f);
+  shot("task-page");
+  expectLaidOut("TaskPageInGame");
+  key(eng::Key::Escape);
+  seconds(1.0f);
+  shot("play");
+  expectLaidOut("InGameUI");
+  key(eng::Key::Escape);
+  seconds(1.2f);
+  shot("pause");
+  expectLaidOut("PausePage");
+  ASSERT_TRUE(tap("pause_Achievements"));
+  seconds(0.5f);
+  shot("achievements");
+  expectLaidOut("AchievementPopUp");
+  ASSERT_TRUE(tap("A_closeBtn"));
+  seconds(0.3f);
+  gm()->mGameState = eGAME_STATE::GameOverState;
+  gm()->OnTimeUp();
+  seconds(1.5f);
+  shot("time-up");
+  expectLaidOut("TimeOut");
+  e().loadSceneNow("Village_Theme");
+  tick();
+  gm()->SetToInGamePage();
+  key(eng::Key::Escape);
+  gm()->levelCompleteTimer = 42;
+  gm()->startRoutine(gm()->SetToLevelCompleteState());
+  seconds(4.2f);
+  shot("level-complete");
+  expectLaidOut("LevelComplete");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
+                         ::testing::Values(Shape{1280, 800}, Shape{1920, 1080}, Shape{2400, 1080}, Shape{1024, 768},
+                                           Shape{800, 1280}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+// The goat with its back to a house: the camera's place behind it is inside the house, so the
+// camera is held in front of the wall and the goat stays in view (capture "camera-wall").
+TEST_F(Screens, CameraHeldInFrontOfAHouseWallKeepsTheGoatInView) {
+  startPlay();
+  key(eng::Key::Escape);
+  eng::GameObject* house = nullptr;
+  for (eng::GameObject* h : e().findAllWithTag("Static"))
+    if (h->name() == "House" && glm::distance(h->transform().position(), eng::Vec3(22, 0, -24)) < 1) house = h;
+  ASSERT_NE(house, nullptr);
+  // West of the house's west wall, looking west: the trailing camera would stand inside the house.
+  goat().transform().setPositionAndRotation({17.4f, 0.3f, -24}, eng::lookRotation({-1, 0, 0}));
+  seconds(1.5f);
+  SmooothFollowCamera* cam = gm()->CameraObjScript.get();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_TRUE(cam->clearance().pulledIn());
+  EXPECT_LT(cam->transform().position().x, 18.6f) << "outside the house";
+  e2e::Image img(capture("camera-wall"));
+  expectNotBlank(img);
 }

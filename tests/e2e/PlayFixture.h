@@ -118,7 +118,8 @@ class PlayFixture : public GameFixture {
     EXPECT_NE(car, nullptr);
     setDownBefore(car->transform().position(), 3.5f);
     e().input().touchDown(4, {640, 400});
-    EXPECT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 300));
+    // In time trial the first boarding unlocks achievement 3: its badge keeps its hold first.
+    EXPECT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 900));
     e().input().touchUp(4);
     tick(2);
     return *car;

@@ -2,7 +2,11 @@
 #include <set>
 
 #include "goals/TaskHandler.h"
+#include "camera_input/SmooothFollowCamera.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/ui/ScreenText.h"
+#include "session/GameOptions.h"
+#include "session/HitFeedback.h"
 #include "support/GameFixture.h"
 #include "world/eOBJECT_TYPE.h"
 
@@ -130,6 +134,29 @@ TEST_F(Scoring, TheFourthSlotWinsBeforeItsPoints) {
   EXPECT_EQ(gm()->m_iCurrentScore, before) << "the winning hit earns nothing";
   seconds(1.6f);
   EXPECT_TRUE(shown("LevelComplete"));
+}
+
+// A smashed object shakes the gameplay camera and leaves a burst of dust and splinters where it
+// was hit; with camera shake turned off in the options the burst still comes, the shake does not.
+TEST_F(Scoring, HitShakesTheCameraUnlessTurnedOffAndBurstsDust) {
+  for (const bool shakeOn : {true, false}) {
+    SCOPED_TRACE(shakeOn ? "shake on" : "shake off");
+    GameOptions::setCameraShake(shakeOn);
+    startPlay();
+    SmooothFollowCamera* cam = gm()->CameraObjScript.get();
+    ASSERT_NE(cam, nullptr);
+    tick(30);
+    gm()->onObjectCollided(eOBJECT_TYPE::FRUIT_SHOP, {1, 1, 1});
+    tick(1);
+    EXPECT_EQ(cam->shaking(), shakeOn);
+    eng::GameObject* burst = e().find(HitFeedback::kBurstTemplate);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_GT(burst->getComponent<eng::ParticleBurst>()->aliveCount(), 0);
+    tick(30);
+    EXPECT_FALSE(cam->shaking()) << "short";
+    tick(60);
+    EXPECT_EQ(e().find(HitFeedback::kBurstTemplate), nullptr) << "gone once settled";
+  }
 }
 
 TEST_F(Scoring, BankAndCountersStopAtTheTopInsteadOfWrapping) {

@@ -186,7 +186,7 @@ TEST_F(SessionFlow, CameraViewsSetTheFollowCamera) {
   play();
   const struct { int view; eGAME_CONTROLLER controller; float distance, height, yaw; } cases[] = {
       {1, eGAME_CONTROLLER::Character, 3, 1.5f, 0},   {2, eGAME_CONTROLLER::Character, 0.65f, 0.2f, 0},
-      {3, eGAME_CONTROLLER::Character, 5, 1.25f, 350}, {1, eGAME_CONTROLLER::Car, 4.5f, 1, 0},
+      {3, eGAME_CONTROLLER::Character, 5, 1.25f, 350}, {1, eGAME_CONTROLLER::Car, 6.5f, 1.8f, 0},
       {2, eGAME_CONTROLLER::Car, 1.2f, 0.5f, 0},       {3, eGAME_CONTROLLER::Car, 5, 1.25f, 350},
       {2, eGAME_CONTROLLER::Bike, 0.65f, 0.2f, 0},
   };

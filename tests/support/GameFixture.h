@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/Window.h"
+#include "ui/KeyHint.h"
 #include "content/Content.h"
 #include "content/scenes/GameplayScene.h"
 #include "menu/GoatMenuHandler.h"
@@ -29,6 +30,7 @@ class GameFixture : public ::testing::Test {
   void SetUp() override {
     GlobalVariables::resetToDefaults();
     GoatMenuHandler::isRetryPress = false;
+    KeyHint::resetForTests();
     if (windowed()) {
       if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
       std::string error;

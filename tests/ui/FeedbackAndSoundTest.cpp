@@ -91,3 +91,28 @@ TEST_F(Feedback, HitSoundsOverlapAndTheJingleStopsAlone) {
   EXPECT_FALSE(audio->isPlaying(s->mAchievementSound->id()));
   EXPECT_EQ(audio->playingCount(s->mAudioSource->id()), 2) << "clicks and hits are not cut";
 }
+
+// The goat's steps sound while it walks or runs (one footstep sound per interval on the steps
+// source) and stop when it stands still.
+TEST_F(Feedback, FootstepsWhileTheGoatMovesAndNoneAtRest) {
+  PlayerPrefs::SetInt("tutorialIndex", 1);
+  play();
+  key(eng::Key::Escape);
+  SoundHandler* s = SoundHandler::Instance();
+  ASSERT_NE(s, nullptr);
+  eng::AudioSource* steps = s->mGoatWalkSource.get();
+  ASSERT_NE(steps, nullptr);
+  for (const float speed : {0.3f, 1.0f}) {  // walking, running
+    const int before = steps->oneShotCount();
+    e().input().virtualAxis("Vertical").set("test", speed);
+    seconds(2.0f);
+    e().input().virtualAxis("Vertical").set("test", 0);
+    const int played = steps->oneShotCount() - before;
+    EXPECT_GE(played, 3) << "speed " << speed;
+    EXPECT_LE(played, 6) << "speed " << speed;
+    seconds(0.5f);
+    const int resting = steps->oneShotCount();
+    seconds(1.0f);
+    EXPECT_EQ(steps->oneShotCount(), resting) << "silent at rest";
+  }
+}

@@ -169,3 +169,63 @@ TEST(City, TrafficCarsDriveTheirOwnClosedRoutesInTheLanes) {
     if (glm::distance(c.world.trafficCars[i]->transform().position(), from[i]) > 5) ++moved;
   EXPECT_GE(moved, 6);
 }
+
+// Several cars share a lane. One in front that freezes far from the player (or is held for the
+// goat) must not be driven through by the next: they queue, and when the player comes near they
+// drive on apart instead of as one merged car.
+TEST(City, CarsSharingALaneQueueBehindEachOtherInsteadOfMerging) {
+  CityScene c;
+  GameObject& look = c.w.e.createObject("CamLookAt");
+  c.w.session();
+  std::vector<CarAIMovementController*> cars;
+  for (const ObjectRef& car : c.world.trafficCars) {
+    cars.push_back(car->getComponent<CarAIMovementController>());
+    cars.back()->_lookAtTransform = look;
+  }
+  // The closest two cars going the same way, centre to centre.
+  auto closest = [&] {
+    float best = 1e9f;
+    for (size_t i = 0; i < cars.size(); ++i)
+      for (size_t j = i + 1; j < cars.size(); ++j)
+        if (glm::dot(cars[i]->transform().forward(), cars[j]->transform().forward()) > 0.5f)
+          best = std::min(best, glm::distance(cars[i]->transform().position(), cars[j]->transform().position()));
+    return best;
+  };
+  // The player idles at the goat's start while the ring's cars drive off and freeze one after
+  // another where they leave the range, then walks up to where they stand.
+  const struct { Vec3 at; float seconds; } stays[] = {{c.world.goatStart.position, 15}, {{18, 0, -18}, 5}};
+  float nearest = 1e9f;
+  for (const auto& s : stays) {
+    look.transform().setPosition(s.at);
+    for (int f = 0; f < static_cast<int>(s.seconds * 60); f += 10) {
+      c.w.run(10.0f / 60);
+      nearest = std::min(nearest, closest());
+    }
+  }
+  EXPECT_GT(nearest, 4.7f) << "two cars of one lane ran into each other";
+  for (CarAIMovementController* ai : cars)
+    if (ai->dis < 40) EXPECT_TRUE(ai->getComponent<PathMover>()->isMoving()) << "near the player every car drives on";
+}
+
+// The player's car left standing in a lane: the traffic behind it waits instead of driving
+// through it, and goes on once it has gone.
+TEST(City, TrafficWaitsBehindThePlayersCarStandingInItsLane) {
+  CityScene c;
+  GameObject& look = c.w.e.createObject("CamLookAt");
+  look.transform().setPosition({-19, 0, -49.5f});  // on the promenade, more than 10 from the lane
+  GameplayManager& gm = c.w.session();
+  GameObject& parked = c.w.e.createObject("PlayersCar");
+  parked.transform().setPositionAndRotation({-8, 0, -38.25f}, eng::lookRotation({0, 0, 1}));  // across the lane
+  gm.mg_Car = parked;
+  GameObject& car = *c.world.trafficCars[0];  // the ring's outer lane, eastwards from x = -24
+  car.getComponent<CarAIMovementController>()->_lookAtTransform = look;
+  ASSERT_NEAR(car.transform().position().z, -38.25f, 0.5f);
+  ASSERT_LT(car.transform().position().x, -20);
+  c.w.run(4);
+  const float gap = parked.transform().position().x - car.transform().position().x;
+  EXPECT_GT(gap, 4.0f) << "stopped short of it";
+  EXPECT_LT(gap, 9.0f) << "but drove up to it";
+  parked.setActive(false);
+  c.w.run(2);
+  EXPECT_GT(car.transform().position().x, -5) << "on its way again";
+}

@@ -245,3 +245,60 @@ TEST(Village, AGoatBreaksAMarketStallAndFallsIntoThePond) {
       << "the water ends the session";
   EXPECT_FALSE(goat.getComponent<CharacterController>()->enabled());
 }
+
+// Every object a village task counts (fruit shops, carts, banana trees, sunflowers) can be walked to
+// from the goat's start: a flood over a 0.5 m grid, where a cell is open when a ball as wide as the
+// goat (0.9 m) at its chest height touches no solid scenery. A gap narrower than the goat, a walled
+// garden only a jump gets into, shows here as an unreachable target.
+TEST(Village, EveryTaskTargetCanBeWalkedToThroughGapsAsWideAsTheGoat) {
+  VillageScene v;
+  PhysicsWorld* world = v.w.e.system<PhysicsWorld>();
+  constexpr float kCell = 0.5f, kHalf = 85, kGoatRadius = 0.45f, kChest = 0.55f, kReach = 1.2f;
+  constexpr int N = static_cast<int>(2 * kHalf / kCell);
+  auto centre = [&](int i, int j) { return Vec2(-kHalf + (i + 0.5f) * kCell, -kHalf + (j + 0.5f) * kCell); };
+  std::vector<Collider*> hits;
+  auto open = [&](int i, int j) {
+    const Vec2 c = centre(i, j);
+    RaycastHit down;
+    const Vec3 top(c.x, 20, c.y);
+    const QueryFilter groundOnly{.accept = [](const GameObject& o) { return o.compareTag("ground"); }};
+    const float groundY = world->raycast(top, {0, -1, 0}, 40, &down, groundOnly) ? down.point.y : 0;
+    hits.clear();
+    world->overlapSphere({c.x, groundY + kChest, c.y}, kGoatRadius, hits);
+    for (Collider* h : hits)
+      if (h->gameObject().compareTag("Static")) return false;
+    return true;
+  };
+  const Vec3 start = v.world.goatStart.position;
+  auto cellOf = [&](float x) { return std::clamp(static_cast<int>((x + kHalf) / kCell), 0, N - 1); };
+  std::vector<signed char> state(static_cast<size_t>(N) * N, -1);  // -1 unknown, 0 blocked, 1 reached
+  std::vector<std::pair<int, int>> queue{{cellOf(start.x), cellOf(start.z)}};
+  state[static_cast<size_t>(queue[0].first) * N + queue[0].second] = 1;
+  for (size_t q = 0; q < queue.size(); ++q) {
+    const auto [i, j] = queue[q];
+    for (const auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      const int a = i + di, b = j + dj;
+      if (a < 0 || b < 0 || a >= N || b >= N) continue;
+      signed char& s = state[static_cast<size_t>(a) * N + b];
+      if (s != -1) continue;
+      s = open(a, b) ? 1 : 0;
+      if (s == 1) queue.push_back({a, b});
+    }
+  }
+  auto reached = [&](Vec3 at) {
+    for (int i = cellOf(at.x - kReach); i <= cellOf(at.x + kReach); ++i)
+      for (int j = cellOf(at.z - kReach); j <= cellOf(at.z + kReach); ++j)
+        if (state[static_cast<size_t>(i) * N + j] == 1 && glm::distance(centre(i, j), Vec2(at.x, at.z)) <= kReach) return true;
+    return false;
+  };
+  int targets = 0;
+  for (ObjectID* id : v.w.e.findComponents<ObjectID>()) {
+    using T = eOBJECT_TYPE;
+    const T k = id->mObjectType;
+    if (k != T::FRUIT_SHOP && k != T::CART && k != T::BANANA_TREE && k != T::SUNFLOWER) continue;
+    const Vec3 at = id->transform().position();
+    EXPECT_TRUE(reached(at)) << objectTypeName(k) << " at " << at.x << ", " << at.z << " cannot be walked to";
+    ++targets;
+  }
+  EXPECT_GT(targets, 10);
+}

@@ -40,6 +40,8 @@ void glossy(Painter& p, float x, float y, float w, float h, float r, Color base)
   p.roundRect(x + r * 0.5f, y + 4, w - r, (h - 6) * 0.35f, r * 0.6f, Color{1, 1, 1, 0.18f});
 }
 
+Color iconColour(Icon icon);
+
 void drawIcon(Painter& p, Icon icon, float cx, float cy, float s, Color c) {
   switch (icon) {
     case Icon::Pause:
@@ -113,10 +115,42 @@ void drawIcon(Painter& p, Icon icon, float cx, float cy, float s, Color c) {
         p.roundRect(cx - s * 0.3f + (i % 2) * s * 0.34f, cy - s * 0.3f + (i / 2) * s * 0.34f, s * 0.26f, s * 0.26f,
                     s * 0.05f, c);
       break;
-    case Icon::Facebook: p.text("f", cx, cy, static_cast<int>(s * 0.7f), c); break;
-    case Icon::Twitter: p.text("t", cx, cy, static_cast<int>(s * 0.6f), c); break;
-    case Icon::Messenger: p.text("m", cx, cy, static_cast<int>(s * 0.55f), c); break;
-    case Icon::WhatsApp: p.text("w", cx, cy, static_cast<int>(s * 0.55f), c); break;
+    case Icon::Facebook: {
+      // A bold lower-case f: a stem with a rounded hook to the right and a crossbar.
+      p.rect(cx - s * 0.1f, cy - s * 0.22f, s * 0.17f, s * 0.62f, c);
+      p.roundRect(cx - s * 0.1f, cy - s * 0.4f, s * 0.36f, s * 0.15f, s * 0.075f, c);
+      p.roundRect(cx - s * 0.1f, cy - s * 0.4f, s * 0.2f, s * 0.3f, s * 0.1f, c);
+      p.rect(cx - s * 0.24f, cy - s * 0.08f, s * 0.44f, s * 0.14f, c);
+      break;
+    }
+    case Icon::Twitter: {
+      // A small bird: body, head, beak, tail and a raised wing.
+      p.circle(cx + s * 0.02f, cy + s * 0.06f, s * 0.2f, c);
+      p.circle(cx + s * 0.17f, cy - s * 0.12f, s * 0.12f, c);
+      p.polygon({{cx + s * 0.26f, cy - s * 0.17f}, {cx + s * 0.4f, cy - s * 0.2f}, {cx + s * 0.28f, cy - s * 0.08f}}, c);
+      p.polygon({{cx - s * 0.14f, cy + s * 0.12f}, {cx - s * 0.42f, cy - s * 0.02f}, {cx - s * 0.1f, cy - s * 0.06f}}, c);
+      p.polygon({{cx - s * 0.08f, cy}, {cx - s * 0.3f, cy - s * 0.3f}, {cx + s * 0.06f, cy - s * 0.06f}}, c);
+      break;
+    }
+    case Icon::Messenger: {
+      // A round speech bubble with a tail at the lower left and a lightning zigzag across it.
+      p.circle(cx, cy - s * 0.03f, s * 0.34f, c);
+      p.polygon({{cx - s * 0.26f, cy + s * 0.12f}, {cx - s * 0.3f, cy + s * 0.38f}, {cx - s * 0.04f, cy + s * 0.28f}}, c);
+      const Color bolt = iconColour(icon);
+      p.polygon({{cx - s * 0.22f, cy + s * 0.1f}, {cx - s * 0.06f, cy - s * 0.1f}, {cx + s * 0.03f, cy - s * 0.01f},
+                 {cx + s * 0.22f, cy - s * 0.14f}, {cx + s * 0.06f, cy + s * 0.07f}, {cx - s * 0.03f, cy - s * 0.02f}},
+                bolt);
+      break;
+    }
+    case Icon::WhatsApp: {
+      // A speech-bubble ring with a tail, a telephone handset inside.
+      p.ring(cx, cy - s * 0.02f, s * 0.3f, s * 0.07f, c);
+      p.polygon({{cx - s * 0.22f, cy + s * 0.16f}, {cx - s * 0.36f, cy + s * 0.38f}, {cx - s * 0.06f, cy + s * 0.28f}}, c);
+      p.line({cx - s * 0.1f, cy - s * 0.12f}, {cx + s * 0.1f, cy + s * 0.08f}, s * 0.05f, c);
+      p.circle(cx - s * 0.11f, cy - s * 0.13f, s * 0.07f, c);
+      p.circle(cx + s * 0.11f, cy + s * 0.09f, s * 0.07f, c);
+      break;
+    }
   }
 }
 

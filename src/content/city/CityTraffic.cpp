@@ -1,6 +1,7 @@
 // The traffic cars: a saloon, a hatchback, a taxi and a van in a few colours, each on its own
 // closed route with the path mover and the traffic component.
 #include "characters/CarAIMovementController.h"
+#include "characters/TrafficQueue.h"
 #include "content/city/CityParts.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PathMover.h"
@@ -93,10 +94,14 @@ eng::GameObject& buildTrafficCar(eng::Engine& e, eng::GameObject* parent, const 
   car.setTag("Car");
   car.addComponent<eng::MeshRenderer>(meshFor(style), paint);
   const float height = 0.35f + s.bodyH + s.cabinH;
-  car.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {s.width, height - 0.2f, s.length}, .center = {0, (height + 0.2f) / 2, 0}});
+  // Down to the wheels' bottoms: a wreck comes to rest on its tyres, not sunk into the road.
+  constexpr float kClearance = 0.02f;
+  car.addComponent<eng::BoxCollider>(
+      eng::BoxColliderDef{.size = {s.width, height - kClearance, s.length}, .center = {0, (height + kClearance) / 2, 0}});
   car.addComponent<eng::PathMover>(eng::PathMoverDef{.pathName = pathName, .speed = 7, .loop = eng::PathLoop::Loop,
                                                      .facing = eng::PathFacing::Yaw});
   car.addComponent<CarAIMovementController>();
+  car.addComponent<TrafficQueue>();
   return car;
 }
 

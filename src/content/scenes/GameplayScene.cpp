@@ -29,9 +29,11 @@
 #include "session/GameManager.h"
 #include "session/GameTimerHandler.h"
 #include "session/GameplayManager.h"
+#include "session/HitFeedback.h"
 #include "ui/AmbientMusic.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "ui/FpsCounter.h"
+#include "ui/KeyHint.h"
 #include "ui/SoundHandler.h"
 #include "ui/mute.h"
 #include "world/GoatCollisionController.h"
@@ -135,6 +137,29 @@ const eng::Template& flareTemplate(eng::Engine& e) {
   return *e.findTemplate("AchievementFlare");
 }
 
+// Where a smashed object was hit: a puff of dust that spreads and fades, and splinters thrown up
+// that fall back under gravity. Destroys itself when the dust has settled.
+const eng::Template& hitBurstTemplate(eng::Engine& e) {
+  if (const eng::Template* t = e.findTemplate(HitFeedback::kBurstTemplate)) return *t;
+  e.registerTemplate({HitFeedback::kBurstTemplate, [](eng::Engine& en) -> GameObject& {
+                        GameObject& o = en.createObject(HitFeedback::kBurstTemplate);
+                        o.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
+                            .count = 22, .spreadDegrees = 80, .speed = 2.2f, .speedRandom = 0.7f,
+                            .gravity = {0, 0.4f, 0}, .drag = 2.5f, .lifetime = 0.9f, .lifetimeRandom = 0.4f,
+                            .startSize = 0.35f, .endSize = 0.9f,
+                            .startColor = Color::rgb(214, 196, 160, 0.8f), .endColor = Color::rgb(190, 175, 150, 0),
+                            .emitRadius = 0.3f, .emitOnEnable = true, .destroyWhenDone = true});
+                        GameObject& chips = en.createObject("Splinters", &o);
+                        chips.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
+                            .count = 16, .spreadDegrees = 55, .speed = 5.5f, .speedRandom = 0.5f, .drag = 0.3f,
+                            .lifetime = 0.8f, .lifetimeRandom = 0.3f, .startSize = 0.12f, .endSize = 0.08f,
+                            .startColor = Color::rgb(150, 100, 55), .endColor = Color::rgb(120, 80, 45, 0),
+                            .emitRadius = 0.15f, .shape = eng::ParticleShape::Cube, .emitOnEnable = true});
+                        return o;
+                      }});
+  return *e.findTemplate(HitFeedback::kBurstTemplate);
+}
+
 struct Hud {
   ObjectRef root, joystick, timerBase;
 };
@@ -142,14 +167,19 @@ struct Hud {
 Hud buildHud(eng::Engine& e) {
   GameObject& hud = ub::group(e, "InGameUI");
   GameObject& scoreImg = ub::image(e, "ScoreImg", &hud, {.position = {0.12f, 0.93f, 0}, .texture = art::plate("SCORE", 250, 64, 0x2a6fb0)});
-  ub::text(e, "DisplayScore", &scoreImg, {.position = {0.055f, 0, 1}, .text = "0", .fontSize = 32,
-                                          .anchor = eng::ui::TextAnchor::MiddleCenter});
+  // The number starts at the plate's middle, a clear gap after the "SCORE" label, and grows right.
+  ub::text(e, "DisplayScore", &scoreImg, {.position = {0, 0, 1}, .text = "0", .fontSize = 32,
+                                          .anchor = eng::ui::TextAnchor::MiddleLeft});
   GameObject& timeImg = ub::image(e, "TimeImg", &hud, {.position = {0.5f, 0.93f, 0}, .texture = art::plate("", 190, 64, 0xd9433b)});
   GameObject& timer = ub::text(e, "TimerText", &timeImg, {.position = {0, 0, 1}, .text = "00:00", .fontSize = 34});
   auto& timerHandler = timer.addComponent<GameTimerHandler>();
   timerHandler.BaseColor = {1, 1, 1, 1};
   timerHandler.AlertColor = Color::rgb(255, 235, 59);
   ub::image(e, "ScoreIndicator", &hud, {.position = {0.5f, 0.5f, 2}, .texture = art::star(60)});
+  GameObject& keys = ub::image(e, "KeyHint", &hud, {.position = {0.5f, 0.06f, 4}, .texture = art::plate("", 800, 44, 0x1c2833)});
+  ub::text(e, "KeyHintText", &keys, {.position = {0, 0, 5}, .text = "WASD or arrows: move   Space: jump   E: car or bike   Esc: pause   F11: fullscreen",
+                                    .fontSize = 18, .bold = false});
+  keys.addComponent<KeyHint>();
 
   GameObject& jump = button(e, "Jump Button", &hud, {0.9f, 0.17f, 0}, art::iconButton(art::Icon::Jump, 150));
   jump.addComponent<eng::ui::OnScreenButton>().buttonName = "Jump";
@@ -182,7 +212,7 @@ void buildTaskPages(eng::Engine& e, bool city, ObjectRef& popUp, ObjectRef& pane
                            {.position = {0.68f, y, 10}, .text = "0 / 0", .fontSize = 30,
                             .colour = Color::rgb(255, 230, 120), .anchor = eng::ui::TextAnchor::MiddleRight});
   }
-  GameObject& ok = button(e, "TaskOK", &page, {0.5f, 0.26f, 10}, art::button("OK", 218, 88));
+  GameObject& ok = button(e, "TaskOK", &page, {0.5f, 0.3f, 10}, art::button("OK", 218, 88));
   GameObject& pressOk = ub::text(e, "PressOkHint", &page, {.position = {0.5f, 0.17f, 10}, .text = "Tap OK to start", .fontSize = 26});
   pressOk.setActive(false);
   auto& tp = page.addComponent<TaskPage>();
@@ -240,7 +270,7 @@ ObjectRef buildTimeUpPage(eng::Engine& e) {
   GameObject& page = ub::group(e, "TimeOut");
   page.setActive(false);
   ub::fullscreen(e, "TimeUpDim", &page, art::black(), 0, {0.5f, 0.5f, 0.5f, 0.55f});
-  GameObject& bg = ub::image(e, "TimeUpBG", &page, {.position = {0.5f, 0.5f, 1}, .texture = art::panel("TIME UP!", 640, 560, 0x8a3030)});
+  GameObject& bg = ub::image(e, "TimeUpBG", &page, {.position = {0.5f, 0.5f, 1}, .texture = art::panel("TIME UP!", 640, 600, 0x8a3030)});
   GameObject& scoreBase = ub::image(e, "TU_ScoreBase", &page, {.position = {0.5f, 0.66f, 2}, .texture = art::plate("SCORE", 380, 70, 0x2a6fb0)});
   GameObject& totalBase = ub::image(e, "TU_TotalBase", &page, {.position = {0.5f, 0.515f, 2}, .texture = art::plate("TOTAL", 380, 70, 0x3aa84a)});
   const ub::TextDef number{.position = {0.48f, 0.66f, 4}, .text = "0", .fontSize = 34, .anchor = eng::ui::TextAnchor::MiddleLeft};
@@ -249,13 +279,13 @@ ObjectRef buildTimeUpPage(eng::Engine& e) {
   totalDef.position.y = 0.515f;
   GameObject& total = ub::text(e, "TU_TotalScore", &page, totalDef);
   // The share row: Twitter sits under Facebook (same place, drawn below it), then Messenger and WhatsApp.
-  GameObject& twitter = ub::image(e, "Twitter", &page, {.position = {0.4f, 0.32f, 2}, .texture = art::iconButton(art::Icon::Twitter, 70), .pivot = ub::Pivot::Left});
-  GameObject& fb = button(e, "FB", &page, {0.4f, 0.32f, 3}, art::iconButton(art::Icon::Facebook, 70), ub::Pivot::Left);
-  GameObject& messanger = ub::image(e, "Messanger", &page, {.position = {0.49f, 0.32f, 3}, .texture = art::iconButton(art::Icon::Messenger, 70), .pivot = ub::Pivot::Left});
-  GameObject& whatsapp = ub::image(e, "Whatsapp", &page, {.position = {0.575f, 0.32f, 3}, .texture = art::iconButton(art::Icon::WhatsApp, 70), .pivot = ub::Pivot::Left});
-  GameObject& retry = button(e, "TU_Retry", &page, {0.41f, 0.2f, 3}, art::button("Retry", 218, 88), ub::Pivot::Left);
-  GameObject& home = button(e, "TU_Home", &page, {0.25f, 0.07f, 3}, art::button("Home", 218, 88, 0x2a6fb0), ub::Pivot::Left);
-  GameObject& mg = button(e, "TU_Moregames", &page, {0.55f, 0.07f, 3}, art::button("More games", 232, 88, 0x8a5cc7), ub::Pivot::Left);
+  GameObject& twitter = ub::image(e, "Twitter", &page, {.position = {0.385f, 0.415f, 2}, .texture = art::iconButton(art::Icon::Twitter, 70), .pivot = ub::Pivot::Left});
+  GameObject& fb = button(e, "FB", &page, {0.385f, 0.415f, 3}, art::iconButton(art::Icon::Facebook, 70), ub::Pivot::Left);
+  GameObject& messanger = ub::image(e, "Messanger", &page, {.position = {0.47f, 0.415f, 3}, .texture = art::iconButton(art::Icon::Messenger, 70), .pivot = ub::Pivot::Left});
+  GameObject& whatsapp = ub::image(e, "Whatsapp", &page, {.position = {0.555f, 0.415f, 3}, .texture = art::iconButton(art::Icon::WhatsApp, 70), .pivot = ub::Pivot::Left});
+  GameObject& retry = button(e, "TU_Retry", &page, {0.415f, 0.31f, 3}, art::button("Retry", 218, 88), ub::Pivot::Left);
+  GameObject& home = button(e, "TU_Home", &page, {0.3f, 0.195f, 3}, art::button("Home", 218, 88, 0x2a6fb0), ub::Pivot::Left);
+  GameObject& mg = button(e, "TU_Moregames", &page, {0.52f, 0.195f, 3}, art::button("More games", 232, 88, 0x8a5cc7), ub::Pivot::Left);
   auto& h = page.addComponent<TimeUpHandler>();
   h.mg_BG = bg;
   h.mg_ScoreBase = scoreBase;
@@ -337,19 +367,20 @@ AchievementPage buildAchievementsPage(eng::Engine& e) {
   h.m_iTotalAchievements = 10;
   for (int i = 0; i < 10; ++i) {
     GameObject& entry = ub::group(e, "Achievement" + std::to_string(i + 1), &list);
-    const float y = 0.72f - i * 0.1f;
-    ub::image(e, "EntryBG", &entry, {.position = {0.5f, y, 7}, .texture = art::plate("", 660, 70, 0x2c3e50)});
-    ub::text(e, "Title", &entry, {.position = {0.25f, y + 0.017f, 8}, .text = titles[i], .fontSize = 24, .anchor = eng::ui::TextAnchor::MiddleLeft});
-    ub::text(e, "Description", &entry, {.position = {0.25f, y - 0.02f, 8}, .text = descriptions[i], .fontSize = 18,
+    // All ten rows fit inside the panel, below its title.
+    const float y = 0.745f - i * 0.066f;
+    ub::image(e, "EntryBG", &entry, {.position = {0.5f, y, 7}, .texture = art::plate("", 660, 50, 0x2c3e50)});
+    ub::text(e, "Title", &entry, {.position = {0.268f, y + 0.013f, 8}, .text = titles[i], .fontSize = 20, .anchor = eng::ui::TextAnchor::MiddleLeft});
+    ub::text(e, "Description", &entry, {.position = {0.268f, y - 0.014f, 8}, .text = descriptions[i], .fontSize = 15,
                                         .colour = Color::rgb(200, 214, 229), .anchor = eng::ui::TextAnchor::MiddleLeft, .bold = false});
-    ub::text(e, "Progress", &entry, {.position = {0.75f, y, 8}, .text = "0/0", .fontSize = 24, .colour = Color::rgb(255, 230, 120),
+    ub::text(e, "Progress", &entry, {.position = {0.735f, y, 8}, .text = "0/0", .fontSize = 22, .colour = Color::rgb(255, 230, 120),
                                      .anchor = eng::ui::TextAnchor::MiddleRight});
     h.achievementObjects.push_back(entry);
     h.AchievementsTitle.push_back(titles[i]);
     h.AchievementsDescription.push_back(descriptions[i]);
   }
   h.dragObj = list;
-  h.UpperLimit = 0.4f;
+  h.UpperLimit = 0;  // nothing to scroll: every row is in view
   h.LowerLimit = 0;
   GameObject& close = button(e, "A_closeBtn", &page, {0.77f, 0.88f, 9}, art::iconButton(art::Icon::Close, 80));
   return {page, close};
@@ -486,6 +517,7 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   if (bike) floorGuard.mg_Bike = *bike;
   gm.UIGUIText = texts;
   gm._3DScoringText = &scoreTextTemplate(e);
+  hitBurstTemplate(e);
   gm.CameraObjScript = follow;
 }
 

@@ -58,11 +58,12 @@ const eng::Template& loadingPageTemplate(eng::Engine& e, const HeadBuilder& head
                         cam.renderShadows = false;
                         cam.farClip = 40;
                         cam.fieldOfView = 40;
+                        cam.minAspect = 1.6f;  // the goat's head stays in view on a portrait screen
 
                         GameObject& backdropObj = en.createObject("Backdrop", &root);
                         backdropObj.transform().setPosition(kStage + Vec3(0, 0, 6));
                         backdropObj.addComponent<eng::MeshRenderer>(
-                            eng::meshes::quad({12, 8}),
+                            eng::meshes::quad({40, 30}),  // covers the view on any screen shape
                             eng::makeMaterial({.name = "Backdrop", .mainTexture = backdrop(), .unlit = true}));
 
                         GameObject& lightObj = en.createObject("LoadingLight", &root);

@@ -197,7 +197,7 @@ void buildHouse(Context& c, Vec2 at, Vec2 facing, int variant) {
   std::vector<Vec2> corners{{-hw, front}, {hw, front}, {hw, back}, {-hw, back}};
   for (int i = 0; i < 4; ++i) {
     const Vec2 a = corners[i], b = corners[(i + 1) % 4];
-    wallRun(c, plot, a, b, hedge, i == 0 ? 3.2f : 0);
+    wallRun(c, plot, a, b, hedge, i == 0 ? 4.4f : 0);  // a gate a goat walks through without aiming
   }
   // A tree and some bushes in the yard.
   c.prop("Tree", shared().trees[variant % 2 ? 2 : 0], {-hw + 1.8f, 0, back - 1.5f}, variant * 40.0f, Vec3(0.8f), &plot);

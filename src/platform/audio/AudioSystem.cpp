@@ -5,14 +5,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Engine.h"
+
+#if defined(__unix__) && !defined(__ANDROID__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace eng {
 
 namespace {
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// While the sound device opens, the sound libraries under SDL (ALSA on Linux) print their own
+// complaints to stderr, about ten lines when there is no device. Our one warning line says the
+// same, so their output is dropped for that moment.
+class QuietStderr {
+ public:
+#if defined(__unix__) && !defined(__ANDROID__)
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+
+ private:
+  int saved_ = -1;
+#endif
+};
+
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine, AudioSystemDef def) : engine_(engine), def_(def) {
@@ -24,13 +58,18 @@ AudioSystem::AudioSystem(Engine& engine, AudioSystemDef def) : engine_(engine), 
     engine_.log().write("audio: no audio device (headless run); sounds are silent");
     return;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    engine_.log().warn(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are silent");
-    return;
+  std::string error;
+  {
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+    } else if (Mix_OpenAudio(def_.frequency, MIX_DEFAULT_FORMAT, 2, def_.bufferFrames) != 0) {
+      error = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
   }
-  if (Mix_OpenAudio(def_.frequency, MIX_DEFAULT_FORMAT, 2, def_.bufferFrames) != 0) {
-    engine_.log().warn(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!error.empty()) {
+    engine_.log().warn("audio: no audio device (" + error + "); sounds are silent");
     return;
   }
   Mix_QuerySpec(&deviceRate_, &deviceFormat_, &deviceChannels_);

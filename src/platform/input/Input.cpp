@@ -57,6 +57,8 @@ Input::Input() {
   virtualAxis("Horizontal");
   virtualAxis("Vertical");
   virtualButton("Jump");
+  virtualButton("Board");
+  virtualAxis("CameraOrbit");
 }
 
 void Input::press(State& s, bool down) {
@@ -161,13 +163,18 @@ void Input::beginFrame() {
   for (auto& m : mouse_) latch(m);
   for (auto& k : keys_) latch(k);
 
-  // The keyboard feeds the virtual axes and the jump button.
+  // The keyboard feeds the virtual axes, the jump button (Space) and the board button (E). A key
+  // pressed and released between two frames still counts as pressed for this one.
   auto held = [&](Key a, Key b) { return keys_[idx(a)].held || keys_[idx(b)].held; };
   const float h = (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
   const float v = (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
   virtualAxis("Horizontal").set("keyboard", h);
   virtualAxis("Vertical").set("keyboard", v);
-  virtualButton("Jump").set("keyboard", keys_[idx(Key::Space)].held);
+  const auto pressed = [&](Key k) { return keys_[idx(k)].held || keys_[idx(k)].down; };
+  virtualButton("Jump").set("keyboard", pressed(Key::Space));
+  virtualButton("Board").set("keyboard", pressed(Key::E));
+  anyKeyDown_ = false;
+  for (const auto& k : keys_) anyKeyDown_ = anyKeyDown_ || k.down;
 
   for (auto& a : axes_) a.latch();
   for (auto& b : buttons_) b.latch();

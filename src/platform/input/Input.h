@@ -99,6 +99,8 @@ class Input {
   bool keyHeld(Key k) const { return keys_[idx(k)].held; }
   bool keyUp(Key k) const { return keys_[idx(k)].up; }
   bool backKeyDown() const { return keyDown(Key::Escape); }
+  /// Some key went down this frame (the player is using a keyboard).
+  bool anyKeyDown() const { return anyKeyDown_; }
 
   float axis(std::string_view name) const;
   bool buttonHeld(std::string_view name) const;
@@ -133,6 +135,7 @@ class Input {
   std::array<State, static_cast<size_t>(Key::Count)> keys_{};
   Vec2 mousePos_{0};
   bool pointerFromTouch_ = false;
+  bool anyKeyDown_ = false;
   std::vector<VirtualAxis> axes_;
   std::vector<VirtualButton> buttons_;
   int screenW_ = 1280, screenH_ = 800;

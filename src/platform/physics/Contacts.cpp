@@ -36,6 +36,10 @@ bool WorldImpl::queryAccepts(const btCollisionObject* o, const QueryFilter& f) c
   if (t->trigger && !f.hitTriggers) return false;
   if (f.ignoreBody && t->body == f.ignoreBody) return false;
   if (t->body && !t->collider && t->body->state().children.empty()) return false;
+  if (f.accept) {
+    const Collider* c = colliderOf(o, -1);
+    if (!c || !f.accept(c->gameObject())) return false;
+  }
   return true;
 }
 
@@ -285,6 +289,57 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     Collider* c = w.colliderOf(cb.m_collisionObject, cb.child);
     hit->distance = cb.m_closestHitFraction * maxDistance;
     hit->point = origin + direction / len * hit->distance;
+    const float nl = cb.normal.length();
+    hit->normal = nl > 0 ? physics::toVec(cb.normal / nl) : Vec3(0);
+    hit->collider = Ref<Collider>(c);
+    hit->body = Ref<RigidBody>(c ? c->attachedBody() : nullptr);
+    hit->object = c ? ObjectRef(c->gameObject()) : ObjectRef();
+  }
+  return true;
+}
+
+namespace {
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  const physics::WorldImpl& w;
+  const QueryFilter& f;
+  const btCollisionObject* object = nullptr;
+  btVector3 normal{0, 0, 0};
+  int child = -1;
+  SweepCallback(const physics::WorldImpl& world, const QueryFilter& filter) : w(world), f(filter) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return w.queryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), f);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    object = r.m_hitCollisionObject;
+    normal = normalInWorld ? r.m_hitNormalLocal : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return r.m_hitFraction;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit* hit,
+                              const QueryFilter& filter) {
+  const float len = glm::length(direction);
+  if (!(len > 1e-8f) || !(maxDistance > 0) || !(radius > 0)) return false;
+  physics::WorldImpl& w = *impl_;
+  w.prepare();
+  w.syncIn();
+  const Vec3 dir = direction / len;
+  btSphereShape sphere(radius);
+  const btTransform from(btQuaternion::getIdentity(), physics::toBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), physics::toBt(origin + dir * maxDistance));
+  SweepCallback cb(w, filter);
+  w.world.convexSweepTest(&sphere, from, to, cb);
+  if (!cb.hasHit() || !cb.object) return false;
+  if (hit) {
+    Collider* c = w.colliderOf(cb.object, cb.child);
+    hit->distance = cb.m_closestHitFraction * maxDistance;
+    hit->point = origin + dir * hit->distance;
     const float nl = cb.normal.length();
     hit->normal = nl > 0 ? physics::toVec(cb.normal / nl) : Vec3(0);
     hit->collider = Ref<Collider>(c);

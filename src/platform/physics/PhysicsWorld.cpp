@@ -81,6 +81,8 @@ void PhysicsWorld::setGravity(Vec3 g) {
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 
+const std::vector<RigidBody*>& PhysicsWorld::bodies() const { return impl_->bodies; }
+
 int PhysicsWorld::awakeBodyCount() const {
   int n = 0;
   for (RigidBody* rb : impl_->bodies)

@@ -34,6 +34,8 @@ struct QueryFilter {
   uint32_t layerMask = ~0u;               ///< bit n: colliders on objects of layer n
   bool hitTriggers = false;
   const RigidBody* ignoreBody = nullptr;  ///< skips this body's colliders (a caster's own)
+  /// When set, only colliders whose object it accepts (for example by tag) can be hit.
+  bool (*accept)(const GameObject& object) = nullptr;
 };
 
 struct RaycastHit {
@@ -70,11 +72,19 @@ class PhysicsWorld : public System {
   /// Closest hit along the ray within maxDistance; `direction` need not be normalised.
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr,
                const QueryFilter& filter = {});
+  /// Closest hit of a sphere of `radius` swept from `origin` along `direction` within maxDistance;
+  /// hit->distance is how far the centre travelled before touching. A
+  /// collider it starts inside is not reported.
+  bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr,
+                  const QueryFilter& filter = {});
   /// Appends each collider touching the sphere once (transient pointers: valid this frame).
   /// Returns how many were appended.
   int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, const QueryFilter& filter = {});
 
   int bodyCount() const;
+  /// Every rigid body of the world (on active objects), in no particular order: a registry to
+  /// look through instead of walking the scene. It changes as bodies come and go.
+  const std::vector<RigidBody*>& bodies() const;
   /// Dynamic bodies that are awake.
   int awakeBodyCount() const;
   int colliderCount() const;

@@ -49,10 +49,17 @@ Mat4 Camera::viewMatrix() const {
   return glm::inverse(world);
 }
 
+float Camera::verticalFieldOfView(float aspect) const {
+  const float fov = std::clamp(fieldOfView, 0.1f, 179.0f);
+  if (!(minAspect > 0) || !(aspect > 0) || aspect >= minAspect) return fov;
+  const float widened = 2 * std::atan(std::tan(glm::radians(fov) / 2) * minAspect / aspect);
+  return std::clamp(glm::degrees(widened), 0.1f, 179.0f);
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
   const float n = std::max(1e-4f, nearClip);
   const float f = std::max(n * 1.001f, farClip);
-  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 0.1f, 179.0f)), aspect, n, f);
+  return glm::perspectiveLH_NO(glm::radians(verticalFieldOfView(aspect)), aspect, n, f);
 }
 
 Vec3 Camera::worldToViewportPoint(Vec3 world) const {

@@ -29,6 +29,9 @@ class Camera : public Component {
   ~Camera() override;
 
   float fieldOfView = 60;  ///< vertical, degrees
+  /// > 0: on a screen narrower than this width over height (portrait), the vertical field widens so
+  /// the view keeps the width it has at this shape; 0 keeps the vertical field on every screen.
+  float minAspect = 0;
   float nearClip = 0.3f;
   float farClip = 1000;
   CameraClear clear = CameraClear::Background;
@@ -45,6 +48,8 @@ class Camera : public Component {
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix() const { return projectionMatrix(aspect()); }
   Mat4 projectionMatrix(float aspect) const;
+  /// The vertical field of view drawn at this aspect, degrees (see minAspect).
+  float verticalFieldOfView(float aspect) const;
   Mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
 
   /// Pixels from the bottom-left in x, y; z = distance in front of the camera (negative: behind).

@@ -37,7 +37,7 @@ struct ShadowFit {
 ShadowFit fitShadow(const Camera& cam, Vec3 lightDir, float distance, int mapSize) {
   const Transform& t = cam.transform();
   const float d = std::min(distance, cam.farClip);
-  const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+  const float tanHalf = std::tan(glm::radians(cam.verticalFieldOfView(cam.aspect())) * 0.5f);
   const float halfH = d * tanHalf, halfW = halfH * cam.aspect();
   const float radius = std::ceil(glm::length(Vec3(halfW, halfH, d * 0.5f)));
   const Vec3 center = t.position() + t.forward() * (d * 0.5f);

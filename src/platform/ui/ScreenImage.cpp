@@ -28,8 +28,14 @@ Rect drawnRect(Vec3 position, Vec3 scale, Rect inset, Vec2 screen) {
   return r;
 }
 
+Rect centredSquare(Rect r) {
+  const float side = std::min(r.width, r.height);
+  return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+}
+
 Rect ScreenImage::screenRect() const {
-  return drawnRect(transform().position(), transform().localScale(), pixelInset, screenSize());
+  const Rect r = drawnRect(transform().position(), transform().localScale(), pixelInset, screenSize());
+  return keepSquare ? centredSquare(r) : r;
 }
 
 void ScreenImage::draw(DrawContext& context) const {
@@ -47,6 +53,7 @@ void ScreenImage::inspect(Inspector& out) const {
   out.field("colour", colour);
   out.field("pixelInset", std::vector<float>{pixelInset.x, pixelInset.y, pixelInset.width, pixelInset.height});
   out.field("screenRect", std::vector<float>{r.x, r.y, r.width, r.height});
+  if (keepSquare) out.field("keepSquare", true);
 }
 
 }  // namespace eng::ui

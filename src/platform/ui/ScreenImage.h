@@ -17,6 +17,9 @@ class ScreenImage : public ScreenElement, public AlphaTarget {
   TexturePtr texture;                    ///< null: nothing is drawn (it still hit-tests)
   Color colour = {0.5f, 0.5f, 0.5f, 1};  ///< 0.5 draws the texture unchanged
   Rect pixelInset;                       ///< pixels, relative to the position point
+  /// Drawn (and hit-tested) as the largest square centred in its rectangle, so a round button stays
+  /// round when the screen's shape stretches the rectangle more on one axis than the other.
+  bool keepSquare = false;
 
   Rect screenRect() const override;
   float alpha() const override { return colour.a; }
@@ -29,5 +32,7 @@ class ScreenImage : public ScreenElement, public AlphaTarget {
 /// The size rule on its own: the drawn rectangle of an element at `position` (screen fractions) with
 /// this local scale and pixel rectangle on a screen of `screen` pixels.
 Rect drawnRect(Vec3 position, Vec3 scale, Rect pixelInset, Vec2 screen);
+/// The largest square centred in `r`.
+Rect centredSquare(Rect r);
 
 }  // namespace eng::ui

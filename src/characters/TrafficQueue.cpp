@@ -1,0 +1,91 @@
+#include "characters/TrafficQueue.h"
+
+#include "characters/CarAIMovementController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/WaypointPath.h"
+#include "platform/physics/PathMover.h"
+#include "session/GameplayManager.h"
+
+namespace {
+
+eng::Vec3 flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+void TrafficQueue::gather() {
+  gathered_ = true;
+  if (const auto* mover = getComponent<eng::PathMover>())
+    if (const eng::WaypointPath* path = eng::WaypointPath::find(mover->pathName())) {
+      points_ = path->worldPoints();
+      closed_ = path->closed;
+    }
+  for (CarAIMovementController* other : engine().findComponents<CarAIMovementController>())
+    if (&other->gameObject() != &gameObject()) others_.emplace_back(other);
+}
+
+bool TrafficQueue::carAhead() const {
+  const auto* mover = getComponent<eng::PathMover>();
+  const std::vector<eng::Vec3>& points = points_;
+  if (!mover || points.empty() || mover->pointCount() == 0) return false;
+
+  // The stretch of lane ahead: from the car along its route, point by point, up to kGap.
+  std::vector<eng::Vec3> stretch{flat(transform().position())};
+  float left = kGap;
+  for (int i = 0, target = mover->targetPoint(); i < static_cast<int>(points.size()) && left > 0; ++i) {
+    const eng::Vec3 next = flat(points[static_cast<size_t>((target + i) % static_cast<int>(points.size()))]);
+    const float len = glm::distance(stretch.back(), next);
+    if (len >= left) {
+      stretch.push_back(stretch.back() + (next - stretch.back()) * (left / len));
+      break;
+    }
+    stretch.push_back(next);
+    left -= len;
+    if (!closed_ && (target + i + 1) >= static_cast<int>(points.size())) break;
+  }
+
+  auto inLane = [&](eng::Vec3 at) {
+    at = flat(at);
+    for (size_t i = 0; i + 1 < stretch.size(); ++i) {
+      const eng::Vec3 a = stretch[i], ab = stretch[i + 1] - a;
+      const float len2 = glm::dot(ab, ab);
+      const float t = len2 > 1e-6f ? glm::dot(at - a, ab) / len2 : 0.0f;
+      // Strictly ahead of the car's own centre, not beside or behind it.
+      if (i == 0 && t <= 0) continue;
+      if (glm::distance(at, a + ab * glm::clamp(t, 0.0f, 1.0f)) < kLaneHalf) return true;
+    }
+    return false;
+  };
+  const eng::Vec3 forward = flat(transform().forward());
+  for (const eng::Ref<CarAIMovementController>& ref : others_) {
+    const CarAIMovementController* other = ref.get();
+    if (!other || other->_isCollision) continue;
+    // Only traffic going the same way: cars crossing at a junction or in the other lane pass.
+    if (glm::dot(flat(other->transform().forward()), forward) < 0.5f) continue;
+    if (inLane(other->transform().position())) return true;
+  }
+  // The player's car and bike, parked in the lane or driven in it, whichever way they face: the
+  // path mover would carry the traffic car through them without a contact.
+  if (const GameplayManager* gm = GameplayManager::Instance())
+    for (const eng::ObjectRef* vehicle : {&gm->mg_Car, &gm->mg_Bike})
+      if (const eng::GameObject* v = vehicle->get(); v && v->activeInHierarchy() && inLane(v->transform().position())) return true;
+  return false;
+}
+
+void TrafficQueue::lateUpdate() {
+  auto* ai = getComponent<CarAIMovementController>();
+  auto* mover = getComponent<eng::PathMover>();
+  if (!ai || !mover || ai->_isCollision) return;
+  if (!gathered_) gather();
+  const bool blocked = carAhead();
+  if (blocked) {
+    if (mover->isMoving()) mover->pause();
+    mb_Queued = true;
+  } else if (mb_Queued) {
+    mb_Queued = false;
+    // Drive on only if the traffic component has the car driving (not held, not frozen).
+    if (ai->_isAnimating && !ai->_isPause && mover->isPaused()) mover->resume();
+  }
+}
+
+void TrafficQueue::inspect(eng::Inspector& out) const { out.field("mb_Queued", mb_Queued); }

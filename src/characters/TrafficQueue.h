@@ -1,0 +1,39 @@
+// Keeps a traffic car from driving through the car in front of it on its lane. Several cars may
+// share one route: the one in front can be held for the goat or frozen far from the player while
+// the path mover would carry the next one straight through it, and once two froze at the same spot
+// they would drive on as one merged car for good. This component waits behind it instead and
+// carries on when the lane ahead is clear, if the traffic component means the car to drive. It
+// waits the same way behind the player's car or bike standing in its lane.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+class CarAIMovementController;
+
+class TrafficQueue : public eng::Component {
+ public:
+  static constexpr float kGap = 7;      ///< how far along the lane ahead is looked at (centre to centre, plus kLaneHalf)
+  static constexpr float kLaneHalf = 1.5f;  ///< a car this close to the lane's line is in it
+
+  bool mb_Queued = false;  ///< waiting behind another car
+
+  /// Whether another traffic car under way, or the player's car or bike, stands in this car's lane
+  /// within kGap ahead.
+  bool carAhead() const;
+
+  void lateUpdate() override;
+  void inspect(eng::Inspector& out) const override;
+
+ private:
+  /// The route's points and the other traffic cars, read once: neither changes during a session.
+  void gather();
+
+  bool gathered_ = false;
+  std::vector<eng::Vec3> points_;
+  bool closed_ = false;
+  std::vector<eng::Ref<CarAIMovementController>> others_;
+};

@@ -1,0 +1,27 @@
+#include "session/HitFeedback.h"
+
+#include <algorithm>
+
+#include "camera_input/SmooothFollowCamera.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "session/GameOptions.h"
+
+namespace HitFeedback {
+
+void shake(eng::Engine&, float strength) {
+  if (!GameOptions::cameraShake()) return;
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return;
+  if (auto* follow = cam->getComponent<SmooothFollowCamera>()) follow->Shake(strength);
+}
+
+void smash(eng::Engine& engine, eng::Vec3 at, float strength) {
+  shake(engine, strength);
+  if (const eng::Template* burst = engine.findTemplate(kBurstTemplate))
+    engine.instantiate(*burst, at, eng::Quat(1, 0, 0, 0));
+}
+
+float strengthOfPoints(int points) { return std::clamp(static_cast<float>(points) / 40.0f, 0.35f, 1.0f); }
+
+}  // namespace HitFeedback
