@@ -224,7 +224,8 @@ TEST_F(Goat, LeavingTheVehicleAvoidsWallsWaterAndFailZonesAtTheTenUnitSpot) {
     }
     t().setPosition(carAt + eng::Vec3(1.5f, 0, -1));
     e().input().touchDown(3, {640, 400});
-    ASSERT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameContoller == eGAME_CONTROLLER::Car; }, 300));
+    // The first boarding unlocks its achievement: play resumes once the 6.5 s badge has gone.
+    ASSERT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameContoller == eGAME_CONTROLLER::Car; }, 600));
     e().input().touchUp(3);
     tick(2);
     ASSERT_TRUE(tap("CharacterEnableButton"));
