@@ -139,7 +139,8 @@ TEST_P(Soak, RandomPlayStaysSoundAndRecoverable) {
   e().forEachObject([&](eng::GameObject&) { ++baseline; });
   const long rssStart = residentKiB();
   float sinceRecoverable = 0;  // seconds since the session was last in play or in the menu
-  int sessions = 1, playFrames = 0;
+  int sessions = 0, playFrames = 0;
+  bool wasPlaying = false;
   for (int f = 0; f < frames; ++f) {
     if (f % 6 == 0) act();
     tick();
@@ -152,14 +153,9 @@ TEST_P(Soak, RandomPlayStaysSoundAndRecoverable) {
     // back key lead on; longer than this is a session the player cannot leave.
     ASSERT_LT(sinceRecoverable, 60) << theme << " " << mode << ": stuck in state " << static_cast<int>(state())
                                     << " of scene " << e().sceneName() << " at frame " << f;
-    // From the menu, back into a session now and then: once the loading page has closed, as a
-    // player can only start from the menu then (a page still closing would swallow the new load).
-    if (inMenu && uniform() < 0.002f && !e().findIncludingInactive("LoadingPage")) {
-      e().input().touchUp(1);
-      touchHeld_ = false;
-      play(theme, mode);
-      ++sessions;
-    }
+    // From the menu the bot finds its own way back into a session through the menu's buttons.
+    if (playing && !wasPlaying) ++sessions;
+    wasPlaying = playing;
     if (f % 120 == 0) checkObjects(std::string(theme) + " " + mode + " frame " + std::to_string(f));
     if (HasFatalFailure()) return;
   }
