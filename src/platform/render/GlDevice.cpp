@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -22,20 +23,34 @@ enum Attrib : GLuint {
   kCenterSize = 4, kParticleColor = 5,
 };
 
-// Vertex layout in the mesh buffers: position, normal, RGBA8 colour, uv (36 bytes).
+// Vertex layout in the mesh buffers: position, normal as signed 10-bit x, y, z (the driver keeps a
+// copy of every buffer; a float normal would take 8 bytes more per vertex for no visible gain),
+// RGBA8 colour, uv (28 bytes).
 struct PackedVertex {
   float position[3];
-  float normal[3];
+  uint32_t normal;
   uint8_t color[4];
   float uv[2];
 };
-static_assert(sizeof(PackedVertex) == 36);
+static_assert(sizeof(PackedVertex) == 28);
 static_assert(sizeof(InstanceData) == 80);
 static_assert(sizeof(ParticleInstance) == 32);
 
 constexpr GLint kShadowUnit = 1;
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+/// A normal in GL_INT_2_10_10_10_REV: x in the low bits, each component signed, 511 meaning 1.
+/// A normal longer than the range keeps its direction (the surface shader only uses that).
+uint32_t packNormal(Vec3 n) {
+  const float big = std::max({std::abs(n.x), std::abs(n.y), std::abs(n.z)});
+  if (big > 1) n /= big;
+  auto part = [](float v) {
+    const int q = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+    return static_cast<uint32_t>(q) & 0x3ffu;
+  };
+  return part(n.x) | part(n.y) << 10 | part(n.z) << 20;
+}
 
 GLuint link(const shaders::Program& p, std::string& error) {
   GlProgramError e;
@@ -234,7 +249,7 @@ void GlDevice::upload(const Mesh& mesh, GpuMesh& g) {
   for (size_t i = 0; i < n; ++i) {
     PackedVertex& v = out[i];
     std::memcpy(v.position, &mesh.positions[i], sizeof v.position);
-    std::memcpy(v.normal, &mesh.normals[i], sizeof v.normal);
+    v.normal = packNormal(mesh.normals[i]);
     const Color c = mesh.colors.empty() ? Color{} : mesh.colors[i];
     v.color[0] = toByte(c.r), v.color[1] = toByte(c.g), v.color[2] = toByte(c.b), v.color[3] = toByte(c.a);
     const Vec2 uv = mesh.uvs.empty() ? Vec2(0) : mesh.uvs[i];
@@ -247,7 +262,7 @@ void GlDevice::upload(const Mesh& mesh, GpuMesh& g) {
   glEnableVertexAttribArray(kPosition);
   glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
   glEnableVertexAttribArray(kNormal);
-  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+  glVertexAttribPointer(kNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
   glEnableVertexAttribArray(kColor);
   glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
   glEnableVertexAttribArray(kUv);
@@ -265,6 +280,8 @@ void GlDevice::upload(const Mesh& mesh, GpuMesh& g) {
   }
   glBindVertexArray(0);
   g.indexCount = static_cast<int>(mesh.indices.size());
+  // A merged scenery cell needs megabytes here once; keep only what small meshes reuse.
+  if (scratch_.capacity() > (1u << 20)) std::vector<uint8_t>().swap(scratch_);
 }
 
 void GlDevice::release(GpuMesh& g) {

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -25,6 +26,41 @@ Texture::~Texture() {
 
 void Texture::contextLost() { ++gContextGeneration; }
 
+void Texture::pack() {
+  if (pixels_.empty()) return;
+  const size_t n = pixels_.size() / 4;
+  std::vector<uint32_t> runs;
+  const size_t limit = n / 4;  // pairs of words: at most half the pixels' bytes
+  uint32_t cur = 0, len = 0;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v;
+    std::memcpy(&v, pixels_.data() + i * 4, 4);
+    if (len && v == cur) {
+      ++len;
+      continue;
+    }
+    if (len) {
+      if (runs.size() / 2 >= limit) return;
+      runs.push_back(len), runs.push_back(cur);
+    }
+    cur = v, len = 1;
+  }
+  if (len) runs.push_back(len), runs.push_back(cur);
+  if (runs.size() / 2 > limit) return;
+  runs.shrink_to_fit();
+  packed_ = std::move(runs);
+  std::vector<uint8_t>().swap(pixels_);
+}
+
+void Texture::unpack() const {
+  if (packed_.empty()) return;
+  pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+  size_t at = 0;
+  for (size_t r = 0; r + 1 < packed_.size(); r += 2)
+    for (uint32_t k = 0; k < packed_[r]; ++k, at += 4) std::memcpy(pixels_.data() + at, &packed_[r + 1], 4);
+  std::vector<uint32_t>().swap(packed_);
+}
+
 unsigned Texture::glHandle() {
   if (glGeneration_ != gContextGeneration) {
     gl_ = 0;  // the old name died with its context
@@ -34,6 +70,7 @@ unsigned Texture::glHandle() {
   if (!gl_) return 0;
   glGeneration_ = gContextGeneration;
   if (dirty_) {
+    unpack();
     glBindTexture(GL_TEXTURE_2D, gl_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // GL's first row is the bottom one; our pixels start at the top, so flip while uploading.
@@ -51,6 +88,7 @@ unsigned Texture::glHandle() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     dirty_ = false;
+    pack();
   }
   return gl_;
 }

@@ -1,5 +1,7 @@
 // Textures: RGBA8 pixels made by code, uploaded to GL on first use (and again after a lost context).
-// Headless runs never touch GL; sizes and pixels are always available.
+// Headless runs never touch GL; sizes and pixels are always available. Once uploaded, pixels that
+// run-length pack well (painted interface art: flat fills, soft edges) are kept packed on the CPU
+// and unpacked again when asked for or when a lost context needs them uploaded again.
 // Named texture resources ("LEVELFAIL") are built on first load from a registered builder.
 #pragma once
 
@@ -23,8 +25,10 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  std::vector<uint8_t>& editPixels() { dirty_ = true; return pixels_; }
+  const std::vector<uint8_t>& pixels() const { unpack(); return pixels_; }
+  std::vector<uint8_t>& editPixels() { unpack(); dirty_ = true; return pixels_; }
+  /// Bytes the CPU copy holds now (packed or not).
+  size_t cpuBytes() const { return packed_.empty() ? pixels_.size() : packed_.size() * sizeof(uint32_t); }
 
   bool smooth = true;   ///< linear filtering (else nearest)
   bool repeat = false;  ///< wrap (else clamp to edge)
@@ -37,8 +41,13 @@ class Texture {
   static void contextLost();
 
  private:
+  /// Packs the pixels into runs of equal RGBA when that takes at most half their size.
+  void pack();
+  void unpack() const;
+
   int width_, height_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;  ///< empty while packed_ holds them
+  mutable std::vector<uint32_t> packed_;  ///< pairs (run length, RGBA bytes as stored)
   std::string name_;
   unsigned gl_ = 0;
   uint32_t glGeneration_ = 0;
