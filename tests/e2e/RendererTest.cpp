@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/Window.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 
 namespace {
 // Counts this program's C++ allocations while switched on (the GL driver's own are not seen).
@@ -123,4 +125,22 @@ TEST_F(GpuScene, ContextLossRebuildsAndDrawsTheSame) {
   engine->tick(1.0f / 60);
   EXPECT_EQ(centre(), before);
   EXPECT_EQ(renderer->stats().drawCalls, 1);
+}
+
+TEST_F(GpuScene, APackedTextureKeepsItsPixelsAndDrawsAgainAfterContextLoss) {
+  // One flat colour: once uploaded, the CPU copy is kept packed.
+  std::vector<uint8_t> green(64 * 64 * 4);
+  for (size_t i = 0; i < green.size(); i += 4) green[i + 1] = 200, green[i + 3] = 255;
+  auto tex = std::make_shared<eng::Texture>(64, 64, green, "green");
+  place({0, 0, 5}, eng::meshes::box({.size = eng::Vec3(2)}),
+        eng::makeMaterial({.mainTexture = tex, .color = {1, 1, 1, 1}, .unlit = true}));
+  engine->tick(1.0f / 60);
+  const eng::Vec3 before = centre();
+  EXPECT_GT(before.y, 150) << "the green texture fills the centre";
+  EXPECT_LT(before.x, 50);
+  EXPECT_LT(tex->cpuBytes(), green.size() / 2);
+  renderer->contextLost();
+  engine->tick(1.0f / 60);
+  EXPECT_EQ(centre(), before);
+  EXPECT_EQ(tex->pixels(), green);
 }
