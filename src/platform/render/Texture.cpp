@@ -17,6 +17,7 @@ uint32_t gContextGeneration = 1;
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
     : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {
   pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 0);
+  pack();  // most are painted once and read again only to upload
 }
 
 Texture::~Texture() {

@@ -1,7 +1,8 @@
 // Textures: RGBA8 pixels made by code, uploaded to GL on first use (and again after a lost context).
-// Headless runs never touch GL; sizes and pixels are always available. Once uploaded, pixels that
-// run-length pack well (painted interface art: flat fills, soft edges) are kept packed on the CPU
-// and unpacked again when asked for or when a lost context needs them uploaded again.
+// Headless runs never touch GL; sizes and pixels are always available. Pixels that run-length pack
+// well (painted interface art: flat fills, soft edges) are kept packed on the CPU, from when they
+// are made and again after each upload, and unpacked when asked for or when a lost context needs
+// them uploaded again.
 // Named texture resources ("LEVELFAIL") are built on first load from a registered builder.
 #pragma once
 
