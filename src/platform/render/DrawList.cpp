@@ -60,7 +60,9 @@ void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos,
       }
     }
     const float depth = glm::dot(wb.center() - viewPos, viewForward);
-    items_.push_back({mesh, surface, flags, depth, static_cast<uint32_t>(sources_.size())});
+    // Depth only: meshes of one shape (a person's parts in every style) share a batch.
+    const uint64_t key = shadow ? mesh->shapeKey() : reinterpret_cast<uintptr_t>(mesh);
+    items_.push_back({mesh, key, surface, flags, depth, static_cast<uint32_t>(sources_.size())});
     sources_.push_back({{model, tint}, texture, color});
   };
 
@@ -115,7 +117,7 @@ void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos,
     const bool ab = a.flags & kBlended, bb = b.flags & kBlended;
     if (ab != bb) return bb;
     if (ab) return a.depth > b.depth;
-    if (a.mesh != b.mesh) return std::less<>()(a.mesh, b.mesh);
+    if (a.key != b.key) return a.key < b.key;
     if (a.surface != b.surface) return std::less<>()(a.surface, b.surface);
     if (a.flags != b.flags) return a.flags < b.flags;
     return a.depth < b.depth;  // front to back inside a batch helps early depth rejection
@@ -125,13 +127,14 @@ void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos,
   const Item* prev = nullptr;
   for (const Item& it : items_) {
     const Source& src = sources_[it.index];
-    const bool joins = instancing && prev && !(it.flags & kBlended) && prev->mesh == it.mesh &&
+    const bool joins = instancing && prev && !(it.flags & kBlended) && prev->key == it.key &&
                        prev->surface == it.surface && prev->flags == it.flags;
     if (!joins) {
       DrawBatch b;
       b.mesh = it.mesh;
-      b.texture = src.texture;
-      b.color = src.color;
+      // The depth pass reads no surface: leaving it out lets small batches of any look merge.
+      b.texture = shadow ? nullptr : src.texture;
+      b.color = shadow ? Vec4(1) : src.color;
       b.first = static_cast<uint32_t>(instances_.size());
       b.lit = it.flags & kLit;
       b.blended = it.flags & kBlended;

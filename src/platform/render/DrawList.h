@@ -48,7 +48,7 @@ struct CullRules {
 
 enum class DrawPass {
   Main,    ///< everything visible, opaque then blended
-  Shadow,  ///< opaque shadow casters; batched by mesh alone
+  Shadow,  ///< opaque shadow casters; batched by mesh shape alone
 };
 
 class DrawList {
@@ -77,6 +77,7 @@ class DrawList {
  private:
   struct Item {
     const Mesh* mesh;
+    uint64_t key;         // what must match to share a batch: the mesh, or its shape in the depth pass
     const void* surface;  // Material or sprite texture: what must match to share a batch
     uint32_t flags;
     float depth;

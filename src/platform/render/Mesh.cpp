@@ -36,6 +36,28 @@ uint64_t Mesh::nextUid() {
   return next++;
 }
 
+uint64_t Mesh::shapeKey() const {
+  if (shapeVersion_ == version_) return shapeKey_;
+  shapeVersion_ = version_;
+  if (positions.empty() || indices.empty()) {
+    // Nothing to compare: the uid keeps it apart (the top bit keeps it apart from every hash).
+    shapeKey_ = uid_ | (uint64_t{1} << 63);
+    return shapeKey_;
+  }
+  // FNV-1a over the counts, the positions' bits and the indices.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  const uint64_t counts[2] = {positions.size(), indices.size()};
+  mix(counts, sizeof counts);
+  mix(positions.data(), positions.size() * sizeof(Vec3));
+  mix(indices.data(), indices.size() * sizeof(uint32_t));
+  shapeKey_ = h & ~(uint64_t{1} << 63);
+  return shapeKey_;
+}
+
 void Mesh::changed() {
   bounds_ = Bounds{};
   for (const Vec3& p : positions) bounds_.add(p);

@@ -61,6 +61,10 @@ class Mesh {
   uint64_t uid() const { return uid_; }
   /// Grows on every changed(); the GPU copy is rebuilt when it differs.
   uint32_t version() const { return version_; }
+  /// Equal for meshes of the same positions and triangles (colours, normals and UVs aside), so a
+  /// pass that draws depth only can instance them together. A mesh without its CPU copy is only
+  /// equal to itself. Cached until the next changed().
+  uint64_t shapeKey() const;
   /// Set by the GL backend once it holds buffers for this mesh.
   void markGpuResident() const { gpuResident_ = true; }
   bool gpuResident() const { return gpuResident_; }
@@ -74,6 +78,8 @@ class Mesh {
   uint32_t version_ = 1;
   mutable bool gpuResident_ = false;
   size_t droppedTriangles_ = 0;
+  mutable uint64_t shapeKey_ = 0;
+  mutable uint32_t shapeVersion_ = 0;
   static uint64_t nextUid();
 };
 

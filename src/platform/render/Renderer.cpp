@@ -20,6 +20,9 @@ namespace {
 // A thing whose bounding radius is below this fraction of its distance covers a couple of pixels
 // at most (0.0035 at 60 degrees of view on 800 lines is under 2.5 pixels of radius): not drawn.
 constexpr float kSpeck = 0.0035f;
+// A shadow is softer and smaller on screen than its caster: casters under a hundredth of their
+// distance (a bin past 40 m, a leg past 45 m) leave no shadow worth its triangles.
+constexpr float kShadowSpeck = 0.01f;
 // Metres along the light within which a caster's shadow is looked for (a 25 m tall caster under a
 // sun 40 degrees up).
 constexpr float kLongestShadow = 40;
@@ -164,7 +167,7 @@ void Renderer::draw() {
       const Frustum receivers = Frustum::fromMatrix(shadowedView);
       shadowList.build(engine_, Frustum::fromMatrix(fit.viewProj), camPos, camFwd, DrawPass::Shadow, instancing_,
                        cam->cullingMask, &static_->cells(),
-                       {.minSizeRatio = kSpeck, .receivers = &receivers, .sweep = caster->direction() * kLongestShadow});
+                       {.minSizeRatio = kShadowSpeck, .receivers = &receivers, .sweep = caster->direction() * kLongestShadow});
       if (device_->renderShadowMap(shadowList, fit.viewProj, settings_.shadowMapSize, instancing_, stats_)) {
         f.shadows = true;
         const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));

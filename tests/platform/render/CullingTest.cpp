@@ -138,6 +138,36 @@ TEST_F(Scene, ShadowPassTakesOpaqueCastersByMeshAlone) {
   EXPECT_EQ(list.batches()[0].count, 2u);
 }
 
+// The depth pass reads positions only: meshes built alike but coloured apart (a person's parts in
+// each style) cast in one batch, while the main pass still draws each with its own colours.
+TEST_F(Scene, ShadowPassSharesBatchesBetweenMeshesOfOneShape) {
+  auto painted = [](Color c, Vec3 size = Vec3(1)) {
+    MeshPtr m = meshes::box({.size = size});
+    m->colors.assign(m->vertexCount(), c);
+    m->changed();
+    return m;
+  };
+  MeshPtr red = painted({1, 0, 0, 1}), blue = painted({0, 0, 1, 1}), longer = painted({1, 0, 0, 1}, {2, 1, 1});
+  // Three of each, more than the small batches that are merged on the CPU.
+  for (int i = 0; i < 3; ++i) {
+    place({-3.0f + i, 0, 10}, red);
+    place({-3.0f + i, 2, 10}, blue);
+    place({-3.0f + i, -2, 10}, longer);
+  }
+  const DrawList main = build(DrawPass::Main);
+  EXPECT_EQ(main.batches().size(), 3u);
+  DrawList shadow = build(DrawPass::Shadow);
+  ASSERT_EQ(shadow.batches().size(), 2u);
+  EXPECT_EQ(shadow.batches()[0].count + shadow.batches()[1].count, 9u);
+  EXPECT_EQ(std::max(shadow.batches()[0].count, shadow.batches()[1].count), 6u);
+
+  // Reshaped, a mesh leaves the shape it shared.
+  for (Vec3& p : blue->positions) p *= 0.5f;
+  blue->changed();
+  shadow = build(DrawPass::Shadow);
+  EXPECT_EQ(shadow.batches().size(), 3u);
+}
+
 TEST(RendererInstall, HeadlessRendererHoldsSettingsAndDrawsNothing) {
   Engine e(quiet());
   EXPECT_EQ(renderSettings(e), nullptr);
