@@ -1,12 +1,10 @@
 // The city in a real window: at rest, with traffic going by, and a street lamp smashed by the car.
 // The captures are kept in build/e2e-screens/ for a person to look at.
-#include <sys/stat.h>
 
 #include "GameRun.h"
 #include "PlayFixture.h"
 #include "characters/CarAIMovementController.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screenshot.h"
 #include "session/PlayerPrefs.h"
 
 namespace {
@@ -15,19 +13,6 @@ class CityScreens : public PlayFixture {
  protected:
   bool windowed() const override { return true; }
 
-  std::string capture(const std::string& name) {
-    ::mkdir("e2e-screens", 0755);
-    const std::string path = "e2e-screens/" + name + ".png";
-    drawUnpresented();
-    EXPECT_TRUE(eng::captureScreenshot(path, window()->drawableWidth(), window()->drawableHeight()));
-    present();
-    return path;
-  }
-  static void expectNotBlank(const e2e::Image& img) {
-    ASSERT_TRUE(img.ok());
-    const e2e::Rgb a = img.at(0.1, 0.1), b = img.at(0.5, 0.5), c = img.at(0.9, 0.9);
-    EXPECT_FALSE(e2e::close(a, b, 6) && e2e::close(b, c, 6)) << "looks blank";
-  }
   /// How many traffic cars stand in front of the main camera, within `range`.
   int carsInView(float range) {
     eng::GameObject* cam = e().findWithTag("MainCamera");
@@ -47,7 +32,7 @@ TEST_F(CityScreens, AtRestWithTrafficAndASmashInTheCar) {
   play("city", "freeroam", 1);
   seconds(1.0f);
   e2e::Image rest(capture("city-rest"));
-  expectNotBlank(rest);
+  e2e::expectNotBlank(rest);
   // The asphalt of the avenue ahead, grey and darker than the pavement the goat stands on.
   const e2e::Rgb road = rest.at(0.25, 0.23, 3), pavement = rest.at(0.3, 0.8, 3);
   EXPECT_LT(road.luma(), pavement.luma());
@@ -58,7 +43,7 @@ TEST_F(CityScreens, AtRestWithTrafficAndASmashInTheCar) {
   e().input().virtualAxis("Vertical").set("test", 0);
   ASSERT_TRUE(until([&] { return carsInView(40) >= 1; }, 600));
   e2e::Image traffic(capture("city-traffic"));
-  expectNotBlank(traffic);
+  e2e::expectNotBlank(traffic);
 
   // Into the car and along the kerb into a street lamp.
   eng::GameObject& car = board();
@@ -73,6 +58,6 @@ TEST_F(CityScreens, AtRestWithTrafficAndASmashInTheCar) {
   ASSERT_TRUE(driveUntil(car, at - eng::Vec3(12, 0, 0), {1, 0, 0}, [&] { return ref && ref->mb_ISCollided; }, 6));
   tick(8);
   e2e::Image smash(capture("city-car-smash"));
-  expectNotBlank(smash);
+  e2e::expectNotBlank(smash);
   EXPECT_NE(e().find("Score"), nullptr) << "the floating score";
 }

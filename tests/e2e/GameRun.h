@@ -70,6 +70,13 @@ inline ::testing::AssertionResult near(Rgb got, Rgb want, double tolerance) {
                                        << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
+/// The image is a real picture, not one flat colour.
+inline void expectNotBlank(const Image& img, const std::string& what = "the picture") {
+  ASSERT_TRUE(img.ok()) << what;
+  const Rgb a = img.at(0.1, 0.1), b = img.at(0.5, 0.5), c = img.at(0.9, 0.9);
+  EXPECT_FALSE(close(a, b, 6) && close(b, c, 6)) << what << " looks blank";
+}
+
 /// A scratch folder removed at the end of the test.
 class TempDir {
  public:

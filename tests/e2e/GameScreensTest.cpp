@@ -1,6 +1,5 @@
 // The game's screens in a real window: each is drawn, captured and checked where its parts are.
 // The captures are kept in build/e2e-screens/ for a person to look at.
-#include <sys/stat.h>
 
 #include "GameRun.h"
 #include "camera_input/SmooothFollowCamera.h"
@@ -9,7 +8,6 @@
 #include "goals/AchievementAnimationScript.h"
 #include "ui/KeyHint.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/Screenshot.h"
 #include "platform/ui/ScreenImage.h"
 #include "support/GameFixture.h"
 #include "world/ObjectID.h"
@@ -20,20 +18,6 @@ class Screens : public GameFixture {
  protected:
   bool windowed() const override { return true; }
 
-  std::string capture(const std::string& name) {
-    ::mkdir("e2e-screens", 0755);
-    const std::string path = "e2e-screens/" + name + ".png";
-    drawUnpresented();
-    EXPECT_TRUE(eng::captureScreenshot(path, window()->drawableWidth(), window()->drawableHeight()));
-    present();
-    return path;
-  }
-  /// The image is a real picture: not one flat colour.
-  static void expectNotBlank(const e2e::Image& img) {
-    ASSERT_TRUE(img.ok());
-    const e2e::Rgb a = img.at(0.1, 0.1), b = img.at(0.5, 0.5), c = img.at(0.9, 0.9);
-    EXPECT_FALSE(e2e::close(a, b, 6) && e2e::close(b, c, 6)) << "looks blank";
-  }
   void startPlay(bool tutorialDone = true) {
     if (tutorialDone) PlayerPrefs::SetInt("tutorialIndex", 1);
     play();
@@ -48,7 +32,7 @@ TEST_F(Screens, TaskPageTutorialAndPause) {
   seconds(0.5f);
   {
     e2e::Image img(capture("task-page"));
-    expectNotBlank(img);
+    e2e::expectNotBlank(img);
     // The task panel (blue) in the middle, the OK button (green) below it.
     const e2e::Rgb panel = img.at(0.5, 0.45);
     EXPECT_GT(panel.b, panel.r + 20) << "task panel";
@@ -76,7 +60,7 @@ TEST_F(Screens, PauseTimeUpAndLevelComplete) {
   seconds(1.2f);
   {
     e2e::Image img(capture("pause"));
-    expectNotBlank(img);
+    e2e::expectNotBlank(img);
     const e2e::Rgb banner = img.at(0.37, 0.13, 2);
     EXPECT_GT(banner.r, 180) << "PAUSED banner (orange)";
     EXPECT_LT(banner.b, 120);
@@ -126,7 +110,7 @@ TEST_F(Screens, GoatAtRestRunningBackingUpAndSmashing) {
   key(eng::Key::Escape);
   seconds(1.0f);
   e2e::Image rest(capture("goat-rest"));
-  expectNotBlank(rest);
+  e2e::expectNotBlank(rest);
   // The goat stands in the lower middle of the view, in front of the camera.
   const e2e::Rgb fur = rest.at(0.5, 0.62, 3);
   EXPECT_GT(fur.luma(), 150) << "the white goat";
@@ -134,12 +118,12 @@ TEST_F(Screens, GoatAtRestRunningBackingUpAndSmashing) {
   e().input().virtualAxis("Vertical").set("test", 0.6f);
   seconds(0.6f);
   e2e::Image run(capture("goat-running"));
-  expectNotBlank(run);
+  e2e::expectNotBlank(run);
   e().input().virtualAxis("Vertical").set("test", -0.5f);
   seconds(1.2f);
   EXPECT_FALSE(GlobalVariables::g_bIsMoveBack);
   e2e::Image back(capture("goat-backing-up"));
-  expectNotBlank(back);
+  e2e::expectNotBlank(back);
   e().input().virtualAxis("Vertical").set("test", 0);
   tick(5);
 
@@ -165,7 +149,7 @@ TEST_F(Screens, GoatAtRestRunningBackingUpAndSmashing) {
   EXPECT_NE(e().find("Score"), nullptr) << "the floating score; score " << gm()->m_iCurrentScore << " state "
                                        << static_cast<int>(state());
   e2e::Image smash(capture("smash"));
-  expectNotBlank(smash);
+  e2e::expectNotBlank(smash);
 }
 
 TEST_F(Screens, KnockedDownPedestrianFallsAsARagdoll) {
@@ -193,7 +177,7 @@ TEST_F(Screens, KnockedDownPedestrianFallsAsARagdoll) {
   ASSERT_TRUE(ragdoll->_bISCollision);
   tick(40);
   e2e::Image img(capture("ragdoll"));
-  expectNotBlank(img);
+  e2e::expectNotBlank(img);
   EXPECT_TRUE(ref) << "removed only 5 s later";
 }
 
@@ -229,7 +213,7 @@ TEST_F(Screens, KeyboardBoardsDrivesAndLeavesTheCarAndTheBike) {
     e().input().key(eng::Key::W, false);
     EXPECT_GT(glm::distance(vehicle->transform().position(), at), 2.0f) << "W drove it";
     e2e::Image img(capture(c.capture));
-    expectNotBlank(img);
+    e2e::expectNotBlank(img);
     key(eng::Key::E);
     ASSERT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Character; }, 60)) << "E leaves";
     seconds(1.0f);
@@ -337,5 +321,5 @@ TEST_F(Screens, CameraHeldInFrontOfAHouseWallKeepsTheGoatInView) {
   EXPECT_TRUE(cam->clearance().pulledIn());
   EXPECT_LT(cam->transform().position().x, 18.6f) << "outside the house";
   e2e::Image img(capture("camera-wall"));
-  expectNotBlank(img);
+  e2e::expectNotBlank(img);
 }

@@ -2,12 +2,10 @@
 // mode and goat pages into a session in each theme and mode, back through the time-up page's Home
 // and Retry; and every menu page and pop-up captured on a 1280 x 800 and a 2400 x 1080 screen.
 // The captures are kept in build/e2e-screens/ for a person to look at.
-#include <sys/stat.h>
 
 #include "GameRun.h"
 #include "menu/GoatMenuHandler.h"
 #include "menu/MenuPageCameraScript.h"
-#include "platform/render/Screenshot.h"
 #include "support/GameFixture.h"
 
 using GV = GlobalVariables;
@@ -18,20 +16,7 @@ class MenuWindow : public GameFixture {
  protected:
   bool windowed() const override { return true; }
 
-  std::string capture(const std::string& name) {
-    ::mkdir("e2e-screens", 0755);
-    const std::string path = "e2e-screens/" + name + ".png";
-    drawUnpresented();
-    EXPECT_TRUE(eng::captureScreenshot(path, window()->drawableWidth(), window()->drawableHeight()));
-    present();
-    return path;
-  }
-  static void expectPicture(const std::string& path) {
-    e2e::Image img(path);
-    ASSERT_TRUE(img.ok()) << path;
-    const e2e::Rgb a = img.at(0.1, 0.1), b = img.at(0.5, 0.5), c = img.at(0.9, 0.9);
-    EXPECT_FALSE(e2e::close(a, b, 6) && e2e::close(b, c, 6)) << path << " looks blank";
-  }
+  static void expectPicture(const std::string& path) { e2e::expectNotBlank(e2e::Image(path), path); }
   GoatMenuHandler* menu() { return GoatMenuHandler::Instance(); }
   eCURRENTPAGE page() { return menu() ? menu()->mCurrentPage : eCURRENTPAGE::None; }
   bool settle() { return until([] { return !GV::g_bIsAnimationAvaliable; }, 1200); }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screenshot.h"
 #include "platform/ui/UiSystem.h"
 #include "session/GameManager.h"
 #include "session/GameplayManager.h"
@@ -62,6 +65,15 @@ class GameFixture : public ::testing::Test {
   }
   void present() {
     if (window_) window_->present();
+  }
+  /// Draws a frame and writes it to e2e-screens/NAME.png (kept for a person to look at); returns the path.
+  std::string capture(const std::string& name) {
+    ::mkdir("e2e-screens", 0755);
+    const std::string path = "e2e-screens/" + name + ".png";
+    drawUnpresented();
+    EXPECT_TRUE(eng::captureScreenshot(path, window()->drawableWidth(), window()->drawableHeight()));
+    present();
+    return path;
   }
 
   /// Plays the gameplay scenes on the flat stand-in meadow (with the game's own goats): for
