@@ -21,12 +21,14 @@ void FpsCounter::update() {
   }
   elapsed_ += engine().time().unscaledDeltaTime;
   ++frames_;
-  if (elapsed_ >= 0.5f) {
+  const bool refresh = elapsed_ >= 0.5f;
+  if (refresh) {
     mf_Fps = static_cast<float>(frames_) / elapsed_;
     elapsed_ = 0;
     frames_ = 0;
   }
-  text->text = std::to_string(static_cast<int>(std::lround(mf_Fps))) + " FPS";
+  // The text changes twice a second at most (and at once when the counter is switched on).
+  if (refresh || text->text.empty()) text->text = std::to_string(static_cast<int>(std::lround(mf_Fps))) + " FPS";
 }
 
 void FpsCounter::inspect(eng::Inspector& out) const { out.field("mf_Fps", mf_Fps); }
