@@ -41,6 +41,10 @@ unsigned buildGlProgram(const char* vertexSource, const char* fragmentSource, Gl
   glAttachShader(prog, vs);
   glAttachShader(prog, fs);
   glLinkProgram(prog);
+  // Detached, the shader objects are freed now rather than kept (with their compiled code) for the
+  // program's whole life.
+  glDetachShader(prog, vs);
+  glDetachShader(prog, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
