@@ -50,7 +50,8 @@ void flatten(eng::Mesh& m) {
   std::vector<Color> c;
   std::vector<eng::Vec2> uv;
   std::vector<uint32_t> idx;
-  p.reserve(m.indices.size());
+  const size_t n3 = m.indices.size();
+  p.reserve(n3), n.reserve(n3), c.reserve(n3), uv.reserve(n3), idx.reserve(n3);
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
     const uint32_t a = m.indices[i], b = m.indices[i + 1], d = m.indices[i + 2];
     const Vec3 cr = glm::cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]);

@@ -67,7 +67,7 @@ void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos,
   };
 
   for (const MeshRenderer* r : MeshRenderer::all()) {
-    if (r->merged() || &r->engine() != &engine || !r->mesh || !r->material || r->mesh->indices.empty() || !inMask(*r))
+    if (r->merged() || &r->engine() != &engine || !r->mesh || !r->material || r->mesh->triangleCount() == 0 || !inMask(*r))
       continue;
     if (shadow && !r->castShadows) continue;
     const Material& m = *r->material;
@@ -180,8 +180,10 @@ void DrawList::mergeSmallBatches() {
     if (used == dynamic_.size()) dynamic_.push_back(std::make_shared<Mesh>("merged small meshes"));
     Mesh& m = *dynamic_[used++];
     m.positions.clear(), m.normals.clear(), m.colors.clear(), m.uvs.clear(), m.indices.clear();
+    // UVs only matter with a texture to read (the group shares one).
     bool uvs = false;
-    for (uint32_t j : groupScratch_) uvs = uvs || !batches_[j].mesh->uvs.empty();
+    if (lead.texture)
+      for (uint32_t j : groupScratch_) uvs = uvs || !batches_[j].mesh->uvs.empty();
     for (uint32_t j : groupScratch_) {
       taken[j] = 1;
       const DrawBatch& b = batches_[j];

@@ -163,6 +163,7 @@ void GlDevice::beginFrame(int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glVertexAttrib4f(kUv, 0, 0, 0, 1);  // what meshes without UVs read
 }
 
 void GlDevice::endFrame() {
@@ -229,7 +230,12 @@ GlDevice::GpuMesh* GlDevice::gpuMesh(const Mesh& mesh) {
 void GlDevice::upload(const Mesh& mesh, GpuMesh& g) {
   g.version = mesh.version();
   g.indexCount = 0;
-  if (const std::string why = mesh.validate(); !why.empty()) {
+  // A mesh whose arrays were freed is built again from its source for the upload (after a lost
+  // context), and that copy is let go at once.
+  std::shared_ptr<Mesh> rebuilt;
+  if (mesh.cpuCopyDropped()) rebuilt = mesh.rebuilt();
+  const Mesh& data = rebuilt ? *rebuilt : mesh;
+  if (const std::string why = data.validate(); !why.empty()) {
     const std::string line = "renderer: mesh \"" + mesh.name + "\" not drawn: " + why;
     if (std::find(reported_.begin(), reported_.end(), line) == reported_.end()) {
       reported_.push_back(line);
@@ -243,45 +249,54 @@ void GlDevice::upload(const Mesh& mesh, GpuMesh& g) {
     glGenBuffers(1, &g.ibo);
   }
   mesh.markGpuResident();
-  const size_t n = mesh.vertexCount();
-  scratch_.resize(n * sizeof(PackedVertex));
-  auto* out = reinterpret_cast<PackedVertex*>(scratch_.data());
+  const size_t n = data.vertexCount();
+  // A mesh without UVs (nothing textured draws it) leaves them out of its buffer: the attribute
+  // then reads its constant (0, 0) like an untextured surface expects.
+  const bool uvs = !data.uvs.empty();
+  const size_t stride = uvs ? sizeof(PackedVertex) : offsetof(PackedVertex, uv);
+  scratch_.resize(n * stride);
   for (size_t i = 0; i < n; ++i) {
-    PackedVertex& v = out[i];
-    std::memcpy(v.position, &mesh.positions[i], sizeof v.position);
-    v.normal = packNormal(mesh.normals[i]);
-    const Color c = mesh.colors.empty() ? Color{} : mesh.colors[i];
+    PackedVertex v;
+    std::memcpy(v.position, &data.positions[i], sizeof v.position);
+    v.normal = packNormal(data.normals[i]);
+    const Color c = data.colors.empty() ? Color{} : data.colors[i];
     v.color[0] = toByte(c.r), v.color[1] = toByte(c.g), v.color[2] = toByte(c.b), v.color[3] = toByte(c.a);
-    const Vec2 uv = mesh.uvs.empty() ? Vec2(0) : mesh.uvs[i];
-    v.uv[0] = uv.x, v.uv[1] = uv.y;
+    if (uvs) v.uv[0] = data.uvs[i].x, v.uv[1] = data.uvs[i].y;
+    std::memcpy(scratch_.data() + i * stride, &v, stride);
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size()), scratch_.data(), GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(PackedVertex);
+  const auto glStride = static_cast<GLsizei>(stride);
   glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, glStride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
   glEnableVertexAttribArray(kNormal);
-  glVertexAttribPointer(kNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+  glVertexAttribPointer(kNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, glStride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
   glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
-  glEnableVertexAttribArray(kUv);
-  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, glStride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+  if (uvs) {
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, glStride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+  } else {
+    glDisableVertexAttribArray(kUv);  // a reused VAO may have had them
+  }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  if (mesh.wideIndices()) {
+  if (data.wideIndices()) {
     g.indexType = GL_UNSIGNED_INT;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(), GL_STATIC_DRAW);
   } else {
     g.indexType = GL_UNSIGNED_SHORT;
-    scratch_.resize(mesh.indices.size() * 2);
+    scratch_.resize(data.indices.size() * 2);
     auto* idx = reinterpret_cast<uint16_t*>(scratch_.data());
-    for (size_t i = 0; i < mesh.indices.size(); ++i) idx[i] = static_cast<uint16_t>(mesh.indices[i]);
+    for (size_t i = 0; i < data.indices.size(); ++i) idx[i] = static_cast<uint16_t>(data.indices[i]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size()), scratch_.data(), GL_STATIC_DRAW);
   }
   glBindVertexArray(0);
-  g.indexCount = static_cast<int>(mesh.indices.size());
+  g.indexCount = static_cast<int>(data.indices.size());
   // A merged scenery cell needs megabytes here once; keep only what small meshes reuse.
   if (scratch_.capacity() > (1u << 20)) std::vector<uint8_t>().swap(scratch_);
+  // The GPU holds it now: a mesh that can be built again needs no arrays until then.
+  mesh.dropCpuCopyIfRebuildable();
 }
 
 void GlDevice::release(GpuMesh& g) {

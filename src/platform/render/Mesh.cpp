@@ -90,6 +90,18 @@ std::string Mesh::validate() const {
   return {};
 }
 
+std::shared_ptr<Mesh> Mesh::rebuilt() const {
+  if (!source_) return nullptr;
+  std::shared_ptr<Mesh> m = source_();
+  if (m) m->source_ = nullptr;
+  return m;
+}
+
+void Mesh::dropCpuCopyIfRebuildable() const {
+  // The arrays are the cache here, the source the truth: freeing them changes nothing drawn.
+  if (source_ && gpuResident_ && !indices.empty()) const_cast<Mesh*>(this)->dropCpuCopy();
+}
+
 namespace detail {
 std::vector<uint64_t>& retiredMeshes() {
   // Never destroyed: meshes held in statics may be freed after it at exit.

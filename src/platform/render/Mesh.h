@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,20 @@ class Mesh {
   /// Frees the arrays of a mesh the GPU holds and that will not change again; triangleCount() still
   /// tells its size. Whoever owns it rebuilds it should the context be lost.
   void dropCpuCopy();
+  /// True once dropCpuCopy() freed arrays that held triangles.
+  bool cpuCopyDropped() const { return indices.empty() && droppedTriangles_ > 0; }
+
+  /// A mesh that can be made again: `source` builds a mesh of the same arrays. The GL backend then
+  /// frees the arrays once it holds them (see dropCpuCopyIfRebuildable) and builds them again only
+  /// to upload after a lost context; merging static scenery builds them again to rebuild a cell.
+  using Source = std::function<std::shared_ptr<Mesh>()>;
+  void setSource(Source source) { source_ = std::move(source); }
+  bool rebuildable() const { return static_cast<bool>(source_); }
+  /// A fresh mesh with this one's arrays, built from the source (null without one).
+  std::shared_ptr<Mesh> rebuilt() const;
+  /// Drops the arrays of a rebuildable mesh the GPU holds. Drawing reads the GPU copy only, so a
+  /// drawer that holds the mesh as const may call it; the mesh draws the same afterwards.
+  void dropCpuCopyIfRebuildable() const;
 
  private:
   Bounds bounds_;
@@ -80,6 +95,7 @@ class Mesh {
   size_t droppedTriangles_ = 0;
   mutable uint64_t shapeKey_ = 0;
   mutable uint32_t shapeVersion_ = 0;
+  Source source_;
   static uint64_t nextUid();
 };
 

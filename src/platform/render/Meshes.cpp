@@ -47,7 +47,8 @@ void flatten(Mesh& m) {
   std::vector<Color> c;
   std::vector<Vec2> uv;
   std::vector<uint32_t> idx;
-  p.reserve(m.indices.size());
+  const size_t n3 = m.indices.size();
+  p.reserve(n3), n.reserve(n3), c.reserve(n3), uv.reserve(n3), idx.reserve(n3);
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
     const uint32_t a = m.indices[i], b = m.indices[i + 1], d = m.indices[i + 2];
     const Vec3 fn = glm::normalize(glm::cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]));
@@ -65,6 +66,9 @@ void flatten(Mesh& m) {
 
 MeshPtr finish(MeshPtr m, bool flat) {
   if (flat) flatten(*m);
+  // Built by appending: give back what the arrays grew past their size (meshes are kept long).
+  m->positions.shrink_to_fit(), m->normals.shrink_to_fit(), m->colors.shrink_to_fit(), m->uvs.shrink_to_fit();
+  m->indices.shrink_to_fit();
   m->changed();
   return m;
 }
@@ -269,10 +273,15 @@ MeshPtr quad(Vec2 size, Color color) {
   return finish(m, false);
 }
 
-MeshPtr terrain(const TerrainDef& def) {
+namespace {
+
+MeshPtr buildTerrain(const TerrainDef& def) {
   MeshPtr m = make("terrain");
   Builder b{*m, def.baseColor};
   const int nx = std::max(1, def.cellsX), nz = std::max(1, def.cellsZ);
+  const size_t verts = def.flat ? size_t(6) * nx * nz : size_t(nx + 1) * (nz + 1);
+  m->positions.reserve(verts), m->normals.reserve(verts), m->colors.reserve(verts), m->uvs.reserve(verts);
+  m->indices.reserve(size_t(6) * nx * nz);
   auto heightAt = [&](float x, float z) { return def.height ? def.height(x, z) : 0.0f; };
   auto pointAt = [&](int i, int j) {
     const float x = (static_cast<float>(i) / nx - 0.5f) * def.size.x;
@@ -317,6 +326,15 @@ MeshPtr terrain(const TerrainDef& def) {
   m->recalculateNormals();
   for (size_t i = 0; i < m->positions.size(); ++i) m->colors[i] = paint(m->positions[i], m->normals[i]);
   return finish(m, false);
+}
+
+}  // namespace
+
+MeshPtr terrain(const TerrainDef& def) {
+  MeshPtr m = buildTerrain(def);
+  // The ground is large and never edited: the GPU may hold its only copy, made again from `def`.
+  m->setSource([def] { return buildTerrain(def); });
+  return m;
 }
 
 MeshPtr merge(std::span<const Part> parts, std::string name) {

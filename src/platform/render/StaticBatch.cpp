@@ -50,7 +50,8 @@ bool sameLook(const Material& a, const Material& b) {
 
 bool mergeable(const MeshRenderer& r) {
   if (!r.enabled() || !r.gameObject().activeInHierarchy() || !r.mesh || !r.material) return false;
-  if (r.mesh->indices.empty() || !r.mesh->validate().empty()) return false;
+  // A mesh whose arrays were freed is built again from its source when its cell is built.
+  if (r.mesh->triangleCount() == 0 || (!r.mesh->cpuCopyDropped() && !r.mesh->validate().empty())) return false;
   // Blended things are sorted back to front one by one; faded ones are changing.
   return !r.material->blended() && r.color.a >= 1 && r.alpha() >= 1 && r.material->alpha() >= 1;
 }
@@ -116,16 +117,38 @@ int StaticBatches::merge(GameObject& root, const StaticMergeDef& def) {
     cells_[i].shadowDistance = groups_[i]->shadowDistance;
     rebuild(*groups_[i], i);
   }
+  // A source that can be built again needs no arrays while its cell draws it.
+  for (size_t i = firstNew; i < groups_.size(); ++i)
+    for (Source& s : groups_[i]->sources)
+      if (s.mesh->rebuildable() && !s.mesh->cpuCopyDropped()) s.mesh->dropCpuCopy();
   return static_cast<int>(found.size());
 }
 
 void StaticBatches::rebuild(Group& g, size_t cell) {
   StaticCell& out = cells_[cell];
   auto mesh = std::make_shared<Mesh>("static " + (out.material ? out.material->name : std::string()));
+  // Sources whose arrays were freed are built again for the while of this rebuild.
+  std::vector<std::shared_ptr<Mesh>> rebuilt(g.sources.size());
+  auto arrays = [&](size_t i) -> const Mesh& {
+    const Mesh& m = *g.sources[i].mesh;
+    if (m.cpuCopyDropped() && !rebuilt[i]) rebuilt[i] = m.rebuilt();
+    return rebuilt[i] ? *rebuilt[i] : m;
+  };
+  // UVs only matter where the look has a texture to read with them.
   bool uvs = false;
-  for (const Source& s : g.sources) uvs = uvs || !s.mesh->uvs.empty();
-  for (const Source& s : g.sources) {
-    const Mesh& m = *s.mesh;
+  size_t vertexCount = 0, indexCount = 0;
+  for (size_t i = 0; i < g.sources.size(); ++i) {
+    const Mesh& m = arrays(i);
+    uvs = uvs || !m.uvs.empty();
+    vertexCount += m.vertexCount(), indexCount += m.indices.size();
+  }
+  uvs = uvs && out.material && out.material->mainTexture;
+  mesh->positions.reserve(vertexCount), mesh->normals.reserve(vertexCount), mesh->colors.reserve(vertexCount);
+  if (uvs) mesh->uvs.reserve(vertexCount);
+  mesh->indices.reserve(indexCount);
+  for (size_t si = 0; si < g.sources.size(); ++si) {
+    const Source& s = g.sources[si];
+    const Mesh& m = arrays(si);
     const Mat4& model = s.model;
     // The same normal transform as the surface shader: cofactor matrix, sign of the determinant.
     const Vec3 c0(model[0]), c1(model[1]), c2(model[2]);
