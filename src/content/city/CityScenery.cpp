@@ -179,9 +179,9 @@ void buildStreets(Context& c) {
       }
     }
   eng::GameObject& o = c.group("Streets");
-  noShadow(c.prop("Asphalt", m::merge(asphalt, "asphalt"), Vec3(0), 0, Vec3(1), &o));
-  noShadow(c.prop("RoadPaint", m::merge(paint, "roadpaint"), Vec3(0), 0, Vec3(1), &o));
-  noShadow(c.prop("Kerbs", m::merge(kerbs, "kerbs"), Vec3(0), 0, Vec3(1), &o));
+  noShadow(c.prop("Asphalt", m::mergeRebuildable(std::move(asphalt), "asphalt"), Vec3(0), 0, Vec3(1), &o));
+  noShadow(c.prop("RoadPaint", m::mergeRebuildable(std::move(paint), "roadpaint"), Vec3(0), 0, Vec3(1), &o));
+  noShadow(c.prop("Kerbs", m::mergeRebuildable(std::move(kerbs), "kerbs"), Vec3(0), 0, Vec3(1), &o));
 }
 
 void buildBuildings(Context& c) {

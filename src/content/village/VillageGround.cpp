@@ -128,9 +128,9 @@ void buildRoads(Context& c) {
   addStrip(verge, ringRoad, 4.6f, 0.03f, kDirtDark, true);
   addStrip(lane, ringRoad, 3.4f, 0.05f, kDirt, true);
   eng::GameObject& o = c.group("Roads");
-  c.prop("RoadVerge", m::merge(verge, "roadverge"), Vec3(0), 0, Vec3(1), &o)
+  c.prop("RoadVerge", m::mergeRebuildable(std::move(verge), "roadverge"), Vec3(0), 0, Vec3(1), &o)
       .getComponent<eng::MeshRenderer>()->castShadows = false;
-  c.prop("RoadLane", m::merge(lane, "roadlane"), Vec3(0), 0, Vec3(1), &o).getComponent<eng::MeshRenderer>()->castShadows = false;
+  c.prop("RoadLane", m::mergeRebuildable(std::move(lane), "roadlane"), Vec3(0), 0, Vec3(1), &o).getComponent<eng::MeshRenderer>()->castShadows = false;
 }
 
 void buildPond(Context& c) {

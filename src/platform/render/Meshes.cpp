@@ -372,4 +372,10 @@ MeshPtr merge(std::initializer_list<Part> parts, std::string name) {
   return merge(std::span<const Part>(parts.begin(), parts.size()), std::move(name));
 }
 
+MeshPtr mergeRebuildable(std::vector<Part> parts, std::string name) {
+  MeshPtr m = merge(parts, name);
+  m->setSource([parts = std::move(parts), name = std::move(name)] { return merge(parts, name); });
+  return m;
+}
+
 }  // namespace eng::meshes

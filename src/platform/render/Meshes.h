@@ -97,6 +97,9 @@ struct Part {
 /// One mesh from all parts; null parts are skipped. Mirroring transforms keep faces outward.
 MeshPtr merge(std::span<const Part> parts, std::string name = {});
 MeshPtr merge(std::initializer_list<Part> parts, std::string name = {});
+/// merge() for a large mesh built once and never edited (the roads of a world): it keeps the parts
+/// to build it again, so the GPU may hold its only copy (see Mesh::setSource).
+MeshPtr mergeRebuildable(std::vector<Part> parts, std::string name = {});
 
 /// Translation, then rotation (Euler degrees, the engine's order), then scale.
 Mat4 trs(Vec3 position, Vec3 eulerDegrees = Vec3(0), Vec3 scale = Vec3(1));

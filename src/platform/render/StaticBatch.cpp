@@ -168,8 +168,9 @@ void StaticBatches::rebuild(Group& g, size_t cell) {
   mesh->changed();
   out.bounds = mesh->bounds();
   // Nothing reads the arrays once uploaded: the version stays, so no upload comes again. A cell
-  // small enough to join the small meshes merged each frame keeps its copy for that.
-  if (!g.sources.empty() && upload_ && upload_(*mesh) && mesh->vertexCount() > DrawList::kMergeVertexLimit)
+  // small enough to join the small meshes merged each frame keeps its copy for that instead, and
+  // goes to the GPU only if it is ever drawn on its own.
+  if (!g.sources.empty() && upload_ && mesh->vertexCount() > DrawList::kMergeVertexLimit && upload_(*mesh))
     mesh->dropCpuCopy();
   out.mesh = g.sources.empty() ? nullptr : std::move(mesh);
 }

@@ -71,14 +71,23 @@ unsigned Texture::glHandle() {
   if (!gl_) return 0;
   glGeneration_ = gContextGeneration;
   if (dirty_) {
-    unpack();
     glBindTexture(GL_TEXTURE_2D, gl_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // GL's first row is the bottom one; our pixels start at the top, so flip while uploading.
-    std::vector<uint8_t> flipped(pixels_.size());
+    // Packed pixels are unpacked straight into that order: one full-size copy, not two.
     const size_t row = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-      std::copy_n(pixels_.data() + row * (height_ - 1 - y), row, flipped.data() + row * y);
+    std::vector<uint8_t> flipped(row * height_);
+    if (!packed_.empty()) {
+      size_t at = 0;  // byte offset in top-down order
+      for (size_t r = 0; r + 1 < packed_.size(); r += 2)
+        for (uint32_t k = 0; k < packed_[r] && at < flipped.size(); ++k, at += 4) {
+          const size_t y = at / row, x = at % row;
+          std::memcpy(flipped.data() + row * (height_ - 1 - y) + x, &packed_[r + 1], 4);
+        }
+    } else {
+      for (int y = 0; y < height_; ++y)
+        std::copy_n(pixels_.data() + row * (height_ - 1 - y), row, flipped.data() + row * y);
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     const GLint minFilter = mipmaps ? (smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                                     : (smooth ? GL_LINEAR : GL_NEAREST);
