@@ -21,6 +21,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/render/Texture.h"
 
 namespace {
@@ -125,6 +126,41 @@ TEST_F(GpuScene, ContextLossRebuildsAndDrawsTheSame) {
   engine->tick(1.0f / 60);
   EXPECT_EQ(centre(), before);
   EXPECT_EQ(renderer->stats().drawCalls, 1);
+}
+
+TEST_F(GpuScene, AMeshThatCanBeBuiltAgainFreesItsArraysYetDrawsAfterContextLoss) {
+  // A red wall with a source, like the ground: once the GPU holds it, its arrays go.
+  auto wall = [] { return eng::meshes::box({.size = {4, 4, 0.2f}, .color = {1, 0, 0, 1}}); };
+  eng::MeshPtr mesh = wall();
+  mesh->setSource(wall);
+  const auto material = eng::makeMaterial({.color = {1, 1, 1, 1}, .unlit = true});
+  for (bool merged : {false, true}) {
+    SCOPED_TRACE(merged ? "merged into a static cell" : "drawn on its own");
+    eng::GameObject& root = engine->createObject("root");
+    eng::GameObject& o = engine->createObject("wall", &root);
+    o.transform().setPosition({0, 0, 5});
+    o.addComponent<eng::MeshRenderer>(mesh, material);
+    // Merging takes the mesh even with its arrays gone (the first pass dropped them).
+    if (merged) {
+      EXPECT_EQ(eng::mergeStatic(*engine, root), 1);
+    }
+    engine->tick(1.0f / 60);
+    EXPECT_GT(centre().x, 200) << "the wall fills the centre";
+    EXPECT_TRUE(mesh->cpuCopyDropped());
+    renderer->contextLost();
+    engine->tick(1.0f / 60);
+    EXPECT_GT(centre().x, 200) << "built again from its source for the new context";
+    if (merged) {
+      // Moved, it leaves its cell and is drawn on its own, uploaded from the source.
+      o.transform().setPosition({0, 0, 6});
+      engine->tick(1.0f / 60);
+      EXPECT_GT(centre().x, 200);
+    }
+    EXPECT_TRUE(mesh->cpuCopyDropped()) << "the arrays built for an upload are not kept";
+    EXPECT_EQ(mesh->triangleCount(), 12u);
+    engine->destroy(root);
+    engine->tick(1.0f / 60);
+  }
 }
 
 TEST_F(GpuScene, APackedTextureKeepsItsPixelsAndDrawsAgainAfterContextLoss) {
