@@ -11,6 +11,10 @@ Transform* Transform::parent() const {
 
 void Transform::markDirty() {
   ++changeSerial_;
+  if (watchArmed_) {
+    watchArmed_ = false;
+    watcher_->transformMoved(watchCookie_);
+  }
   if (dirty_) {
     // Invariant: a dirty transform's descendants are dirty too, but their serials must still move.
     for (GameObject* ch : owner_.children()) ch->transform().markDirty();
