@@ -284,10 +284,17 @@ void VehicleMotor::afterStep() {
     // Placing the wheel clears Bullet's contact flag: keep it first.
     grounded_[static_cast<size_t>(i)] = vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
     vehicle_->updateWheelTransform(i, false);
-    if (GameObject* v = def_.wheels[static_cast<size_t>(i)].visual.get()) {
-      const btTransform& tr = vehicle_->getWheelInfo(i).m_worldTransform;
-      v->transform().setPositionAndRotation(toVec(tr.getOrigin()), toQuat(tr.getRotation()));
-    }
+    GameObject* v = def_.wheels[static_cast<size_t>(i)].visual.get();
+    if (!v) continue;
+    const btTransform& tr = vehicle_->getWheelInfo(i).m_worldTransform;
+    const Vec3 p = toVec(tr.getOrigin());
+    const Quat q = toQuat(tr.getRotation());
+    // A parked vehicle's wheels stay put: their visuals (and what hangs below them) are left alone.
+    if (wheelShown_.size() <= static_cast<size_t>(i)) wheelShown_.resize(static_cast<size_t>(i) + 1);
+    ShownWheel& shown = wheelShown_[static_cast<size_t>(i)];
+    if (shown.visual == v && shown.position == p && shown.rotation == q) continue;
+    v->transform().setPositionAndRotation(p, q);
+    shown = {v, p, q};
   }
 }
 

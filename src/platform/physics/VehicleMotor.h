@@ -110,6 +110,12 @@ class VehicleMotor : public Component {
   std::unique_ptr<Raycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   std::vector<uint8_t> grounded_;
+  struct ShownWheel {
+    GameObject* visual = nullptr;
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+  };
+  std::vector<ShownWheel> wheelShown_;  ///< last pose given to each wheel's visual
   RigidBody* builtBody_ = nullptr;
   bool inWorld_ = false;
   bool warned_ = false;
