@@ -114,7 +114,11 @@ class VehicleMotor : public Component {
     GameObject* visual = nullptr;
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
+    // What the wheel's pose was worked out from.
+    float steering = 0, spin = 0, suspension = 0;
   };
+  Vec3 chassisShownAt_{0};
+  Quat chassisShownRotation_{0, 0, 0, 0};
   std::vector<ShownWheel> wheelShown_;  ///< last pose given to each wheel's visual
   RigidBody* builtBody_ = nullptr;
   bool inWorld_ = false;
