@@ -30,7 +30,7 @@ class AnimationSystem : public System {
   static constexpr float kAlwaysPosed = 12;
   /// Added to a player's reach: the camera moves after the animation in a frame.
   static constexpr float kViewMargin = 1.5f;
-  static constexpr float kHalfRate = 30, kQuarterRate = 60;
+  static constexpr float kHalfRate = 20, kQuarterRate = 45;
 
   /// Fills the frame's views (installPlatform wires the scene's cameras). Without one, or with
   /// no views, every player writes its pose every frame.

@@ -82,8 +82,15 @@ void Transform::setRotation(Quat q) {
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
-  setPosition(p);
-  setRotation(q);
+  // Both at once: the object and everything below it are marked changed once, not twice.
+  if (const Transform* par = parent()) {
+    localPosition_ = Vec3(glm::inverse(par->localToWorld()) * Vec4(p, 1));
+    localRotation_ = glm::normalize(glm::inverse(par->rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  markDirty();
 }
 
 void Transform::translate(Vec3 d, Space space) {

@@ -95,6 +95,8 @@ struct EngineWorld : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   std::vector<RigidBody*>* moved = nullptr;
   void synchronizeMotionStates() override;
+  /// The bodies in the world that can move (dynamic and kinematic).
+  const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return m_nonStaticRigidBodies; }
 };
 
 /// What the sync reads for one body or static collider to tell whether code moved it.
