@@ -150,6 +150,36 @@ TEST_F(PhysicsTest, MovesAreSeenAfterOthersLeaveAndWhereObjectsShareColliders) {
   }
 }
 
+// A static collider moved by code wakes the sleeping bodies it leaves or reaches: a shelf slid out
+// from under a box, a wall pushed into one.
+TEST_F(PhysicsTest, StaticCollidersMovedByCodeWakeTheSleepingBodiesTheyLeaveOrReach) {
+  struct Case {
+    const char* name;
+    Vec3 slabAt, slabSize, crateAt, slabTo;
+    GameObject* slab = nullptr;
+    GameObject* crate = nullptr;
+  } cases[] = {
+      {"slid out from under", {0, 0.5f, 0}, {4, 1, 4}, {0, 1.5f, 0}, {0, 0.5f, 6}},
+      {"pushed into", {10, 1, -3}, {4, 2, 1}, {10, 0.5f, 0}, {10, 1, -0.8f}},
+  };
+  ground();
+  for (Case& c : cases) {
+    c.slab = &e.createObject("slab");
+    c.slab->transform().setPosition(c.slabAt);
+    c.slab->addComponent<BoxCollider>(BoxColliderDef{.size = c.slabSize});
+    c.crate = &box("crate", c.crateAt);
+  }
+  run(4);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.crate->getComponent<RigidBody>()->isSleeping()) << c.name;
+    c.slab->transform().setPosition(c.slabTo);
+  }
+  const Vec3 before[] = {cases[0].crate->transform().position(), cases[1].crate->transform().position()};
+  run(1);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_GT(glm::distance(cases[i].crate->transform().position(), before[i]), 0.2f) << cases[i].name;
+}
+
 TEST_F(PhysicsTest, BodyAddedLaterMakesStaticPiecesDynamicAndRemovingItMakesThemStatic) {
   ground();
   GameObject& cart = e.createObject("cart");
