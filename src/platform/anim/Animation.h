@@ -23,7 +23,7 @@ struct AnimationDef {
   std::string playAutomatically = {};   ///< clip played when the component wakes; "" for none
 };
 
-class Animation : public Component, public detail::Animated {
+class Animation final : public Component, public detail::Animated {
  public:
   explicit Animation(AnimationDef def = {});
 

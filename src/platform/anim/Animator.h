@@ -109,7 +109,7 @@ class AnimatorController {
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
-class Animator : public Component, public detail::Animated {
+class Animator final : public Component, public detail::Animated {
  public:
   explicit Animator(AnimatorControllerPtr controller = nullptr);
 

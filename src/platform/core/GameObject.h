@@ -135,9 +135,14 @@ T* GameObject::getComponent() const {
 
 template <class T>
 void GameObject::getComponents(std::vector<T*>& out) const {
-  for (const auto& c : components_)
-    if (!c->removed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (const auto& c : components_) {
+    if (c->removed_) continue;
+    if constexpr (std::is_final_v<T>) {
+      if (typeid(*c) == typeid(T)) out.push_back(static_cast<T*>(c.get()));
+    } else if (auto* t = dynamic_cast<T*>(c.get())) {
+      out.push_back(t);
+    }
+  }
 }
 
 template <class T>

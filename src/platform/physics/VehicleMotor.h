@@ -58,7 +58,7 @@ struct VehicleDef {
   static VehicleDef bike();
 };
 
-class VehicleMotor : public Component {
+class VehicleMotor final : public Component {
  public:
   struct WheelPose {
     Vec3 position{0};
