@@ -55,7 +55,9 @@ void AnimationSystem::afterUpdate(float dt) {
     detail::Animated* a = list_[i];
     if (!a) continue;
     const int rate = frameViews_.empty() ? 1 : poseRate(*a);
-    a->seen_ = rate > 0 && (frame_ + i) % static_cast<uint32_t>(rate) == 0;
+    // Coming into view it is posed at once, whatever its turn.
+    a->seen_ = rate > 0 && (!a->wasInView_ || (frame_ + i) % static_cast<uint32_t>(rate) == 0);
+    a->wasInView_ = rate > 0;
     unseen_ += rate == 0 ? 1 : 0;
     a->animate(dt);
   }

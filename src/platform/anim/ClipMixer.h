@@ -38,6 +38,7 @@ class Animated {
   friend class eng::AnimationSystem;
   int systemIndex_ = -1;
   bool seen_ = true;
+  bool wasInView_ = true;
 };
 
 class ClipMixer {
