@@ -23,9 +23,12 @@ void AnimalBackAndForthMovement::AutoWaypoint() {
     ++currentWaypoint;
     return;
   }
-  self.lookAt(target);
+  // Faces the point, then steps along its new forward axis: one change of the transform, not two.
   // The smoothed frame time, not the physics step: the walk keeps the pace of the frame rate.
-  self.translate({0, 0, speed * engine().time().smoothDeltaTime}, eng::Space::Self);
+  const eng::Vec3 at = self.position();
+  const eng::Vec3 to = target - at;
+  const eng::Quat facing = glm::dot(to, to) < 1e-12f ? self.rotation() : eng::lookRotation(to);
+  self.setPositionAndRotation(at + facing * eng::Vec3(0, 0, speed * engine().time().smoothDeltaTime), facing);
 }
 
 void AnimalBackAndForthMovement::inspect(eng::Inspector& out) const {

@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 #include "world/TrafficCarHit.h"
 
-class CarAIMovementController : public eng::Component, public TrafficCarHit {
+class CarAIMovementController final : public eng::Component, public TrafficCarHit {
  public:
   static constexpr float kHoldDistance = 10;    ///< the goat on foot closer than this holds the car
   static constexpr float kFreezeDistance = 50;  ///< the player farther than this freezes it

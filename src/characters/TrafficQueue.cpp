@@ -15,7 +15,9 @@ eng::Vec3 flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
 
 void TrafficQueue::gather() {
   gathered_ = true;
-  if (const auto* mover = getComponent<eng::PathMover>())
+  ai_ = eng::Ref<CarAIMovementController>(getComponent<CarAIMovementController>());
+  mover_ = eng::Ref<eng::PathMover>(getComponent<eng::PathMover>());
+  if (const eng::PathMover* mover = mover_.get())
     if (const eng::WaypointPath* path = eng::WaypointPath::find(mover->pathName())) {
       points_ = path->worldPoints();
       closed_ = path->closed;
@@ -25,26 +27,42 @@ void TrafficQueue::gather() {
 }
 
 bool TrafficQueue::carAhead() const {
-  const auto* mover = getComponent<eng::PathMover>();
+  const eng::PathMover* mover = gathered_ ? mover_.get() : getComponent<eng::PathMover>();
   const std::vector<eng::Vec3>& points = points_;
   if (!mover || points.empty() || mover->pointCount() == 0) return false;
 
+  // The lane ahead reaches at most kGap along the route, so nothing farther than kGap + kLaneHalf
+  // from the car can be in it: most cars are ruled out before the stretch is worked out.
+  const eng::Vec3 here = flat(transform().position());
+  constexpr float kReach = kGap + kLaneHalf;
+  auto near = [&](eng::Vec3 at) {
+    const eng::Vec3 d = flat(at) - here;
+    return glm::dot(d, d) < kReach * kReach;
+  };
+
   // The stretch of lane ahead: from the car along its route, point by point, up to kGap.
-  std::vector<eng::Vec3> stretch{flat(transform().position())};
-  float left = kGap;
-  for (int i = 0, target = mover->targetPoint(); i < static_cast<int>(points.size()) && left > 0; ++i) {
-    const eng::Vec3 next = flat(points[static_cast<size_t>((target + i) % static_cast<int>(points.size()))]);
-    const float len = glm::distance(stretch.back(), next);
-    if (len >= left) {
-      stretch.push_back(stretch.back() + (next - stretch.back()) * (left / len));
-      break;
+  std::vector<eng::Vec3>& stretch = stretch_;
+  auto buildStretch = [&] {
+    if (!stretch.empty()) return;
+    stretch.push_back(here);
+    float left = kGap;
+    for (int i = 0, target = mover->targetPoint(); i < static_cast<int>(points.size()) && left > 0; ++i) {
+      const eng::Vec3 next = flat(points[static_cast<size_t>((target + i) % static_cast<int>(points.size()))]);
+      const float len = glm::distance(stretch.back(), next);
+      if (len >= left) {
+        stretch.push_back(stretch.back() + (next - stretch.back()) * (left / len));
+        break;
+      }
+      stretch.push_back(next);
+      left -= len;
+      if (!closed_ && (target + i + 1) >= static_cast<int>(points.size())) break;
     }
-    stretch.push_back(next);
-    left -= len;
-    if (!closed_ && (target + i + 1) >= static_cast<int>(points.size())) break;
-  }
+  };
+  stretch.clear();
 
   auto inLane = [&](eng::Vec3 at) {
+    if (!near(at)) return false;
+    buildStretch();
     at = flat(at);
     for (size_t i = 0; i + 1 < stretch.size(); ++i) {
       const eng::Vec3 a = stretch[i], ab = stretch[i + 1] - a;
@@ -60,9 +78,11 @@ bool TrafficQueue::carAhead() const {
   for (const eng::Ref<CarAIMovementController>& ref : others_) {
     const CarAIMovementController* other = ref.get();
     if (!other || other->_isCollision) continue;
+    const eng::Transform& ot = other->transform();
+    if (!near(ot.position())) continue;
     // Only traffic going the same way: cars crossing at a junction or in the other lane pass.
-    if (glm::dot(flat(other->transform().forward()), forward) < 0.5f) continue;
-    if (inLane(other->transform().position())) return true;
+    if (glm::dot(flat(ot.forward()), forward) < 0.5f) continue;
+    if (inLane(ot.position())) return true;
   }
   // The player's car and bike, parked in the lane or driven in it, whichever way they face: the
   // path mover would carry the traffic car through them without a contact.
@@ -73,10 +93,10 @@ bool TrafficQueue::carAhead() const {
 }
 
 void TrafficQueue::lateUpdate() {
-  auto* ai = getComponent<CarAIMovementController>();
-  auto* mover = getComponent<eng::PathMover>();
-  if (!ai || !mover || ai->_isCollision) return;
   if (!gathered_) gather();
+  CarAIMovementController* ai = ai_.get();
+  eng::PathMover* mover = mover_.get();
+  if (!ai || !mover || ai->_isCollision) return;
   const bool blocked = carAhead();
   if (blocked) {
     if (mover->isMoving()) mover->pause();

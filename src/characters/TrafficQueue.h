@@ -13,6 +13,9 @@
 #include "platform/core/Math.h"
 
 class CarAIMovementController;
+namespace eng {
+class PathMover;
+}
 
 class TrafficQueue : public eng::Component {
  public:
@@ -36,4 +39,7 @@ class TrafficQueue : public eng::Component {
   std::vector<eng::Vec3> points_;
   bool closed_ = false;
   std::vector<eng::Ref<CarAIMovementController>> others_;
+  eng::Ref<CarAIMovementController> ai_;  ///< this car's own, looked up once
+  eng::Ref<eng::PathMover> mover_;
+  mutable std::vector<eng::Vec3> stretch_;  ///< scratch for carAhead, kept to spare an allocation
 };

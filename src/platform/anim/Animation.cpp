@@ -106,7 +106,13 @@ void Animation::awake() {
 
 void Animation::onEnable() { registerWith(*this, *this, true); }
 void Animation::onDisable() { registerWith(*this, *this, false); }
-void Animation::animate(float dt) { mixer_.advance(dt); }
+void Animation::animate(float dt) { mixer_.advance(dt, seen()); }
+
+bool Animation::reachSphere(Vec3& centre, float& radius) const {
+  centre = transform().position();
+  radius = mixer_.reach();
+  return true;
+}
 
 void Animation::inspect(Inspector& out) const {
   out.field("clip", currentClip());

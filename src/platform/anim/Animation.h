@@ -23,7 +23,7 @@ struct AnimationDef {
   std::string playAutomatically = {};   ///< clip played when the component wakes; "" for none
 };
 
-class Animation : public Component, public detail::Animated {
+class Animation final : public Component, public detail::Animated {
  public:
   explicit Animation(AnimationDef def = {});
 
@@ -58,6 +58,7 @@ class Animation : public Component, public detail::Animated {
   void onDisable() override;
   void inspect(Inspector& out) const override;
   void animate(float dt) override;
+  bool reachSphere(Vec3& centre, float& radius) const override;
 
  private:
   detail::ClipMixer mixer_;

@@ -42,6 +42,9 @@ Vec3 sampleVec(const std::vector<Keyframe<Vec3>>& keys, Interp interp, float t) 
   return a.value + (b.value - a.value) * u;
 }
 
+// cos of half of 30 degrees: the dot of two unit quaternions 30 degrees of rotation apart.
+constexpr float kNlerpCos = 0.96592583f;
+
 Quat sampleQuat(const std::vector<Keyframe<Quat>>& keys, Interp interp, float t) {
   const int i = segment(keys, t);
   if (i < 0) return keys.front().value;
@@ -50,7 +53,14 @@ Quat sampleQuat(const std::vector<Keyframe<Quat>>& keys, Interp interp, float t)
   const Keyframe<Quat>& b = keys[i + 1];
   const float span = b.time - a.time;
   const float u = span > 0 ? (t - a.time) / span : 1.0f;
-  return glm::slerp(a.value, b.value, u);  // takes the shorter way
+  // Keys a walk cycle's distance apart (within 30 degrees): a normalised straight blend is within a
+  // tenth of a degree of slerp and costs no trigonometry. Farther apart, slerp, the shorter way.
+  const float d = glm::dot(a.value, b.value);
+  if (std::abs(d) > kNlerpCos) {
+    const Quat to = d < 0 ? -b.value : b.value;
+    return glm::normalize(a.value * (1 - u) + to * u);
+  }
+  return glm::slerp(a.value, b.value, u);
 }
 
 }  // namespace

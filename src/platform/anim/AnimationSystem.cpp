@@ -1,5 +1,7 @@
 #include "platform/anim/AnimationSystem.h"
 
+#include <algorithm>
+
 namespace eng {
 
 void AnimationSystem::add(detail::Animated& a) {
@@ -17,10 +19,48 @@ void AnimationSystem::remove(detail::Animated& a) {
   holes_ = true;
 }
 
+int AnimationSystem::poseRate(const detail::Animated& a) const {
+  Vec3 centre;
+  float radius = 0;
+  if (!a.reachSphere(centre, radius)) return 1;
+  radius += kViewMargin;
+  float nearest2 = 1e30f;
+  for (const AnimationView& v : frameViews_) {
+    const Vec3 d = centre - v.eye;
+    nearest2 = std::min(nearest2, glm::dot(d, d));
+  }
+  const float near = kAlwaysPosed + radius;
+  if (nearest2 >= near * near) {
+    Bounds box;
+    box.add(centre - Vec3(radius));
+    box.add(centre + Vec3(radius));
+    bool inView = false;
+    for (const Frustum& f : frustums_) inView = inView || f.intersects(box);
+    if (!inView) return 0;
+  }
+  if (nearest2 > kQuarterRate * kQuarterRate) return 4;
+  if (nearest2 > kHalfRate * kHalfRate) return 2;
+  return 1;
+}
+
 void AnimationSystem::afterUpdate(float dt) {
+  frameViews_.clear();
+  frustums_.clear();
+  if (views_) views_(frameViews_);
+  for (const AnimationView& v : frameViews_) frustums_.push_back(Frustum::fromMatrix(v.viewProjection));
   // Players enabled or disabled by event receivers join or leave safely: by index, holes closed after.
-  for (size_t i = 0; i < list_.size(); ++i)
-    if (detail::Animated* a = list_[i]) a->animate(dt);
+  unseen_ = 0;
+  ++frame_;
+  for (size_t i = 0; i < list_.size(); ++i) {
+    detail::Animated* a = list_[i];
+    if (!a) continue;
+    const int rate = frameViews_.empty() ? 1 : poseRate(*a);
+    // Coming into view it is posed at once, whatever its turn.
+    a->seen_ = rate > 0 && (!a->wasInView_ || (frame_ + i) % static_cast<uint32_t>(rate) == 0);
+    a->wasInView_ = rate > 0;
+    unseen_ += rate == 0 ? 1 : 0;
+    a->animate(dt);
+  }
   if (!holes_) return;
   size_t w = 0;
   for (size_t r = 0; r < list_.size(); ++r) {

@@ -298,9 +298,15 @@ void Animator::animate(float dt) {
   tryTransitions();
   const auto& states = controller_->states();
   for (int i = 0; i < mixer_.count(); ++i) mixer_.state(i).speed = states[i].speed * speed_;
-  mixer_.advance(dt);
+  mixer_.advance(dt, seen());
   timeInState_ += dt * states[current_].speed * speed_;
   transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);
+}
+
+bool Animator::reachSphere(Vec3& centre, float& radius) const {
+  centre = transform().position();
+  radius = mixer_.reach();
+  return true;
 }
 
 void Animator::onEnable() {

@@ -109,7 +109,7 @@ class AnimatorController {
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
-class Animator : public Component, public detail::Animated {
+class Animator final : public Component, public detail::Animated {
  public:
   explicit Animator(AnimatorControllerPtr controller = nullptr);
 
@@ -144,6 +144,7 @@ class Animator : public Component, public detail::Animated {
   void onDisable() override;
   void inspect(Inspector& out) const override;
   void animate(float dt) override;
+  bool reachSphere(Vec3& centre, float& radius) const override;
 
  private:
   int parameter(std::string_view name, ParameterType type) const;

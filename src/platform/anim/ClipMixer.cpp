@@ -178,6 +178,8 @@ void ClipMixer::resolve() {
   if (serial == resolvedSerial_) return;
   resolvedSerial_ = serial;
   GameObject& root = owner_.gameObject();
+  const Vec3 rootAt = root.transform().position();
+  reach_ = 0;
   for (Binding& b : bindings_) {
     GameObject* o = nullptr;
     if (b.path.empty()) {
@@ -188,6 +190,7 @@ void ClipMixer::resolve() {
     }
     if (o && o->destroyRequested()) o = nullptr;  // a removed part is skipped
     b.target = ObjectRef(o);
+    if (o) reach_ = std::max(reach_, glm::distance(rootAt, o->transform().position()));
     if (o && !(o->id() == b.restOf)) {
       const Transform& t = o->transform();
       b.restPosition = t.localPosition();
@@ -281,11 +284,21 @@ void ClipMixer::writePose() {
   }
 }
 
-void ClipMixer::advance(float dt) {
+void ClipMixer::advance(float dt, bool pose) {
   bool any = false;
   for (const auto& s : states_) any = any || s->enabled;
   if (!any) return;
   resolve();
+  // A clip that stops this frame leaves its pose for good: that pose is written even unseen.
+  if (!pose)
+    for (const auto& s : states_) {
+      if (!s->enabled) continue;
+      if (s->fading_ && s->fadeTo_ <= 0 && s->fadeElapsed_ + dt >= s->fadeLength_) pose = true;
+      if (s->clip_ && s->wrapMode == WrapMode::Once) {
+        const float t1 = s->time + dt * s->speed;
+        if ((s->speed >= 0 && t1 >= s->clip_->length()) || (s->speed < 0 && t1 <= 0)) pose = true;
+      }
+    }
 
   for (int i = 0; i < count(); ++i) {
     AnimationState& s = *states_[i];
@@ -333,11 +346,11 @@ void ClipMixer::advance(float dt) {
     }
     if (!s.fadingOut()) collectEvents(s, t0, t1, s.time);
     s.fresh_ = false;
-    if (s.weight > 0) accumulate(s, local, s.weight);
+    if (pose && s.weight > 0) accumulate(s, local, s.weight);
     if (ended) stop(i);
   }
 
-  writePose();
+  if (pose) writePose();
   sendEvents();
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/anim/AnimationState.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 
 namespace eng {
 
@@ -25,10 +26,19 @@ class Animated {
  public:
   virtual ~Animated() = default;
   virtual void animate(float dt) = 0;
+  /// A sphere holding every part this player moves, for telling whether any camera sees them;
+  /// false when it cannot tell (then the pose is always written).
+  virtual bool reachSphere(Vec3& centre, float& radius) const = 0;
+
+ protected:
+  /// False while no camera sees the parts: times, fades and events go on, the pose is not written.
+  bool seen() const { return seen_; }
 
  private:
   friend class eng::AnimationSystem;
   int systemIndex_ = -1;
+  bool seen_ = true;
+  bool wasInView_ = true;
 };
 
 class ClipMixer {
@@ -53,8 +63,11 @@ class ClipMixer {
   /// The enabled state with the highest weight heading up (fading in or settled), or -1.
   int leading() const;
 
-  /// One frame: advance times and fades, write the blended pose, then send due events.
-  void advance(float dt);
+  /// One frame: advance times and fades, write the blended pose (unless `writePose` is false),
+  /// then send due events.
+  void advance(float dt, bool writePose = true);
+  /// How far the animated parts were from the animated object when they were last looked up.
+  float reach() const { return reach_; }
 
  private:
   struct Binding {
@@ -86,6 +99,7 @@ class ClipMixer {
   std::vector<PendingEvent> pending_;
   std::vector<const AnimationEvent*> warned_;
   uint64_t resolvedSerial_ = 0;
+  float reach_ = 0;
 };
 
 }  // namespace detail

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -120,17 +121,28 @@ T& GameObject::addComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::getComponent() const {
-  for (const auto& c : components_)
-    if (!c->removed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  for (const auto& c : components_) {
+    if (c->removed_) continue;
+    if constexpr (std::is_final_v<T>) {
+      // Nothing derives from a final class: comparing types is enough, and much cheaper.
+      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    } else if (auto* t = dynamic_cast<T*>(c.get())) {
+      return t;
+    }
+  }
   return nullptr;
 }
 
 template <class T>
 void GameObject::getComponents(std::vector<T*>& out) const {
-  for (const auto& c : components_)
-    if (!c->removed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (const auto& c : components_) {
+    if (c->removed_) continue;
+    if constexpr (std::is_final_v<T>) {
+      if (typeid(*c) == typeid(T)) out.push_back(static_cast<T*>(c.get()));
+    } else if (auto* t = dynamic_cast<T*>(c.get())) {
+      out.push_back(t);
+    }
+  }
 }
 
 template <class T>

@@ -11,6 +11,10 @@ Transform* Transform::parent() const {
 
 void Transform::markDirty() {
   ++changeSerial_;
+  if (watchArmed_) {
+    watchArmed_ = false;
+    watcher_->transformMoved(watchCookie_);
+  }
   if (dirty_) {
     // Invariant: a dirty transform's descendants are dirty too, but their serials must still move.
     for (GameObject* ch : owner_.children()) ch->transform().markDirty();
@@ -78,8 +82,15 @@ void Transform::setRotation(Quat q) {
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
-  setPosition(p);
-  setRotation(q);
+  // Both at once: the object and everything below it are marked changed once, not twice.
+  if (const Transform* par = parent()) {
+    localPosition_ = Vec3(glm::inverse(par->localToWorld()) * Vec4(p, 1));
+    localRotation_ = glm::normalize(glm::inverse(par->rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  markDirty();
 }
 
 void Transform::translate(Vec3 d, Space space) {

@@ -58,6 +58,24 @@ class Transform {
 
   void markDirty();
 
+  /// One listener per transform may ask to hear of changes: transformMoved(cookie) is called at the
+  /// first change of this transform or an ancestor after watch() or rearm(), then not again until
+  /// rearmed. The physics world uses it to visit only what moved since its last look.
+  struct Watcher {
+    virtual void transformMoved(uint32_t cookie) = 0;
+
+   protected:
+    ~Watcher() = default;
+  };
+  void watch(Watcher* watcher, uint32_t cookie) {
+    watcher_ = watcher;
+    watchCookie_ = cookie;
+    watchArmed_ = watcher != nullptr;
+  }
+  void rearm() { watchArmed_ = watcher_ != nullptr; }
+  Watcher* watcher() const { return watcher_; }
+  uint32_t watchCookie() const { return watchCookie_; }
+
  private:
   GameObject& owner_;
   Vec3 localPosition_{0};
@@ -67,6 +85,9 @@ class Transform {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
   uint32_t changeSerial_ = 1;
+  bool watchArmed_ = false;
+  uint32_t watchCookie_ = 0;
+  Watcher* watcher_ = nullptr;
 };
 
 }  // namespace eng

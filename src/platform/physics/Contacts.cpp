@@ -278,8 +278,10 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   const float len = glm::length(direction);
   if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
   physics::WorldImpl& w = *impl_;
-  w.prepare();
-  w.syncIn();
+  if (!filter.asOfLastStep) {
+    w.prepare();
+    w.syncIn();
+  }
   const btVector3 from = physics::toBt(origin);
   const btVector3 to = physics::toBt(origin + direction / len * maxDistance);
   RayCallback cb(w, filter, from, to);
@@ -327,8 +329,10 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
   const float len = glm::length(direction);
   if (!(len > 1e-8f) || !(maxDistance > 0) || !(radius > 0)) return false;
   physics::WorldImpl& w = *impl_;
-  w.prepare();
-  w.syncIn();
+  if (!filter.asOfLastStep) {
+    w.prepare();
+    w.syncIn();
+  }
   const Vec3 dir = direction / len;
   btSphereShape sphere(radius);
   const btTransform from(btQuaternion::getIdentity(), physics::toBt(origin));
@@ -352,8 +356,10 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
 int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, const QueryFilter& filter) {
   if (!(radius > 0)) return 0;
   physics::WorldImpl& w = *impl_;
-  w.prepare();
-  w.syncIn();
+  if (!filter.asOfLastStep) {
+    w.prepare();
+    w.syncIn();
+  }
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -31,7 +31,7 @@ struct PathMoverDef {
   bool playOnStart = true;         ///< startFromBeginning() before the first frame
 };
 
-class PathMover : public Component {
+class PathMover final : public Component {
  public:
   enum class State { Idle, Moving, Paused, Stopped, Finished };
 

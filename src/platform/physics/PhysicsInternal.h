@@ -95,14 +95,26 @@ struct EngineWorld : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   std::vector<RigidBody*>* moved = nullptr;
   void synchronizeMotionStates() override;
+  /// The bodies in the world that can move (dynamic and kinematic).
+  const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return m_nonStaticRigidBodies; }
 };
 
-/// What the per-step scan for moves by code reads, packed together (one per body or static).
+/// What the sync reads for one body or static collider to tell whether code moved it.
 struct SyncSlot {
   Transform* transform = nullptr;
   uint32_t serial = 0;
   bool pendingMove = false;
+  uint32_t watch = 0;  ///< its transform's entry in WorldImpl::watches
 };
+
+/// A transform the sync reads, watched (Transform::Watcher) so that a sync visits only the slots
+/// whose transforms changed since the last one, not every body and static collider. Several
+/// slots can share one transform (colliders side by side on one object).
+struct WatchEntry {
+  Transform* transform = nullptr;  ///< null: free for reuse
+  std::vector<uint32_t> slots;     ///< kBodySlot | index in bodies, or an index in statics
+};
+inline constexpr uint32_t kBodySlot = 0x80000000u;
 
 /// Rigid bodies side by side in blocks: Bullet walks every body each step, asleep or not, and
 /// bodies scattered among the engine's own objects make those walks miss the cache.
@@ -186,7 +198,7 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-struct WorldImpl {
+struct WorldImpl final : Transform::Watcher {
   WorldImpl(Engine& engine, PhysicsWorld& owner);
   ~WorldImpl();
 
@@ -207,6 +219,11 @@ struct WorldImpl {
   std::vector<Collider*> colliders;
   std::vector<Collider*> statics;
   std::vector<SyncSlot> staticSync;  ///< parallel to statics
+  std::vector<WatchEntry> watches;
+  std::vector<uint32_t> freeWatches;
+  std::vector<uint32_t> movedWatches;    ///< entries whose transform changed since the last sync
+  std::vector<uint32_t> syncingWatches;  ///< the ones a sync is working through
+  std::vector<uint32_t> syncBodies, syncStatics;  ///< their slots
   std::vector<RigidBody*> dirty;
   std::vector<RigidBody*> moved;
   std::vector<RigidBody*> movedNested;
@@ -268,6 +285,16 @@ struct WorldImpl {
   void wakeAround(const btVector3& min, const btVector3& max);
   uint32_t listenersOf(const Collider& c) const;
   void refreshBodyListeners(RigidBody& rb);
+
+  // Watching the synced transforms.
+  void transformMoved(uint32_t entry) override { movedWatches.push_back(entry); }
+  /// Adds `slot` to the entry of `t` (made and armed if there is none); the slot is synced next.
+  uint32_t watchSlot(Transform& t, uint32_t slot);
+  void unwatchSlot(uint32_t entry, uint32_t slot);
+  /// The slot's index changed (a swap on removal).
+  void renumberSlot(uint32_t entry, uint32_t from, uint32_t to);
+  /// A body was moved through RigidBody::movePosition/moveRotation: synced next.
+  void queueMove(int bodyIndex);
 
   // The step.
   void prepare();

@@ -36,6 +36,9 @@ struct QueryFilter {
   const RigidBody* ignoreBody = nullptr;  ///< skips this body's colliders (a caster's own)
   /// When set, only colliders whose object it accepts (for example by tag) can be hit.
   bool (*accept)(const GameObject& object) = nullptr;
+  /// Sees the world as the last step left it: what code moved or added since is not brought in
+  /// first. Cheaper, for asking about scenery that does not move (a camera's clearance).
+  bool asOfLastStep = false;
 };
 
 struct RaycastHit {

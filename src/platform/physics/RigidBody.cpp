@@ -256,7 +256,7 @@ void RigidBody::movePosition(Vec3 p) {
   }
   state_->hasMovePosition = true;
   state_->movePosition = p;
-  if (state_->listIndex >= 0) state_->world->bodySync[static_cast<size_t>(state_->listIndex)].pendingMove = true;
+  if (state_->listIndex >= 0) state_->world->queueMove(state_->listIndex);
 }
 
 void RigidBody::moveRotation(Quat q) {
@@ -266,7 +266,7 @@ void RigidBody::moveRotation(Quat q) {
   }
   state_->hasMoveRotation = true;
   state_->moveRotation = glm::normalize(q);
-  if (state_->listIndex >= 0) state_->world->bodySync[static_cast<size_t>(state_->listIndex)].pendingMove = true;
+  if (state_->listIndex >= 0) state_->world->queueMove(state_->listIndex);
 }
 
 bool RigidBody::isSleeping() const { return state_->body && !state_->body->isActive(); }

@@ -54,7 +54,7 @@ struct RigidBodyDef {
   std::optional<Vec3> centerOfMass{};  ///< in the object's space; default: the middle of its colliders
 };
 
-class RigidBody : public Component {
+class RigidBody final : public Component {
  public:
   RigidBody();
   explicit RigidBody(const RigidBodyDef& def);

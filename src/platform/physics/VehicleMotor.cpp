@@ -280,14 +280,32 @@ void VehicleMotor::beforeStep(float dt) {
 
 void VehicleMotor::afterStep() {
   if (!vehicle_) return;
+  const btTransform& chassis = vehicle_->getRigidBody()->getWorldTransform();
+  const Vec3 chassisAt = toVec(chassis.getOrigin());
+  const Quat chassisRotation = toQuat(chassis.getRotation());
+  const bool chassisStill = chassisAt == chassisShownAt_ && chassisRotation == chassisShownRotation_;
+  chassisShownAt_ = chassisAt;
+  chassisShownRotation_ = chassisRotation;
+  if (wheelShown_.size() != static_cast<size_t>(vehicle_->getNumWheels()))
+    wheelShown_.assign(static_cast<size_t>(vehicle_->getNumWheels()), {});
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    const btWheelInfo& info = vehicle_->getWheelInfo(i);
     // Placing the wheel clears Bullet's contact flag: keep it first.
-    grounded_[static_cast<size_t>(i)] = vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    grounded_[static_cast<size_t>(i)] = info.m_raycastInfo.m_isInContact;
+    GameObject* v = def_.wheels[static_cast<size_t>(i)].visual.get();
+    ShownWheel& shown = wheelShown_[static_cast<size_t>(i)];
+    // A parked vehicle's wheels stay put: nothing is worked out again or given to their visuals.
+    if (chassisStill && shown.visual == v && shown.steering == info.m_steering && shown.spin == info.m_rotation &&
+        shown.suspension == info.m_raycastInfo.m_suspensionLength)
+      continue;
+    shown.steering = info.m_steering;
+    shown.spin = info.m_rotation;
+    shown.suspension = info.m_raycastInfo.m_suspensionLength;
     vehicle_->updateWheelTransform(i, false);
-    if (GameObject* v = def_.wheels[static_cast<size_t>(i)].visual.get()) {
-      const btTransform& tr = vehicle_->getWheelInfo(i).m_worldTransform;
-      v->transform().setPositionAndRotation(toVec(tr.getOrigin()), toQuat(tr.getRotation()));
-    }
+    shown.visual = v;
+    if (!v) continue;
+    const btTransform& tr = info.m_worldTransform;
+    v->transform().setPositionAndRotation(toVec(tr.getOrigin()), toQuat(tr.getRotation()));
   }
 }
 

@@ -58,7 +58,7 @@ struct VehicleDef {
   static VehicleDef bike();
 };
 
-class VehicleMotor : public Component {
+class VehicleMotor final : public Component {
  public:
   struct WheelPose {
     Vec3 position{0};
@@ -110,6 +110,16 @@ class VehicleMotor : public Component {
   std::unique_ptr<Raycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   std::vector<uint8_t> grounded_;
+  struct ShownWheel {
+    GameObject* visual = nullptr;
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    // What the wheel's pose was worked out from.
+    float steering = 0, spin = 0, suspension = 0;
+  };
+  Vec3 chassisShownAt_{0};
+  Quat chassisShownRotation_{0, 0, 0, 0};
+  std::vector<ShownWheel> wheelShown_;  ///< last pose given to each wheel's visual
   RigidBody* builtBody_ = nullptr;
   bool inWorld_ = false;
   bool warned_ = false;

@@ -42,7 +42,8 @@ void WorldImpl::addBody(RigidBody& rb) {
   s.listIndex = static_cast<int>(bodies.size());
   bodies.push_back(&rb);
 
-  bodySync.push_back(SyncSlot{&rb.transform(), rb.transform().changeSerial(), false});
+  bodySync.push_back(SyncSlot{&rb.transform(), rb.transform().changeSerial(), false, 0});
+  bodySync.back().watch = watchSlot(rb.transform(), kBodySlot | static_cast<uint32_t>(s.listIndex));
   s.com = Vec3(0);
   s.compound = std::make_unique<btCompoundShape>(false);
   btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, s.compound.get(), btVector3(0, 0, 0));
@@ -106,10 +107,13 @@ void WorldImpl::removeBody(RigidBody& rb) {
 
   if (s.dirty) dirty.erase(std::remove(dirty.begin(), dirty.end(), &rb), dirty.end());
   s.dirty = false;
+  const auto index = static_cast<uint32_t>(s.listIndex), lastIndex = static_cast<uint32_t>(bodies.size() - 1);
+  unwatchSlot(bodySync[index].watch, kBodySlot | index);
   RigidBody* last = bodies.back();
   bodies[s.listIndex] = last;
   bodySync[s.listIndex] = bodySync.back();
   last->state().listIndex = s.listIndex;
+  if (index != lastIndex) renumberSlot(bodySync[index].watch, kBodySlot | lastIndex, kBodySlot | index);
   bodies.pop_back();
   bodySync.pop_back();
   s.listIndex = -1;

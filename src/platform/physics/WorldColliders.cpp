@@ -105,7 +105,8 @@ void WorldImpl::attach(Collider& c, RigidBody* owner) {
   } else {
     s.standaloneIndex = static_cast<int>(statics.size());
     statics.push_back(&c);
-    staticSync.push_back(SyncSlot{&c.transform(), s.syncedSerial, false});
+    staticSync.push_back(SyncSlot{&c.transform(), s.syncedSerial, false, 0});
+    staticSync.back().watch = watchSlot(c.transform(), static_cast<uint32_t>(s.standaloneIndex));
   }
 }
 
@@ -119,10 +120,13 @@ void WorldImpl::detach(Collider& c) {
     if (!s.body) wakeAround(lo, hi);  // what rested on it falls
   }
   if (s.standaloneIndex >= 0) {
+    const auto index = static_cast<uint32_t>(s.standaloneIndex), lastIndex = static_cast<uint32_t>(statics.size() - 1);
+    unwatchSlot(staticSync[index].watch, index);
     Collider* last = statics.back();
     statics[s.standaloneIndex] = last;
     staticSync[s.standaloneIndex] = staticSync.back();
     last->state().standaloneIndex = s.standaloneIndex;
+    if (index != lastIndex) renumberSlot(staticSync[index].watch, lastIndex, index);
     statics.pop_back();
     staticSync.pop_back();
     s.standaloneIndex = -1;

@@ -124,8 +124,22 @@ void WorldImpl::refreshProxy(btCollisionObject* o) {
 
 void WorldImpl::wakeAround(const btVector3& lo, const btVector3& hi) {
   if (bodies.empty()) return;
-  WakeCallback cb;
-  broadphase.aabbTest(lo - btVector3(0.05f, 0.05f, 0.05f), hi + btVector3(0.05f, 0.05f, 0.05f), cb);
+  const btVector3 min = lo - btVector3(0.05f, 0.05f, 0.05f), max = hi + btVector3(0.05f, 0.05f, 0.05f);
+  // With a few bodies that can move (the usual case: walking characters' colliders placed every
+  // step among resting props), looking through their boxes is cheaper than Bullet's two trees.
+  constexpr int kScanLimit = 48;
+  const auto& moving = world.movingBodies();
+  if (moving.size() > kScanLimit) {
+    WakeCallback cb;
+    broadphase.aabbTest(min, max, cb);
+    return;
+  }
+  for (int i = 0; i < moving.size(); ++i) {
+    btRigidBody* b = moving[i];
+    const btBroadphaseProxy* p = b->getBroadphaseHandle();
+    if (!p || b->isKinematicObject()) continue;
+    if (TestAabbAgainstAabb2(min, max, p->m_aabbMin, p->m_aabbMax)) b->activate(true);
+  }
 }
 
 }  // namespace physics

@@ -93,9 +93,66 @@ void WorldImpl::refreshBodyListeners(RigidBody& rb) {
   rb.state().body->setUserIndex2(static_cast<int>(m));
 }
 
+uint32_t WorldImpl::watchSlot(Transform& t, uint32_t slot) {
+  uint32_t entry = 0;
+  if (t.watcher() == this) {
+    entry = t.watchCookie();
+  } else {
+    if (freeWatches.empty()) {
+      entry = static_cast<uint32_t>(watches.size());
+      watches.emplace_back();
+    } else {
+      entry = freeWatches.back();
+      freeWatches.pop_back();
+    }
+    watches[entry].transform = &t;
+    t.watch(this, entry);
+  }
+  watches[entry].slots.push_back(slot);
+  movedWatches.push_back(entry);  // a slot may join with a serial its transform has moved past
+  return entry;
+}
+
+void WorldImpl::unwatchSlot(uint32_t entry, uint32_t slot) {
+  WatchEntry& w = watches[entry];
+  w.slots.erase(std::remove(w.slots.begin(), w.slots.end(), slot), w.slots.end());
+  if (!w.slots.empty()) return;
+  w.transform->watch(nullptr, 0);
+  w.transform = nullptr;
+  freeWatches.push_back(entry);
+}
+
+void WorldImpl::renumberSlot(uint32_t entry, uint32_t from, uint32_t to) {
+  for (uint32_t& s : watches[entry].slots)
+    if (s == from) s = to;
+}
+
+void WorldImpl::queueMove(int bodyIndex) {
+  SyncSlot& slot = bodySync[static_cast<size_t>(bodyIndex)];
+  slot.pendingMove = true;
+  movedWatches.push_back(slot.watch);
+}
+
 void WorldImpl::syncIn() {
-  // Only the packed slots and the transforms are read for bodies nobody moved.
-  for (size_t i = 0; i < bodySync.size(); ++i) {
+  // Only the slots whose transforms reported a change since the last sync are looked at; each is
+  // watched again before it is read, so a change made while syncing is seen by the next sync.
+  // A slot visited twice (or renumbered meanwhile) only compares serials again.
+  syncingWatches.swap(movedWatches);
+  movedWatches.clear();
+  syncBodies.clear();
+  syncStatics.clear();
+  for (uint32_t e : syncingWatches) {
+    WatchEntry& w = watches[e];
+    if (!w.transform) continue;
+    w.transform->rearm();
+    for (uint32_t slot : w.slots) {
+      if (slot & kBodySlot) syncBodies.push_back(slot & ~kBodySlot);
+      else syncStatics.push_back(slot);
+    }
+  }
+  syncingWatches.clear();
+  for (uint32_t i : syncBodies) {
+    if (i >= bodySync.size()) continue;
     SyncSlot& slot = bodySync[i];
     if (slot.pendingMove) {
       slot.pendingMove = false;
@@ -124,7 +181,8 @@ void WorldImpl::syncIn() {
     b.activate(true);
     placeTriggers(*rb);
   }
-  for (size_t i = 0; i < staticSync.size(); ++i) {
+  for (uint32_t i : syncStatics) {
+    if (i >= staticSync.size()) continue;
     SyncSlot& slot = staticSync[i];
     const uint32_t serial = slot.transform->changeSerial();
     if (serial == slot.serial) continue;

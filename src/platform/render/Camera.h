@@ -24,7 +24,7 @@ enum class CameraClear {
   Nothing,
 };
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   ~Camera() override;
 

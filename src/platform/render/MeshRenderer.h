@@ -13,7 +13,7 @@
 
 namespace eng {
 
-class MeshRenderer : public Component, public AlphaTarget {
+class MeshRenderer final : public Component, public AlphaTarget {
  public:
   MeshRenderer() = default;
   MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)), material(std::move(material)) {}

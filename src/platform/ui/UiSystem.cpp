@@ -147,8 +147,8 @@ void UiSystem::componentAdded(Component& component) {
 }
 
 void UiSystem::runDrawers(QuadSink* sink, Vec2 screen) {
-  // The list (in scene order) is made again only when a drawer came or went, not whenever some
-  // object is made or destroyed during play.
+  // The list (in scene order) is made again only when a drawer came, not whenever some object is
+  // made or destroyed during play.
   if (drawersStale_) {
     drawers_.clear();
     engine_.forEachObject([this](GameObject& o) {
@@ -158,10 +158,11 @@ void UiSystem::runDrawers(QuadSink* sink, Vec2 screen) {
     drawersStale_ = false;
   }
   canvas_.retarget(screen, sink, text_.get());
+  bool gone = false;
   for (size_t i = 0; i < drawers_.size(); ++i) {
     // onGui may destroy or load anything: resolve each drawer afresh.
     Component* c = engine_.resolveComponent(drawers_[i].component);
-    if (!c) drawersStale_ = true;  // destroyed
+    gone = gone || !c;
     if (!c || !c->isActiveAndEnabled()) continue;
     canvas_.reset();
     drawers_[i].drawer->onGui(canvas_);
@@ -170,6 +171,9 @@ void UiSystem::runDrawers(QuadSink* sink, Vec2 screen) {
       engine_.log().write("ui: " + c->typeName() + ".onGui left a canvas group open; closed it");
     }
   }
+  // A destroyed drawer only leaves the list: the others keep their order, no walk is needed.
+  if (gone)
+    std::erase_if(drawers_, [this](const Drawer& d) { return !engine_.resolveComponent(d.component); });
 }
 
 std::optional<Rect> UiSystem::findDrawnRect(std::string_view name) const {

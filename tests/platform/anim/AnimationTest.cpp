@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/anim/Animation.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Install.h"
 #include "platform/core/Engine.h"
 
@@ -272,4 +273,59 @@ TEST(AnimationClipBuild, SwingWritesKeysAcrossTheClip) {
   AnimationClip::sample(*fr, 0.25f, p, qr, s);
   EXPECT_NEAR(glm::degrees(glm::angle(q)), 30, 0.01f);
   EXPECT_NEAR(glm::degrees(glm::angle(q * glm::inverse(qr))), 60, 0.01f);  // opposite legs
+}
+
+namespace {
+
+// One eye 30 m south of the goat: looking at it, or away from it (the goat behind the eye).
+AnimationView viewFrom(Vec3 eye, Vec3 target) {
+  return {eye, glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 1000.0f) * glm::lookAt(eye, target, kUp)};
+}
+
+}  // namespace
+
+// Players no camera sees keep their clips' times, fades and events but leave the pose alone;
+// seen again, the pose is right at once. A clip ending unseen still leaves its last pose.
+TEST_F(AnimationFixture, UnseenPlayersKeepTimeAndEventsButWriteNoPoseUntilSeen) {
+  auto sweep = AnimationClip::make("Sweep", {.length = 1});
+  sweep->eulers("Body/Head", {{0, {0, 0, 0}}, {1, {0, 90, 0}}}).event(0.5f, "OnStep");
+  auto swing = AnimationClip::make("Swing", {.length = 0.5f, .wrap = WrapMode::Once});
+  swing->eulers("Body/LegFL", {{0, {0, 0, 0}}, {0.5f, {0, 60, 0}}});
+  auto& anim = goat->addComponent<Animation>(AnimationDef{.clips = {sweep, swing}});
+  auto& steps = goat->addComponent<StepCounter>();
+  const Vec3 eye{0, 2, -30};
+  bool looking = false;
+  auto* system = e.system<AnimationSystem>();
+  system->setViews([&](std::vector<AnimationView>& out) {
+    out.push_back(viewFrom(eye, looking ? Vec3(0) : Vec3(0, 2, -60)));
+  });
+  ASSERT_TRUE(anim.play("Sweep"));
+  e.tick(0.05f);
+  EXPECT_EQ(system->unseenCount(), 1u);
+  EXPECT_NEAR(yawOf(*head), 0, 1e-3f);  // never posed
+
+  run(0.6f);  // past the event, unseen
+  EXPECT_EQ(steps.steps, 1);
+  EXPECT_NEAR(yawOf(*head), 0, 1e-3f);
+  anim.state("Swing")->enabled = true;  // a one-shot clip ends while unseen
+  anim.state("Swing")->weight = 1;
+  run(0.6f);
+  EXPECT_FALSE(anim.isPlaying("Swing"));
+  EXPECT_NEAR(yawOf(*body->findChild("LegFL")), 60, 0.5f);
+
+  looking = true;
+  e.tick(0.05f);
+  EXPECT_EQ(system->unseenCount(), 0u);
+  EXPECT_NEAR(yawOf(*head), anim.state("Sweep")->time * 90, 0.5f);
+}
+
+TEST_F(AnimationFixture, PlayersNearAnEyeArePosedEvenBehindIt) {
+  auto& anim = goat->addComponent<Animation>(AnimationDef{.clips = {turn("A", 90)}});
+  e.system<AnimationSystem>()->setViews([](std::vector<AnimationView>& out) {
+    out.push_back(viewFrom({0, 2, -5}, {0, 2, -60}));  // 5 m off, looking away
+  });
+  ASSERT_TRUE(anim.play("A"));
+  e.tick(0.05f);
+  EXPECT_EQ(e.system<AnimationSystem>()->unseenCount(), 0u);
+  EXPECT_NEAR(yawOf(*head), 90, 0.01f);
 }

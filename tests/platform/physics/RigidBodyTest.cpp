@@ -101,6 +101,85 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeIsHitAtItsNewPlace) {
   EXPECT_NEAR(hit.point.y, 1.1f, 1e-3f);
 }
 
+// The sync visits only what moved: colliders and bodies renumbered when another leaves, two
+// colliders on one object, a collider carried by its parent, and a collider re-enabled after a move.
+TEST_F(PhysicsTest, MovesAreSeenAfterOthersLeaveAndWhereObjectsShareColliders) {
+  std::vector<GameObject*> posts;
+  for (int i = 0; i < 4; ++i) {
+    GameObject& p = e.createObject("post" + std::to_string(i));
+    p.transform().setPosition({i * 5.0f, 1, 0});
+    p.addComponent<BoxCollider>();
+    posts.push_back(&p);
+  }
+  posts[1]->addComponent<SphereCollider>(SphereColliderDef{.radius = 0.4f});
+  GameObject& rail = e.createObject("rail");
+  GameObject& carried = e.createObject("carried");
+  carried.setParent(&rail);
+  carried.transform().setLocalPosition({0, 1, 30});
+  carried.addComponent<BoxCollider>();
+  GameObject& kin = box("kin", {0, 1, -20}, {.isKinematic = true});
+  GameObject& other = box("other", {5, 1, -20}, {.isKinematic = true});
+  steps(3);
+
+  posts[0]->getComponent<BoxCollider>()->setEnabled(false);  // the last static takes its slot
+  other.getComponent<RigidBody>()->setEnabled(false);        // and so may the body "kin"
+  posts[1]->getComponent<BoxCollider>()->setEnabled(false);  // its sphere stays
+  posts[3]->transform().setPosition({20, 1, 20});            // moved once before, then again
+  steps(2);
+  posts[3]->transform().setPosition({40, 1, 40});
+  posts[1]->transform().setPosition({-40, 1, 40});
+  rail.transform().setPosition({-30, 0, 0});
+  kin.transform().setPosition({30, 1, -30});
+  posts[2]->getComponent<BoxCollider>()->setEnabled(false);
+  posts[2]->transform().setPosition({-40, 1, -40});
+  posts[2]->getComponent<BoxCollider>()->setEnabled(true);
+  steps(1);
+
+  const struct {
+    Vec3 at;
+    const GameObject* expected;
+  } cases[] = {
+      {{40, 5, 40}, posts[3]}, {{-40, 5, 40}, posts[1]}, {{-30, 5, 30}, &carried},
+      {{30, 5, -30}, &kin},    {{-40, 5, -40}, posts[2]}, {{15, 5, 0}, nullptr},  // where post 3 was
+      {{0, 5, -20}, nullptr},  // where kin was
+  };
+  for (const auto& c : cases) {
+    RaycastHit hit;
+    const bool any = world().raycast(c.at, {0, -1, 0}, 10, &hit);
+    EXPECT_EQ(any ? hit.object.get() : nullptr, c.expected) << "under " << c.at.x << ", " << c.at.z;
+  }
+}
+
+// A static collider moved by code wakes the sleeping bodies it leaves or reaches: a shelf slid out
+// from under a box, a wall pushed into one.
+TEST_F(PhysicsTest, StaticCollidersMovedByCodeWakeTheSleepingBodiesTheyLeaveOrReach) {
+  struct Case {
+    const char* name;
+    Vec3 slabAt, slabSize, crateAt, slabTo;
+    GameObject* slab = nullptr;
+    GameObject* crate = nullptr;
+  } cases[] = {
+      {"slid out from under", {0, 0.5f, 0}, {4, 1, 4}, {0, 1.5f, 0}, {0, 0.5f, 6}},
+      {"pushed into", {10, 1, -3}, {4, 2, 1}, {10, 0.5f, 0}, {10, 1, -0.8f}},
+  };
+  ground();
+  for (Case& c : cases) {
+    c.slab = &e.createObject("slab");
+    c.slab->transform().setPosition(c.slabAt);
+    c.slab->addComponent<BoxCollider>(BoxColliderDef{.size = c.slabSize});
+    c.crate = &box("crate", c.crateAt);
+  }
+  run(4);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.crate->getComponent<RigidBody>()->isSleeping()) << c.name;
+    c.slab->transform().setPosition(c.slabTo);
+  }
+  const Vec3 before[] = {cases[0].crate->transform().position(), cases[1].crate->transform().position()};
+  run(1);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_GT(glm::distance(cases[i].crate->transform().position(), before[i]), 0.2f) << cases[i].name;
+}
+
 TEST_F(PhysicsTest, BodyAddedLaterMakesStaticPiecesDynamicAndRemovingItMakesThemStatic) {
   ground();
   GameObject& cart = e.createObject("cart");
