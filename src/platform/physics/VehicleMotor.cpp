@@ -280,12 +280,22 @@ void VehicleMotor::beforeStep(float dt) {
 
 void VehicleMotor::afterStep() {
   if (!vehicle_) return;
+  // A vehicle at rest (parked, or settled on its springs, moving by less than a hundredth of a
+  // millimetre) keeps its wheels where they were last placed: nothing is worked out again or given
+  // to their visuals. Each is compared with where it was last placed, so nothing drifts.
+  constexpr float kStill = 1e-5f, kStillTurn = 1e-4f;
   const btTransform& chassis = vehicle_->getRigidBody()->getWorldTransform();
   const Vec3 chassisAt = toVec(chassis.getOrigin());
   const Quat chassisRotation = toQuat(chassis.getRotation());
-  const bool chassisStill = chassisAt == chassisShownAt_ && chassisRotation == chassisShownRotation_;
-  chassisShownAt_ = chassisAt;
-  chassisShownRotation_ = chassisRotation;
+  const Vec4 q(chassisRotation.x, chassisRotation.y, chassisRotation.z, chassisRotation.w);
+  const Vec4 shownQ(chassisShownRotation_.x, chassisShownRotation_.y, chassisShownRotation_.z, chassisShownRotation_.w);
+  const bool chassisStill = glm::all(glm::lessThan(glm::abs(chassisAt - chassisShownAt_), Vec3(kStill))) &&
+                            (glm::all(glm::lessThan(glm::abs(q - shownQ), Vec4(kStill))) ||
+                             glm::all(glm::lessThan(glm::abs(q + shownQ), Vec4(kStill))));
+  if (!chassisStill) {
+    chassisShownAt_ = chassisAt;
+    chassisShownRotation_ = chassisRotation;
+  }
   if (wheelShown_.size() != static_cast<size_t>(vehicle_->getNumWheels()))
     wheelShown_.assign(static_cast<size_t>(vehicle_->getNumWheels()), {});
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
@@ -294,9 +304,9 @@ void VehicleMotor::afterStep() {
     grounded_[static_cast<size_t>(i)] = info.m_raycastInfo.m_isInContact;
     GameObject* v = def_.wheels[static_cast<size_t>(i)].visual.get();
     ShownWheel& shown = wheelShown_[static_cast<size_t>(i)];
-    // A parked vehicle's wheels stay put: nothing is worked out again or given to their visuals.
-    if (chassisStill && shown.visual == v && shown.steering == info.m_steering && shown.spin == info.m_rotation &&
-        shown.suspension == info.m_raycastInfo.m_suspensionLength)
+    if (chassisStill && shown.visual == v && std::abs(shown.steering - info.m_steering) < kStillTurn &&
+        std::abs(shown.spin - info.m_rotation) < kStillTurn &&
+        std::abs(shown.suspension - info.m_raycastInfo.m_suspensionLength) < kStill)
       continue;
     shown.steering = info.m_steering;
     shown.spin = info.m_rotation;

@@ -165,6 +165,17 @@ TEST_F(VehicleTest, WheelVisualsFollowTheWheels) {
   EXPECT_LT(glm::length(wheel.transform().position() - p.position), 1e-4f);
   EXPECT_LT(glm::length(c.transform().inverseTransformPoint(p.position) - Vec3(-0.8f, 0.25f, 1.3f)), 0.15f);
   EXPECT_LT(motor.steerAngle(), -10) << "steered left";
+
+  // At rest its wheels are left alone; moved by code, they follow again (a visual outside the car
+  // moves only when the wheel is placed).
+  GameObject& loose = e.createObject("wheelBR");
+  motor.setWheelVisual(3, loose);
+  motor.setParked(true);
+  drive(c, 0, 0, 1);
+  c.transform().setPosition(c.transform().position() + Vec3(5, 0, 0));
+  drive(c, 0, 0, 0.1f);
+  EXPECT_LT(glm::length(loose.transform().position() - motor.wheelPose(3).position), 1e-4f);
+  EXPECT_LT(glm::length(c.transform().inverseTransformPoint(loose.transform().position()) - Vec3(0.8f, 0.25f, -1.3f)), 0.15f);
 }
 
 TEST_F(VehicleTest, SeatedPassengerRidesAlong) {
