@@ -27,7 +27,7 @@ void TrafficQueue::gather() {
 }
 
 bool TrafficQueue::carAhead() const {
-  const eng::PathMover* mover = gathered_ ? mover_.get() : getComponent<eng::PathMover>();
+  const eng::PathMover* mover = mover_.get();  // null (and no points) until gathered
   const std::vector<eng::Vec3>& points = points_;
   if (!mover || points.empty() || mover->pointCount() == 0) return false;
 
@@ -61,7 +61,6 @@ bool TrafficQueue::carAhead() const {
   stretch.clear();
 
   auto inLane = [&](eng::Vec3 at) {
-    if (!near(at)) return false;
     buildStretch();
     at = flat(at);
     for (size_t i = 0; i + 1 < stretch.size(); ++i) {
@@ -79,16 +78,20 @@ bool TrafficQueue::carAhead() const {
     const CarAIMovementController* other = ref.get();
     if (!other || other->_isCollision) continue;
     const eng::Transform& ot = other->transform();
-    if (!near(ot.position())) continue;
+    const eng::Vec3 at = ot.position();
+    if (!near(at)) continue;
     // Only traffic going the same way: cars crossing at a junction or in the other lane pass.
     if (glm::dot(flat(ot.forward()), forward) < 0.5f) continue;
-    if (inLane(ot.position())) return true;
+    if (inLane(at)) return true;
   }
   // The player's car and bike, parked in the lane or driven in it, whichever way they face: the
   // path mover would carry the traffic car through them without a contact.
   if (const GameplayManager* gm = GameplayManager::Instance())
     for (const eng::ObjectRef* vehicle : {&gm->mg_Car, &gm->mg_Bike})
-      if (const eng::GameObject* v = vehicle->get(); v && v->activeInHierarchy() && inLane(v->transform().position())) return true;
+      if (const eng::GameObject* v = vehicle->get(); v && v->activeInHierarchy()) {
+        const eng::Vec3 at = v->transform().position();
+        if (near(at) && inLane(at)) return true;
+      }
   return false;
 }
 

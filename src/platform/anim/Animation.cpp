@@ -109,8 +109,7 @@ void Animation::onDisable() { registerWith(*this, *this, false); }
 void Animation::animate(float dt) { mixer_.advance(dt, seen()); }
 
 bool Animation::reachSphere(Vec3& centre, float& radius) const {
-  centre = transform().position();
-  radius = mixer_.reach();
+  mixer_.reachSphere(centre, radius);
   return true;
 }
 

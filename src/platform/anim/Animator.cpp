@@ -304,8 +304,7 @@ void Animator::animate(float dt) {
 }
 
 bool Animator::reachSphere(Vec3& centre, float& radius) const {
-  centre = transform().position();
-  radius = mixer_.reach();
+  mixer_.reachSphere(centre, radius);
   return true;
 }
 

@@ -201,6 +201,11 @@ void ClipMixer::resolve() {
   }
 }
 
+void ClipMixer::reachSphere(Vec3& centre, float& radius) const {
+  centre = owner_.transform().position();
+  radius = reach_;
+}
+
 void ClipMixer::collectEvents(const AnimationState& s, float t0, float t1, float wrapped) {
   const AnimationClip& clip = *s.clip_;
   const auto& events = clip.events();
@@ -289,16 +294,11 @@ void ClipMixer::advance(float dt, bool pose) {
   for (const auto& s : states_) any = any || s->enabled;
   if (!any) return;
   resolve();
-  // A clip that stops this frame leaves its pose for good: that pose is written even unseen.
-  if (!pose)
-    for (const auto& s : states_) {
-      if (!s->enabled) continue;
-      if (s->fading_ && s->fadeTo_ <= 0 && s->fadeElapsed_ + dt >= s->fadeLength_) pose = true;
-      if (s->clip_ && s->wrapMode == WrapMode::Once) {
-        const float t1 = s->time + dt * s->speed;
-        if ((s->speed >= 0 && t1 >= s->clip_->length()) || (s->speed < 0 && t1 <= 0)) pose = true;
-      }
-    }
+  // What each state adds to the pose is gathered during the pass and added up after it, once it is
+  // known whether the pose is written: a clip that stops this frame leaves its pose for good, so
+  // that pose is written even unseen.
+  toPose_.clear();
+  bool stopped = false;
 
   for (int i = 0; i < count(); ++i) {
     AnimationState& s = *states_[i];
@@ -312,6 +312,7 @@ void ClipMixer::advance(float dt, bool pose) {
         s.fading_ = false;
         if (s.fadeTo_ <= 0) {
           stop(i);
+          stopped = true;
           continue;
         }
       }
@@ -346,11 +347,17 @@ void ClipMixer::advance(float dt, bool pose) {
     }
     if (!s.fadingOut()) collectEvents(s, t0, t1, s.time);
     s.fresh_ = false;
-    if (pose && s.weight > 0) accumulate(s, local, s.weight);
-    if (ended) stop(i);
+    if (s.weight > 0) toPose_.push_back({&s, local, s.weight});
+    if (ended) {
+      stop(i);
+      stopped = true;
+    }
   }
 
-  if (pose) writePose();
+  if (pose || stopped) {
+    for (const PoseShare& p : toPose_) accumulate(*p.state, p.localTime, p.weight);
+    writePose();
+  }
   sendEvents();
 }
 

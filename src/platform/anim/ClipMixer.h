@@ -66,8 +66,8 @@ class ClipMixer {
   /// One frame: advance times and fades, write the blended pose (unless `writePose` is false),
   /// then send due events.
   void advance(float dt, bool writePose = true);
-  /// How far the animated parts were from the animated object when they were last looked up.
-  float reach() const { return reach_; }
+  /// Around the animated object, as far as the animated parts were from it when last looked up.
+  void reachSphere(Vec3& centre, float& radius) const;
 
  private:
   struct Binding {
@@ -80,6 +80,10 @@ class ClipMixer {
     Vec3 position{0}, scale{0};
     Quat rotation{0, 0, 0, 0};
     float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
+  };
+  struct PoseShare {
+    const AnimationState* state;
+    float localTime, weight;
   };
   struct PendingEvent {
     AnimationClipPtr clip;  // keeps the clip alive if a receiver removes it
@@ -97,6 +101,7 @@ class ClipMixer {
   std::vector<std::unique_ptr<AnimationState>> states_;  // stable addresses for callers
   std::vector<Binding> bindings_;
   std::vector<PendingEvent> pending_;
+  std::vector<PoseShare> toPose_;  ///< this frame's, kept to spare an allocation
   std::vector<const AnimationEvent*> warned_;
   uint64_t resolvedSerial_ = 0;
   float reach_ = 0;

@@ -67,29 +67,24 @@ Vec3 Transform::lossyScale() const {
   return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
-void Transform::setPosition(Vec3 p) {
-  if (const Transform* par = parent())
-    setLocalPosition(Vec3(glm::inverse(par->localToWorld()) * Vec4(p, 1)));
-  else
-    setLocalPosition(p);
+Vec3 Transform::localPositionFor(Vec3 world) const {
+  const Transform* par = parent();
+  return par ? Vec3(glm::inverse(par->localToWorld()) * Vec4(world, 1)) : world;
 }
 
-void Transform::setRotation(Quat q) {
-  if (const Transform* par = parent())
-    setLocalRotation(glm::inverse(par->rotation()) * q);
-  else
-    setLocalRotation(q);
+Quat Transform::localRotationFor(Quat world) const {
+  const Transform* par = parent();
+  return par ? glm::inverse(par->rotation()) * world : world;
 }
+
+void Transform::setPosition(Vec3 p) { setLocalPosition(localPositionFor(p)); }
+
+void Transform::setRotation(Quat q) { setLocalRotation(localRotationFor(q)); }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
   // Both at once: the object and everything below it are marked changed once, not twice.
-  if (const Transform* par = parent()) {
-    localPosition_ = Vec3(glm::inverse(par->localToWorld()) * Vec4(p, 1));
-    localRotation_ = glm::normalize(glm::inverse(par->rotation()) * q);
-  } else {
-    localPosition_ = p;
-    localRotation_ = glm::normalize(q);
-  }
+  localPosition_ = localPositionFor(p);
+  localRotation_ = glm::normalize(localRotationFor(q));
   markDirty();
 }
 

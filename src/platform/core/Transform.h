@@ -77,6 +77,10 @@ class Transform {
   uint32_t watchCookie() const { return watchCookie_; }
 
  private:
+  /// The local values that put this transform at a world position or rotation under its parent.
+  Vec3 localPositionFor(Vec3 world) const;
+  Quat localRotationFor(Quat world) const;
+
   GameObject& owner_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};

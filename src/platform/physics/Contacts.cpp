@@ -278,10 +278,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   const float len = glm::length(direction);
   if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
   physics::WorldImpl& w = *impl_;
-  if (!filter.asOfLastStep) {
-    w.prepare();
-    w.syncIn();
-  }
+  w.readyForQuery(filter);
   const btVector3 from = physics::toBt(origin);
   const btVector3 to = physics::toBt(origin + direction / len * maxDistance);
   RayCallback cb(w, filter, from, to);
@@ -329,10 +326,7 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
   const float len = glm::length(direction);
   if (!(len > 1e-8f) || !(maxDistance > 0) || !(radius > 0)) return false;
   physics::WorldImpl& w = *impl_;
-  if (!filter.asOfLastStep) {
-    w.prepare();
-    w.syncIn();
-  }
+  w.readyForQuery(filter);
   const Vec3 dir = direction / len;
   btSphereShape sphere(radius);
   const btTransform from(btQuaternion::getIdentity(), physics::toBt(origin));
@@ -356,10 +350,7 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
 int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, const QueryFilter& filter) {
   if (!(radius > 0)) return 0;
   physics::WorldImpl& w = *impl_;
-  if (!filter.asOfLastStep) {
-    w.prepare();
-    w.syncIn();
-  }
+  w.readyForQuery(filter);
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -268,6 +268,8 @@ struct WorldImpl final : Transform::Watcher {
   /// Out of the Bullet world while kinematic (inWorldWhileKinematic off): parks, or joins again.
   bool parks(const RigidBody& rb) const;
   void park(RigidBody& rb);
+  /// Its joints lose their constraints and bodies (they are built again from their frames).
+  void dropJoints(RigidBody& rb);
   void unpark(RigidBody& rb);
   void reAdd(RigidBody& rb);
   btTransform bodyPoseFromObject(const RigidBody& rb) const;
@@ -308,6 +310,13 @@ struct WorldImpl final : Transform::Watcher {
   void deliver(const ContactEvent& ev, uint32_t hook, bool exit);
 
   // Filters and queries.
+  /// Brings in what code built or moved since the step, unless the filter reads the world as the
+  /// last step left it.
+  void readyForQuery(const QueryFilter& f) {
+    if (f.asOfLastStep) return;
+    prepare();
+    syncIn();
+  }
   bool shouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
   bool pairIgnored(const ObjectTag& a, const ObjectTag& b) const;
   bool queryAccepts(const btCollisionObject* o, const QueryFilter& f) const;

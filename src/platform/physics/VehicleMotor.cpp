@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/ext/quaternion_relational.hpp>
+#include <glm/ext/vector_relational.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -287,11 +290,9 @@ void VehicleMotor::afterStep() {
   const btTransform& chassis = vehicle_->getRigidBody()->getWorldTransform();
   const Vec3 chassisAt = toVec(chassis.getOrigin());
   const Quat chassisRotation = toQuat(chassis.getRotation());
-  const Vec4 q(chassisRotation.x, chassisRotation.y, chassisRotation.z, chassisRotation.w);
-  const Vec4 shownQ(chassisShownRotation_.x, chassisShownRotation_.y, chassisShownRotation_.z, chassisShownRotation_.w);
-  const bool chassisStill = glm::all(glm::lessThan(glm::abs(chassisAt - chassisShownAt_), Vec3(kStill))) &&
-                            (glm::all(glm::lessThan(glm::abs(q - shownQ), Vec4(kStill))) ||
-                             glm::all(glm::lessThan(glm::abs(q + shownQ), Vec4(kStill))));
+  const bool chassisStill = glm::all(glm::equal(chassisAt, chassisShownAt_, kStill)) &&
+                            (glm::all(glm::equal(chassisRotation, chassisShownRotation_, kStill)) ||
+                             glm::all(glm::equal(chassisRotation, -chassisShownRotation_, kStill)));
   if (!chassisStill) {
     chassisShownAt_ = chassisAt;
     chassisShownRotation_ = chassisRotation;

@@ -85,12 +85,7 @@ void WorldImpl::removeBody(RigidBody& rb) {
   s.dying = true;
   for (VehicleMotor* v : vehicles)
     if (v->body() == &rb) v->unbuild();
-  for (Joint* j : joints)
-    if (j->bodyA == &rb || j->bodyB == &rb) {
-      if (j->constraint) world.removeConstraint(j->constraint.get());
-      j->constraint.reset();
-      j->bodyA = j->bodyB = nullptr;
-    }
+  dropJoints(rb);
   if (s.inWorld) world.removeRigidBody(s.body.get());
   s.inWorld = false;
   s.parked = false;
@@ -236,12 +231,7 @@ void WorldImpl::rebuildBody(RigidBody& rb) {
   placeTriggers(rb);
 
   // Joints and a vehicle hold frames relative to the centre of mass: rebuilt at the next prepare.
-  for (Joint* j : joints)
-    if (j->bodyA == &rb || j->bodyB == &rb) {
-      if (j->constraint) world.removeConstraint(j->constraint.get());
-      j->constraint.reset();
-      j->bodyA = j->bodyB = nullptr;
-    }
+  dropJoints(rb);
   for (VehicleMotor* v : vehicles)
     if (v->body() == &rb) v->unbuild();
 }
@@ -324,17 +314,21 @@ void WorldImpl::setKinematic(RigidBody& rb) {
   }
 }
 
-bool WorldImpl::parks(const RigidBody& rb) const { return rb.isKinematic() && !rb.def().inWorldWhileKinematic; }
-
-void WorldImpl::park(RigidBody& rb) {
-  BodyState& s = rb.state();
-  // Its joints go with it; their frames stay, so they are built the same when it joins again.
+void WorldImpl::dropJoints(RigidBody& rb) {
   for (Joint* j : joints)
     if (j->bodyA == &rb || j->bodyB == &rb) {
       if (j->constraint) world.removeConstraint(j->constraint.get());
       j->constraint.reset();
       j->bodyA = j->bodyB = nullptr;
     }
+}
+
+bool WorldImpl::parks(const RigidBody& rb) const { return rb.isKinematic() && !rb.def().inWorldWhileKinematic; }
+
+void WorldImpl::park(RigidBody& rb) {
+  BodyState& s = rb.state();
+  // Its joints go with it; their frames stay, so they are built the same when it joins again.
+  dropJoints(rb);
   if (s.inWorld) world.removeRigidBody(s.body.get());
   s.inWorld = false;
   s.parked = true;
