@@ -21,9 +21,9 @@ void CharacterAnimator::update() {
   eng::Animator* a = _self.get();
   if (!a) return;
   // Written only on change.
-  if (a->getBool("Idle") != idle) a->setBool("Idle", idle);
-  if (a->getBool("Walk") != walk) a->setBool("Walk", walk);
-  if (a->getBool("Run") != run) a->setBool("Run", run);
+  if (a->getBool(idleParam_) != idle) a->setBool(idleParam_, idle);
+  if (a->getBool(walkParam_) != walk) a->setBool(walkParam_, walk);
+  if (a->getBool(runParam_) != run) a->setBool(runParam_, run);
 }
 
 void CharacterAnimator::inspect(eng::Inspector& out) const {

@@ -17,4 +17,8 @@ class CharacterAnimator : public eng::Component {
   void start() override;
   void update() override;
   void inspect(eng::Inspector& out) const override;
+
+ private:
+  // Looked up once, then read and written every frame.
+  eng::AnimatorParameter idleParam_{"Idle"}, walkParam_{"Walk"}, runParam_{"Run"};
 };

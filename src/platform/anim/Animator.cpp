@@ -152,6 +152,19 @@ int Animator::parameter(std::string_view name, ParameterType type) const {
   return -1;
 }
 
+int Animator::parameter(const AnimatorParameter& p, ParameterType type) const {
+  if (controller_) {
+    const auto& params = controller_->parameters();
+    const auto i = static_cast<size_t>(p.index_);
+    // Fits as the search below would: the same name of the same type (or a trigger read as a bool).
+    if (i < params.size() && params[i].name == p.name_ &&
+        (params[i].type == type || (type == ParameterType::Bool && params[i].type == ParameterType::Trigger)))
+      return p.index_;
+  }
+  p.index_ = parameter(p.name_, type);
+  return p.index_;
+}
+
 bool Animator::setInteger(std::string_view name, int value) {
   const int i = parameter(name, ParameterType::Int);
   if (i >= 0) values_[i] = static_cast<float>(value);
@@ -195,6 +208,39 @@ bool Animator::resetTrigger(std::string_view name) {
   const int i = parameter(name, ParameterType::Trigger);
   if (i >= 0) values_[i] = 0;
   return i >= 0;
+}
+
+bool Animator::setInteger(const AnimatorParameter& p, int value) {
+  const int i = parameter(p, ParameterType::Int);
+  if (i >= 0) values_[i] = static_cast<float>(value);
+  return i >= 0;
+}
+
+int Animator::getInteger(const AnimatorParameter& p) const {
+  const int i = parameter(p, ParameterType::Int);
+  return i >= 0 ? static_cast<int>(values_[i]) : 0;
+}
+
+bool Animator::setBool(const AnimatorParameter& p, bool value) {
+  const int i = parameter(p, ParameterType::Bool);
+  if (i >= 0) values_[i] = value ? 1.0f : 0.0f;
+  return i >= 0;
+}
+
+bool Animator::getBool(const AnimatorParameter& p) const {
+  const int i = parameter(p, ParameterType::Bool);
+  return i >= 0 && values_[i] != 0;
+}
+
+bool Animator::setFloat(const AnimatorParameter& p, float value) {
+  const int i = parameter(p, ParameterType::Float);
+  if (i >= 0) values_[i] = value;
+  return i >= 0;
+}
+
+float Animator::getFloat(const AnimatorParameter& p) const {
+  const int i = parameter(p, ParameterType::Float);
+  return i >= 0 ? values_[i] : 0.0f;
 }
 
 bool Animator::hasParameter(std::string_view name) const {

@@ -109,6 +109,20 @@ class AnimatorController {
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
+/// A parameter named once by a caller that reads or writes it every frame. The animator remembers
+/// where the name sits in its controller and checks that place on each use (one name compare
+/// rather than a search), so a changed controller is searched again instead of misread.
+class AnimatorParameter {
+ public:
+  explicit AnimatorParameter(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+
+ private:
+  friend class Animator;
+  std::string name_;
+  mutable int index_ = -1;
+};
+
 class Animator final : public Component, public detail::Animated {
  public:
   explicit Animator(AnimatorControllerPtr controller = nullptr);
@@ -127,6 +141,13 @@ class Animator final : public Component, public detail::Animated {
   bool setTrigger(std::string_view name);
   bool resetTrigger(std::string_view name);
   bool hasParameter(std::string_view name) const;
+  // The same, for a parameter named once (same results, same warnings).
+  bool setInteger(const AnimatorParameter& p, int value);
+  int getInteger(const AnimatorParameter& p) const;
+  bool setBool(const AnimatorParameter& p, bool value);
+  bool getBool(const AnimatorParameter& p) const;
+  bool setFloat(const AnimatorParameter& p, float value);
+  float getFloat(const AnimatorParameter& p) const;
 
   /// Name of the state the animator is in (the destination during a cross-fade); "" without one.
   std::string_view currentState() const;
@@ -148,6 +169,7 @@ class Animator final : public Component, public detail::Animated {
 
  private:
   int parameter(std::string_view name, ParameterType type) const;
+  int parameter(const AnimatorParameter& p, ParameterType type) const;
   void sync();
   void enter(int state, float duration);
   bool conditionsHold(const AnimatorController::Transition& t) const;

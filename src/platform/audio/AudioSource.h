@@ -15,7 +15,7 @@ struct AudioSourceDef {
   bool playOnAwake = false;  ///< plays its clip each time it is switched on
 };
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
  public:
   explicit AudioSource(AudioSourceDef def = {});
 

@@ -1,6 +1,15 @@
 #include "platform/prefs/PrefStore.h"
 
+#include <atomic>
+
 namespace eng {
+
+uint64_t PrefStore::nextRevision() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
+void PrefStore::revised() { revision_ = nextRevision(); }
 
 int32_t PrefStore::getInt(std::string_view key) const {
   auto it = values_.find(key);
@@ -12,9 +21,11 @@ void PrefStore::setInt(std::string_view key, int32_t value) {
   if (it == values_.end()) {
     values_.emplace(std::string(key), value);
     changed_ = true;
+    revised();
   } else if (it->second != value) {
     it->second = value;
     changed_ = true;
+    revised();
   }
 }
 
@@ -25,6 +36,7 @@ void PrefStore::deleteKey(std::string_view key) {
   if (it != values_.end()) {
     values_.erase(it);
     changed_ = true;
+    revised();
   }
 }
 

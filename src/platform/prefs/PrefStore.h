@@ -20,6 +20,10 @@ class PrefStore {
   void deleteKey(std::string_view key);
   const std::map<std::string, int32_t, std::less<>>& all() const { return values_; }
   bool changed() const { return changed_; }
+  /// A stamp that changes whenever a value is added, changed or removed. Stamps come from one
+  /// counter shared by every store, so no two stores (nor two states of one store) share one: a
+  /// reader may keep what it read with the stamp and read again only when the stamp differs.
+  uint64_t revision() const { return revision_; }
   /// Makes the changes since the last commit durable. Returns false (after logging) on failure;
   /// the values stay in memory and the next commit tries again.
   bool commit();
@@ -27,8 +31,14 @@ class PrefStore {
  protected:
   /// Persists the whole map in one transaction. The in-memory store does nothing.
   virtual bool persist(const std::map<std::string, int32_t, std::less<>>& /*values*/) { return true; }
+  /// A subclass that changes values_ itself calls this after.
+  void revised();
   std::map<std::string, int32_t, std::less<>> values_;
   bool changed_ = false;
+
+ private:
+  uint64_t revision_ = nextRevision();
+  static uint64_t nextRevision();
 };
 
 /// The store used by tests and --headless runs without --prefs: nothing reaches the disk.

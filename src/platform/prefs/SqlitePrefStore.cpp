@@ -207,6 +207,11 @@ void logMemoryOnly(const std::string& why) {
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path) {
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path));
+  // The values are read in below: the store takes a new stamp once they are in, however open ends.
+  struct Revise {
+    SqlitePrefStore& store;
+    ~Revise() { store.revised(); }
+  } revise{*store};
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   const bool existed = fs::exists(status);

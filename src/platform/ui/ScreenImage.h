@@ -12,7 +12,7 @@
 
 namespace eng::ui {
 
-class ScreenImage : public ScreenElement, public AlphaTarget {
+class ScreenImage final : public ScreenElement, public AlphaTarget {
  public:
   TexturePtr texture;                    ///< null: nothing is drawn (it still hit-tests)
   Color colour = {0.5f, 0.5f, 0.5f, 1};  ///< 0.5 draws the texture unchanged

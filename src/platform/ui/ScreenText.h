@@ -11,7 +11,7 @@
 
 namespace eng::ui {
 
-class ScreenText : public ScreenElement, public AlphaTarget {
+class ScreenText final : public ScreenElement, public AlphaTarget {
  public:
   std::string text;
   Color colour = {1, 1, 1, 1};
