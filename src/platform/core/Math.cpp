@@ -13,21 +13,33 @@ Quat quatFromEuler(Vec3 d) {
   return glm::normalize(qy * qx * qz);
 }
 
-Vec3 eulerFromQuat(Quat q) {
-  // Matrix of R = Ry * Rx * Rz; m[col][row].
+namespace {
+// The rotation's matrix, R = Ry * Rx * Rz (m[col][row]), and -m[2][1] = sin(x) held to [-1, 1].
+glm::mat3 eulerMatrix(Quat q, float& sx) {
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);  // row 1, col 2 = -sin(x)
-  float x = std::asin(sx);
-  float y, z;
-  if (std::abs(sx) < 0.9999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
-  } else {
-    // Gimbal lock: fold roll into yaw.
-    y = std::atan2(-m[0][2], m[0][0]);
-    z = 0;
-  }
+  sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+  return m;
+}
+bool gimbalLocked(float sx) { return std::abs(sx) >= 0.9999f; }
+// At gimbal lock the roll is folded into the yaw.
+float yawOf(const glm::mat3& m, float sx) {
+  return gimbalLocked(sx) ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2]);
+}
+}  // namespace
+
+Vec3 eulerFromQuat(Quat q) {
+  float sx;
+  const glm::mat3 m = eulerMatrix(q, sx);
+  const float x = std::asin(sx);
+  const float y = yawOf(m, sx);
+  const float z = gimbalLocked(sx) ? 0.0f : std::atan2(m[0][1], m[1][1]);
   return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+float yawFromQuat(Quat q) {
+  float sx;
+  const glm::mat3 m = eulerMatrix(q, sx);
+  return wrapDegrees(glm::degrees(yawOf(m, sx)));
 }
 
 Quat lookRotation(Vec3 forward, Vec3 up) {

@@ -26,6 +26,8 @@ inline constexpr Vec3 kForward{0, 0, 1};
 Quat quatFromEuler(Vec3 degrees);
 /// Euler degrees of a rotation, each in [0, 360).
 Vec3 eulerFromQuat(Quat q);
+/// eulerFromQuat(q).y alone, for the many that need only the heading.
+float yawFromQuat(Quat q);
 /// Rotation that looks along `forward` with `up` as the up hint.
 Quat lookRotation(Vec3 forward, Vec3 up = kUp);
 /// Angle in [0, 360).

@@ -54,6 +54,7 @@ void VirtualButton::latch() {
 // ---- Input.
 
 Input::Input() {
+  // In this order: beginFrame feeds the first two axes and buttons by place (none is ever removed).
   virtualAxis("Horizontal");
   virtualAxis("Vertical");
   virtualButton("Jump");
@@ -168,11 +169,11 @@ void Input::beginFrame() {
   auto held = [&](Key a, Key b) { return keys_[idx(a)].held || keys_[idx(b)].held; };
   const float h = (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
   const float v = (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
-  virtualAxis("Horizontal").set("keyboard", h);
-  virtualAxis("Vertical").set("keyboard", v);
+  axes_[0].set("keyboard", h);  // "Horizontal"
+  axes_[1].set("keyboard", v);  // "Vertical"
   const auto pressed = [&](Key k) { return keys_[idx(k)].held || keys_[idx(k)].down; };
-  virtualButton("Jump").set("keyboard", pressed(Key::Space));
-  virtualButton("Board").set("keyboard", pressed(Key::E));
+  buttons_[0].set("keyboard", pressed(Key::Space));  // "Jump"
+  buttons_[1].set("keyboard", pressed(Key::E));      // "Board"
   anyKeyDown_ = false;
   for (const auto& k : keys_) anyKeyDown_ = anyKeyDown_ || k.down;
 

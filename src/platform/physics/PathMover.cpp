@@ -87,12 +87,17 @@ int PathMover::nextIndex(int from, int& direction) {
 }
 
 void PathMover::face(Vec3 d) {
-  if (def_.facing == PathFacing::None) return;
+  if (Quat q; facing(d, q)) transform().setRotation(q);
+}
+
+bool PathMover::facing(Vec3 d, Quat& out) const {
+  if (def_.facing == PathFacing::None) return false;
   if (def_.facing == PathFacing::Yaw) d.y = 0;
-  if (glm::dot(d, d) < 1e-10f) return;
+  if (glm::dot(d, d) < 1e-10f) return false;
   const Vec3 dir = glm::normalize(d);
-  if (std::abs(dir.y) > 0.999f) return;  // straight up or down: no heading to take
-  transform().setRotation(lookRotation(dir, kUp));
+  if (std::abs(dir.y) > 0.999f) return false;  // straight up or down: no heading to take
+  out = lookRotation(dir, kUp);
+  return true;
 }
 
 void PathMover::update() {
@@ -125,8 +130,11 @@ void PathMover::update() {
       break;
     }
   }
-  transform().setPosition(pos);
-  face(heading);
+  // Moved and turned in one change of the transform.
+  if (Quat q; facing(heading, q))
+    transform().setPositionAndRotation(pos, q);
+  else
+    transform().setPosition(pos);
 }
 
 void PathMover::inspect(Inspector& out) const {

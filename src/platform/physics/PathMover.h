@@ -69,6 +69,8 @@ class PathMover final : public Component {
  private:
   bool loadPath();
   void face(Vec3 direction);
+  /// The rotation that faces `direction` as the path's facing asks; false to keep the rotation.
+  bool facing(Vec3 direction, Quat& out) const;
   int nextIndex(int from, int& direction);
 
   PathMoverDef def_;

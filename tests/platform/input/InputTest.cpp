@@ -77,3 +77,28 @@ TEST(Input, AxisTakesTheStrongestDevice) {
   in.beginFrame();
   EXPECT_FLOAT_EQ(in.axis("Vertical"), 0.0f);
 }
+
+TEST(Input, KeysFeedTheirOwnAxisOrButton) {
+  struct Case {
+    Key key;
+    float horizontal, vertical;
+    bool jump, board;
+  };
+  const Case cases[] = {
+      {Key::Right, 1, 0, false, false}, {Key::D, 1, 0, false, false},  {Key::Left, -1, 0, false, false},
+      {Key::A, -1, 0, false, false},    {Key::Up, 0, 1, false, false},  {Key::W, 0, 1, false, false},
+      {Key::Down, 0, -1, false, false}, {Key::S, 0, -1, false, false}, {Key::Space, 0, 0, true, false},
+      {Key::E, 0, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    Input in;
+    in.key(c.key, true);
+    in.beginFrame();
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), c.horizontal);
+    EXPECT_FLOAT_EQ(in.axis("Vertical"), c.vertical);
+    EXPECT_EQ(in.buttonDown("Jump"), c.jump);
+    EXPECT_EQ(in.buttonDown("Board"), c.board);
+    EXPECT_FLOAT_EQ(in.axis("CameraOrbit"), 0.0f);
+  }
+}
