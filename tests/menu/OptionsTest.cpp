@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "menu/MenuTestKit.h"
 #include "platform/audio/AudioSource.h"
@@ -93,5 +94,38 @@ TEST_F(Options, TheFpsTextShowsInPlayOnlyWhenAskedFor) {
     seconds(1);
     EXPECT_EQ(text("FpsText").empty(), !on);
     if (on) EXPECT_NE(text("FpsText").find("FPS"), std::string::npos);
+  }
+}
+
+TEST_F(Options, EveryWriteToTheStoreShowsInTheOptionsAtOnce) {
+  // Options are read every frame and kept between writes; whichever way the store changes, the
+  // next read must see it.
+  auto storeWith = [](std::string_view key, int value) {
+    auto s = std::make_unique<eng::MemoryPrefStore>();
+    s->setInt(key, value);
+    return s;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float music;
+    bool fps;
+  };
+  const Step steps[] = {
+      {"defaults", [] {}, 1.0f, false},
+      {"the options' own setter", [] { GameOptions::setMusicVolume(30); }, 0.3f, false},
+      {"a plain stored write", [] { PlayerPrefs::SetInt(GameOptions::kShowFps, 1); }, 0.3f, true},
+      {"the store itself, out of range", [&] { e().prefs().setInt(GameOptions::kMusicVolume, 250); }, 1.0f, true},
+      {"the store itself", [&] { e().prefs().setInt(GameOptions::kMusicVolume, 70); }, 0.7f, true},
+      {"a key removed", [&] { e().prefs().deleteKey(GameOptions::kMusicVolume); }, 1.0f, true},
+      {"a new empty store", [&] { e().setPrefs(std::make_unique<eng::MemoryPrefStore>()); }, 1.0f, false},
+      {"a new filled store", [&] { e().setPrefs(storeWith(GameOptions::kMusicVolume, 10)); }, 0.1f, false},
+      {"another new filled store", [&] { e().setPrefs(storeWith(GameOptions::kShowFps, 1)); }, 1.0f, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_FLOAT_EQ(GameOptions::musicVolume(), s.music);
+    EXPECT_EQ(GameOptions::showFps(), s.fps);
   }
 }

@@ -267,3 +267,42 @@ TEST_F(AnimatorFixture, BadNamesAreLoggedAndRefused) {
   EXPECT_EQ(empty.currentState(), "");
   e.tick(0.05f);
 }
+
+TEST_F(AnimatorFixture, AParameterNamedOnceFollowsItsNameAcrossControllers) {
+  // The same names at other places, of other types, or missing: a remembered place must never
+  // read or write the wrong parameter.
+  auto walkFirst = std::make_shared<AnimatorController>();
+  walkFirst->addBool("Walk").addBool("Run").addFloat("Speed", 1.5f);
+  auto walkSecond = std::make_shared<AnimatorController>();
+  walkSecond->addFloat("Speed", 2.5f).addBool("Run").addBool("Walk");
+  auto walkAnInt = std::make_shared<AnimatorController>();
+  walkAnInt->addInt("Walk").addBool("Run").addFloat("Speed");
+  auto noWalk = std::make_shared<AnimatorController>();
+  noWalk->addBool("Run").addFloat("Speed");
+
+  struct Case {
+    const char* what;
+    AnimatorControllerPtr controller;
+    bool takesWalk;
+    float speed;
+  };
+  const Case cases[] = {{"walk first", walkFirst, true, 1.5f},
+                        {"walk moved", walkSecond, true, 2.5f},
+                        {"walk an int", walkAnInt, false, 0},
+                        {"walk back first", walkFirst, true, 1.5f},
+                        {"no walk", noWalk, false, 0}};
+  auto& anim = head->addComponent<Animator>();
+  const AnimatorParameter walk("Walk"), speed("Speed");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    anim.setController(c.controller);
+    EXPECT_FLOAT_EQ(anim.getFloat(speed), c.speed);
+    EXPECT_EQ(anim.setBool(walk, true), c.takesWalk);
+    EXPECT_EQ(anim.getBool(walk), c.takesWalk);
+    EXPECT_EQ(anim.getBool("Walk"), c.takesWalk) << "the same slot as by name";
+    EXPECT_FALSE(anim.getBool("Run")) << "no other parameter written";
+    EXPECT_TRUE(anim.setFloat(speed, 3));
+    EXPECT_FLOAT_EQ(anim.getFloat("Speed"), 3);
+  }
+  EXPECT_EQ(logLines("no bool parameter \"Walk\""), 1) << "warned once, as by name";
+}
