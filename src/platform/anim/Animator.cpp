@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Engine.h"
@@ -36,7 +37,15 @@ bool opFits(ParameterType t, Condition::Op op) {
 // ---------------------------------------------------------------------------------------------
 // Controller.
 
+namespace {
+uint64_t nextParameterRevision() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+}  // namespace
+
 AnimatorController& AnimatorController::addParameter(std::string name, ParameterType type, float value) {
+  parameterRevision_ = nextParameterRevision();
   const int i = parameterIndex(name);
   if (i >= 0)
     parameters_[i] = {std::move(name), type, value};
@@ -144,7 +153,7 @@ int Animator::parameter(std::string_view name, ParameterType type) const {
   const int i = controller_ ? controller_->parameterIndex(name) : -1;
   const bool fits = i >= 0 && (controller_->parameters()[i].type == type ||
                                (type == ParameterType::Bool && controller_->parameters()[i].type == ParameterType::Trigger));
-  if (fits) return i;
+  if (fits) return found(i);
   if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
     warned_.emplace_back(name);
     warn("animator: \"" + gameObject().name() + "\" has no " + parameterTypeName(type) + " parameter \"" + std::string(name) + "\"");
@@ -153,16 +162,21 @@ int Animator::parameter(std::string_view name, ParameterType type) const {
 }
 
 int Animator::parameter(const AnimatorParameter& p, ParameterType type) const {
-  if (controller_) {
-    const auto& params = controller_->parameters();
-    const auto i = static_cast<size_t>(p.index_);
-    // Fits as the search below would: the same name of the same type (or a trigger read as a bool).
-    if (i < params.size() && params[i].name == p.name_ &&
-        (params[i].type == type || (type == ParameterType::Bool && params[i].type == ParameterType::Trigger)))
-      return p.index_;
+  if (controller_ && p.index_ >= 0 && p.revision_ == controller_->parameterRevision()) {
+    // The same list of parameters as when the name was found: only the type asked for may differ.
+    const ParameterType t = controller_->parameters()[p.index_].type;
+    if (t == type || (type == ParameterType::Bool && t == ParameterType::Trigger)) return found(p.index_);
   }
   p.index_ = parameter(p.name_, type);
+  p.revision_ = controller_ ? controller_->parameterRevision() : 0;
   return p.index_;
+}
+
+int Animator::grown(int index) const {
+  // A parameter the shared controller gained after this animator took it starts at its default.
+  const auto& params = controller_->parameters();
+  for (size_t i = values_.size(); i <= static_cast<size_t>(index); ++i) values_.push_back(params[i].value);
+  return index;
 }
 
 bool Animator::setInteger(std::string_view name, int value) {

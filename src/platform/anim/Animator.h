@@ -13,6 +13,7 @@
 // Disabling the component stops it advancing and writing transforms; parameters can still be set.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,9 @@ class AnimatorController {
   const std::vector<Transition>& transitions() const { return transitions_; }
   int defaultState() const { return defaultState_; }
   int parameterIndex(std::string_view name) const;
+  /// Changes whenever a parameter is added or redefined. Taken from one counter for all
+  /// controllers, so a revision always stands for the same list of parameters.
+  uint64_t parameterRevision() const { return parameterRevision_; }
   int stateIndex(std::string_view name) const;
 
  private:
@@ -105,13 +109,14 @@ class AnimatorController {
   std::vector<AnimatorStateDef> states_;
   std::vector<Transition> transitions_;
   int defaultState_ = -1;
+  uint64_t parameterRevision_ = 0;
 };
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
 /// A parameter named once by a caller that reads or writes it every frame. The animator remembers
-/// where the name sits in its controller and checks that place on each use (one name compare
-/// rather than a search), so a changed controller is searched again instead of misread.
+/// where the name sits in its controller along with the controller's parameter revision, and
+/// searches again whenever the revision differs (another controller, or one that changed).
 class AnimatorParameter {
  public:
   explicit AnimatorParameter(std::string name) : name_(std::move(name)) {}
@@ -120,6 +125,7 @@ class AnimatorParameter {
  private:
   friend class Animator;
   std::string name_;
+  mutable uint64_t revision_ = 0;  // no controller has revision 0
   mutable int index_ = -1;
 };
 
@@ -170,6 +176,8 @@ class Animator final : public Component, public detail::Animated {
  private:
   int parameter(std::string_view name, ParameterType type) const;
   int parameter(const AnimatorParameter& p, ParameterType type) const;
+  int found(int index) const { return static_cast<size_t>(index) < values_.size() ? index : grown(index); }
+  int grown(int index) const;
   void sync();
   void enter(int state, float duration);
   bool conditionsHold(const AnimatorController::Transition& t) const;
@@ -177,7 +185,7 @@ class Animator final : public Component, public detail::Animated {
 
   AnimatorControllerPtr controller_;
   detail::ClipMixer mixer_;
-  std::vector<float> values_;
+  mutable std::vector<float> values_;  // grown when a parameter added later is first used
   int current_ = -1;
   float timeInState_ = 0;    // seconds of the state's clip played (speed applied)
   float transitionLeft_ = 0;

@@ -306,3 +306,21 @@ TEST_F(AnimatorFixture, AParameterNamedOnceFollowsItsNameAcrossControllers) {
   }
   EXPECT_EQ(logLines("no bool parameter \"Walk\""), 1) << "warned once, as by name";
 }
+
+TEST_F(AnimatorFixture, AParameterAddedToASharedControllerLaterIsUsable) {
+  // The controller gains parameters after the animator took it; setting one before the next
+  // frame must land in its own slot and survive that frame.
+  auto ctl = std::make_shared<AnimatorController>();
+  ctl->addBool("Walk").addState({.name = "Idle", .clip = hold("Idle", 0)});
+  auto& anim = head->addComponent<Animator>(ctl);
+  const AnimatorParameter run("Run");
+  EXPECT_FALSE(anim.getBool(run));
+  ctl->addBool("Jump").addBool("Run").addFloat("Speed", 2);
+  EXPECT_TRUE(anim.setBool(run, true));
+  EXPECT_TRUE(anim.setBool("Jump", true));
+  EXPECT_FLOAT_EQ(anim.getFloat("Speed"), 2) << "a later parameter starts at its default";
+  e.tick(0.05f);
+  EXPECT_TRUE(anim.getBool(run));
+  EXPECT_TRUE(anim.getBool("Jump"));
+  EXPECT_FALSE(anim.getBool("Walk"));
+}
