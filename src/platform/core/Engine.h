@@ -271,6 +271,19 @@ S* Engine::system() const {
   return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
 }
 
+// Handles resolve many times a frame: defined here so the lookup is inlined into its callers.
+inline GameObject* Engine::resolveObject(HandleId id) const {
+  if (id.serial == 0 || id.index >= objectSlots_.size()) return nullptr;
+  const Slot& s = objectSlots_[id.index];
+  return s.serial == id.serial ? static_cast<GameObject*>(s.ptr) : nullptr;
+}
+
+inline Component* Engine::resolveComponent(HandleId id) const {
+  if (id.serial == 0 || id.index >= componentSlots_.size()) return nullptr;
+  const Slot& s = componentSlots_[id.index];
+  return s.serial == id.serial ? static_cast<Component*>(s.ptr) : nullptr;
+}
+
 template <class T>
 T* Engine::findComponent(bool includeInactive) const {
   T* found = nullptr;

@@ -22,18 +22,6 @@ HandleId Engine::allocSlot(std::vector<Slot>& slots, std::vector<uint32_t>& free
   return {index, serial};
 }
 
-GameObject* Engine::resolveObject(HandleId id) const {
-  if (id.serial == 0 || id.index >= objectSlots_.size()) return nullptr;
-  const Slot& s = objectSlots_[id.index];
-  return s.serial == id.serial ? static_cast<GameObject*>(s.ptr) : nullptr;
-}
-
-Component* Engine::resolveComponent(HandleId id) const {
-  if (id.serial == 0 || id.index >= componentSlots_.size()) return nullptr;
-  const Slot& s = componentSlots_[id.index];
-  return s.serial == id.serial ? static_cast<Component*>(s.ptr) : nullptr;
-}
-
 bool Engine::isAlive(const GameObject* o) const {
   // Never dereference: the pointer may be to an object already freed.
   if (!o) return false;
