@@ -284,6 +284,10 @@ struct WorldImpl final : Transform::Watcher {
   void makeStandalone(Collider& c);
   void placeStandalone(Collider& c);
   void refreshProxy(btCollisionObject* o);
+  /// Gives a moved free shape's broadphase box room to move in (kMovedBoxPad); updates it only once
+  /// the shape's box [lo, hi] leaves it.
+  void fitProxy(btCollisionObject& o, const btVector3& lo, const btVector3& hi);
+  static constexpr btScalar kMovedBoxPad = 0.25f;
   void wakeAround(const btVector3& min, const btVector3& max);
   uint32_t listenersOf(const Collider& c) const;
   void refreshBodyListeners(RigidBody& rb);

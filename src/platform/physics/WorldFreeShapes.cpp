@@ -103,15 +103,37 @@ void WorldImpl::placeStandalone(Collider& c) {
     world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   } else {
     o.setWorldTransform(toBt(p.position, p.rotation));
-    world.updateSingleAabb(&o);
   }
   // What rested against it where it was or touches it where it is now: one query over both boxes
   // (a collider carried along moves a little each step, so the two mostly overlap).
   btVector3 lo2, hi2;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo2, hi2);
+  fitProxy(o, lo2, hi2);
   lo.setMin(lo2);
   hi.setMax(hi2);
   wakeAround(lo, hi);
+}
+
+void WorldImpl::fitProxy(btCollisionObject& o, const btVector3& lo, const btVector3& hi) {
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  // Bullet pads every box by the contact threshold; a moved collider's box is padded further, so a
+  // character walking a little each step changes the broadphase only every few dozen steps. The
+  // box only has to hold the shape: pairs it adds are settled by the exact shapes.
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  const btVector3 min = lo - threshold, max = hi + threshold;
+  const btVector3& pmin = proxy->m_aabbMin;
+  const btVector3& pmax = proxy->m_aabbMax;
+  if (pmin.x() <= min.x() && pmin.y() <= min.y() && pmin.z() <= min.z() && pmax.x() >= max.x() &&
+      pmax.y() >= max.y() && pmax.z() >= max.z()) {
+    // The same box again: no tree change, but the proxy stays with the moving ones rather than
+    // joining Bullet's set of fixed proxies, which it would rebalance each time one comes or goes.
+    const btVector3 keepMin = pmin, keepMax = pmax;
+    broadphase.setAabb(proxy, keepMin, keepMax, world.getDispatcher());
+    return;
+  }
+  const btVector3 pad(kMovedBoxPad, kMovedBoxPad, kMovedBoxPad);
+  broadphase.setAabb(proxy, min - pad, max + pad, world.getDispatcher());
 }
 
 void WorldImpl::refreshProxy(btCollisionObject* o) {
