@@ -25,8 +25,9 @@ struct WakeCallback : btBroadphaseAabbCallback {
 
 Mat4 frameInverse(Vec3 p, Quat q) { return glm::mat4_cast(glm::inverse(q)) * glm::translate(Mat4(1), -p); }
 
-Placement placeIn(const Collider& c, const Mat4& inv) {
-  const Mat4 m = inv * c.transform().localToWorld();
+namespace {
+
+Placement placeBy(const Collider& c, const Mat4& m) {
   Vec3 x(m[0]), y(m[1]), z(m[2]);
   Placement p;
   p.scale = {glm::length(x), glm::length(y), glm::length(z)};
@@ -43,6 +44,12 @@ Placement placeIn(const Collider& c, const Mat4& inv) {
   return p;
 }
 
+}  // namespace
+
+Placement placeIn(const Collider& c, const Mat4& inv) { return placeBy(c, inv * c.transform().localToWorld()); }
+
+Placement placeInWorld(const Collider& c) { return placeBy(c, c.transform().localToWorld()); }
+
 void WorldImpl::makeStandalone(Collider& c) {
   ColliderState& s = c.state();
   RigidBody* owner = s.body;
@@ -51,7 +58,7 @@ void WorldImpl::makeStandalone(Collider& c) {
     const Transform& bt = owner->transform();
     p = placeIn(c, frameInverse(bt.position(), bt.rotation()));
   } else {
-    p = placeIn(c, Mat4(1));
+    p = placeInWorld(c);
   }
   s.placement = p;
   s.syncedSerial = c.transform().changeSerial();
@@ -85,7 +92,7 @@ void WorldImpl::makeStandalone(Collider& c) {
 
 void WorldImpl::placeStandalone(Collider& c) {
   ColliderState& s = c.state();
-  const Placement p = placeIn(c, Mat4(1));
+  const Placement p = placeInWorld(c);
   s.placement = p;
   if (!s.object) return;
   btCollisionObject& o = *s.object;

@@ -455,6 +455,9 @@ TEST_F(PhysicsTest, KinematicRagdollFollowsItsAnimationThenGoesLimpInOnePiece) {
   bool landed = false;
   for (const Collision& c : heard.enters) landed = landed || (c.otherObject() && c.otherObject()->name() == "ground");
   EXPECT_TRUE(landed) << "let go, it is hit like any body";
+  hip.transform().setPosition({10, 3, 0});
+  steps(1);
+  EXPECT_NEAR(hip.transform().position().x, 10, 0.01f) << "let go, a move by code is followed again";
  }
 }
 
