@@ -189,7 +189,7 @@ void ClipMixer::resolve() {
       if (!o && b.path.find('/') == std::string::npos) o = root.findDescendant(b.path);
     }
     if (o && o->destroyRequested()) o = nullptr;  // a removed part is skipped
-    b.target = ObjectRef(o);
+    b.target = o;
     if (o) reach_ = std::max(reach_, glm::distance(rootAt, o->transform().position()));
     if (o && !(o->id() == b.restOf)) {
       const Transform& t = o->transform();
@@ -259,7 +259,7 @@ void ClipMixer::accumulate(const AnimationState& s, float localTime, float w) {
 
 void ClipMixer::writePose() {
   for (Binding& b : bindings_) {
-    GameObject* o = b.target.get();
+    GameObject* o = b.target;
     if (o) {
       Transform& t = o->transform();
       // Weights short of 1 are made up from the rest pose; more than 1 are normalised.

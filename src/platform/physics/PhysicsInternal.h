@@ -239,6 +239,10 @@ struct WorldImpl final : Transform::Watcher {
   /// Grows whenever a body is built, rebuilt or joins from being kept out: joints waiting on a body
   /// kept out of the world try again only then, not every step.
   uint64_t bodiesChanged = 1;
+  /// Moves when a joint comes or goes, loses its constraint, or a body turns kinematic or back: the
+  /// joints are looked over again at the next prepare only after one of these or a body change.
+  uint64_t jointsTouched = 1;
+  uint64_t jointsLookedAt = 0, jointsLookedAtBodies = 0;
   bool anyListener = false;
   bool nestedBodies = false;
   int belowBodyObject = 0;  ///< colliders that join a body from an object below the body's own
@@ -284,6 +288,10 @@ struct WorldImpl final : Transform::Watcher {
   void makeStandalone(Collider& c);
   void placeStandalone(Collider& c);
   void refreshProxy(btCollisionObject* o);
+  /// Gives a moved free shape's broadphase box room to move in (kMovedBoxPad); updates it only once
+  /// the shape's box [lo, hi] leaves it.
+  void fitProxy(btCollisionObject& o, const btVector3& lo, const btVector3& hi);
+  static constexpr btScalar kMovedBoxPad = 0.25f;
   void wakeAround(const btVector3& min, const btVector3& max);
   uint32_t listenersOf(const Collider& c) const;
   void refreshBodyListeners(RigidBody& rb);
@@ -330,6 +338,8 @@ void buildJoint(WorldImpl& w, Joint& j);
 
 /// Works out where a collider sits relative to a frame given as its inverse world matrix.
 Placement placeIn(const Collider& c, const Mat4& frameInverse);
+/// The same in the world frame.
+Placement placeInWorld(const Collider& c);
 /// Inverse of an object's world position and rotation (scale left out).
 Mat4 frameInverse(Vec3 position, Quat rotation);
 

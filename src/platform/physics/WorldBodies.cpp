@@ -226,6 +226,7 @@ void WorldImpl::rebuildBody(RigidBody& rb) {
   s.parked = false;
   world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   s.inWorld = true;
+  rb.transform().rearm();
   applySettings(rb);  // adding resets the gravity
   b.activate(true);
   placeTriggers(rb);
@@ -279,6 +280,7 @@ void WorldImpl::applySettings(RigidBody& rb) {
 }
 
 void WorldImpl::setKinematic(RigidBody& rb) {
+  ++jointsTouched;
   BodyState& s = rb.state();
   if (!s.body) return;
   btRigidBody& b = *s.body;
@@ -315,6 +317,7 @@ void WorldImpl::setKinematic(RigidBody& rb) {
 }
 
 void WorldImpl::dropJoints(RigidBody& rb) {
+  ++jointsTouched;
   for (Joint* j : joints)
     if (j->bodyA == &rb || j->bodyB == &rb) {
       if (j->constraint) world.removeConstraint(j->constraint.get());
@@ -350,6 +353,7 @@ void WorldImpl::unpark(RigidBody& rb) {
   applySettings(rb);
   world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   s.inWorld = true;
+  rb.transform().rearm();
   applySettings(rb);  // adding resets the gravity
   b.activate(true);
   placeTriggers(rb);

@@ -25,8 +25,9 @@ struct WakeCallback : btBroadphaseAabbCallback {
 
 Mat4 frameInverse(Vec3 p, Quat q) { return glm::mat4_cast(glm::inverse(q)) * glm::translate(Mat4(1), -p); }
 
-Placement placeIn(const Collider& c, const Mat4& inv) {
-  const Mat4 m = inv * c.transform().localToWorld();
+namespace {
+
+Placement placeBy(const Collider& c, const Mat4& m) {
   Vec3 x(m[0]), y(m[1]), z(m[2]);
   Placement p;
   p.scale = {glm::length(x), glm::length(y), glm::length(z)};
@@ -43,6 +44,12 @@ Placement placeIn(const Collider& c, const Mat4& inv) {
   return p;
 }
 
+}  // namespace
+
+Placement placeIn(const Collider& c, const Mat4& inv) { return placeBy(c, inv * c.transform().localToWorld()); }
+
+Placement placeInWorld(const Collider& c) { return placeBy(c, c.transform().localToWorld()); }
+
 void WorldImpl::makeStandalone(Collider& c) {
   ColliderState& s = c.state();
   RigidBody* owner = s.body;
@@ -51,7 +58,7 @@ void WorldImpl::makeStandalone(Collider& c) {
     const Transform& bt = owner->transform();
     p = placeIn(c, frameInverse(bt.position(), bt.rotation()));
   } else {
-    p = placeIn(c, Mat4(1));
+    p = placeInWorld(c);
   }
   s.placement = p;
   s.syncedSerial = c.transform().changeSerial();
@@ -85,7 +92,7 @@ void WorldImpl::makeStandalone(Collider& c) {
 
 void WorldImpl::placeStandalone(Collider& c) {
   ColliderState& s = c.state();
-  const Placement p = placeIn(c, Mat4(1));
+  const Placement p = placeInWorld(c);
   s.placement = p;
   if (!s.object) return;
   btCollisionObject& o = *s.object;
@@ -103,15 +110,37 @@ void WorldImpl::placeStandalone(Collider& c) {
     world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   } else {
     o.setWorldTransform(toBt(p.position, p.rotation));
-    world.updateSingleAabb(&o);
   }
   // What rested against it where it was or touches it where it is now: one query over both boxes
   // (a collider carried along moves a little each step, so the two mostly overlap).
   btVector3 lo2, hi2;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo2, hi2);
+  fitProxy(o, lo2, hi2);
   lo.setMin(lo2);
   hi.setMax(hi2);
   wakeAround(lo, hi);
+}
+
+void WorldImpl::fitProxy(btCollisionObject& o, const btVector3& lo, const btVector3& hi) {
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  // Bullet pads every box by the contact threshold; a moved collider's box is padded further, so a
+  // character walking a little each step changes the broadphase only every few dozen steps. The
+  // box only has to hold the shape: pairs it adds are settled by the exact shapes.
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  const btVector3 min = lo - threshold, max = hi + threshold;
+  const btVector3& pmin = proxy->m_aabbMin;
+  const btVector3& pmax = proxy->m_aabbMax;
+  if (pmin.x() <= min.x() && pmin.y() <= min.y() && pmin.z() <= min.z() && pmax.x() >= max.x() &&
+      pmax.y() >= max.y() && pmax.z() >= max.z()) {
+    // The same box again: no tree change, but the proxy stays with the moving ones rather than
+    // joining Bullet's set of fixed proxies, which it would rebalance each time one comes or goes.
+    const btVector3 keepMin = pmin, keepMax = pmax;
+    broadphase.setAabb(proxy, keepMin, keepMax, world.getDispatcher());
+    return;
+  }
+  const btVector3 pad(kMovedBoxPad, kMovedBoxPad, kMovedBoxPad);
+  broadphase.setAabb(proxy, min - pad, max + pad, world.getDispatcher());
 }
 
 void WorldImpl::refreshProxy(btCollisionObject* o) {

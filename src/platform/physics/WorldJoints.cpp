@@ -14,12 +14,14 @@ namespace physics {
 void WorldImpl::addJoint(Joint& j) {
   if (j.registered) return;
   j.registered = true;
+  ++jointsTouched;
   j.listIndex = static_cast<int>(joints.size());
   joints.push_back(&j);
 }
 
 void WorldImpl::removeJoint(Joint& j) {
   if (!j.registered) return;
+  ++jointsTouched;
   if (j.constraint) world.removeConstraint(j.constraint.get());
   j.constraint.reset();
   j.bodyA = j.bodyB = nullptr;

@@ -18,12 +18,16 @@ void WorldImpl::prepare() {
   for (size_t i = 0; i < dirty.size(); ++i)
     if (RigidBody* rb = dirty[i]; rb && rb->state().dirty) rebuildBody(*rb);
   dirty.clear();
-  for (Joint* j : joints) {
-    if (!j->constraint && j->waitingSince != bodiesChanged) buildJoint(*this, *j);
-    if (j->constraint) {
-      // Between two kinematic (or static) bodies a joint has nothing to solve.
-      const bool live = !j->bodyA->isKinematic() || (j->bodyB && !j->bodyB->isKinematic());
-      if (j->constraint->isEnabled() != live) j->constraint->setEnabled(live);
+  if (jointsTouched != jointsLookedAt || bodiesChanged != jointsLookedAtBodies) {
+    jointsLookedAt = jointsTouched;
+    jointsLookedAtBodies = bodiesChanged;
+    for (Joint* j : joints) {
+      if (!j->constraint && j->waitingSince != bodiesChanged) buildJoint(*this, *j);
+      if (j->constraint) {
+        // Between two kinematic (or static) bodies a joint has nothing to solve.
+        const bool live = !j->bodyA->isKinematic() || (j->bodyB && !j->bodyB->isKinematic());
+        if (j->constraint->isEnabled() != live) j->constraint->setEnabled(live);
+      }
     }
   }
   for (VehicleMotor* v : vehicles)
@@ -144,11 +148,20 @@ void WorldImpl::syncIn() {
   for (uint32_t e : syncingWatches) {
     WatchEntry& w = watches[e];
     if (!w.transform) continue;
-    w.transform->rearm();
+    // A body kept out of the world (a held bone) is placed from its object when it joins, so its
+    // moves are not followed meanwhile: joining watches it again.
+    bool follow = false;
     for (uint32_t slot : w.slots) {
-      if (slot & kBodySlot) syncBodies.push_back(slot & ~kBodySlot);
-      else syncStatics.push_back(slot);
+      if (slot & kBodySlot) {
+        const uint32_t i = slot & ~kBodySlot;
+        syncBodies.push_back(i);
+        follow = follow || i >= bodies.size() || bodies[i]->state().inWorld;
+      } else {
+        syncStatics.push_back(slot);
+        follow = true;
+      }
     }
+    if (follow) w.transform->rearm();
   }
   syncingWatches.clear();
   for (uint32_t i : syncBodies) {

@@ -101,6 +101,34 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeIsHitAtItsNewPlace) {
   EXPECT_NEAR(hit.point.y, 1.1f, 1e-3f);
 }
 
+// A collider carried a little each step, as a walking character's is, keeps being found where it is:
+// its broadphase box has room to move in and is refitted once the collider walks out of it.
+TEST_F(PhysicsTest, StaticColliderWalkedInSmallStepsIsHitWhereItWalkedTo) {
+  GameObject& walker = e.createObject("walker");
+  walker.transform().setPosition({0, 1, 0});
+  walker.transform().setRotation(glm::angleAxis(0.3f, Vec3(0, 1, 0)));
+  walker.addComponent<BoxCollider>(BoxColliderDef{.size = {1.6f, 1, 0.6f}});
+  steps(2);
+  for (int i = 1; i <= 150; ++i) {  // 3 m at 2 cm a step, turning as it goes
+    walker.transform().setPositionAndRotation({0.02f * i, 1, 0}, glm::angleAxis(0.3f + 0.01f * i, Vec3(0, 1, 0)));
+    steps(1);
+    // Its leading edge, a few centimetres in.
+    const Vec3 lead = walker.transform().position() + Vec3(0.2f, 0, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast(lead + Vec3(0, 4, 0), {0, -1, 0}, 10, &hit)) << "step " << i;
+    EXPECT_EQ(hit.object.get(), &walker);
+  }
+  GameObject& ball = sphere("ball", {3, 3, 0}, 0.25f);
+  run(1.5f);
+  EXPECT_NEAR(ball.transform().position().y, 1.5f + 0.25f, 0.05f) << "lands on the walker";
+  RaycastHit hit;
+  EXPECT_FALSE(world().raycast({0, 5, 0}, {0, -1, 0}, 10, &hit)) << "nothing left where it started";
+  // Near its far end, turned as it is now.
+  const Vec3 end = walker.transform().position() + walker.transform().rotation() * Vec3(0.7f, 0, 0);
+  ASSERT_TRUE(world().raycast(end + Vec3(0, 4, 0), {0, -1, 0}, 10, &hit));
+  EXPECT_EQ(hit.object.get(), &walker);
+}
+
 // The sync visits only what moved: colliders and bodies renumbered when another leaves, two
 // colliders on one object, a collider carried by its parent, and a collider re-enabled after a move.
 TEST_F(PhysicsTest, MovesAreSeenAfterOthersLeaveAndWhereObjectsShareColliders) {
@@ -427,6 +455,9 @@ TEST_F(PhysicsTest, KinematicRagdollFollowsItsAnimationThenGoesLimpInOnePiece) {
   bool landed = false;
   for (const Collision& c : heard.enters) landed = landed || (c.otherObject() && c.otherObject()->name() == "ground");
   EXPECT_TRUE(landed) << "let go, it is hit like any body";
+  hip.transform().setPosition({10, 3, 0});
+  steps(1);
+  EXPECT_NEAR(hip.transform().position().x, 10, 0.01f) << "let go, a move by code is followed again";
  }
 }
 
