@@ -10,15 +10,19 @@
 
 namespace followrig {
 
-void trail(eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt) {
+eng::Vec3 trailPlace(const eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt) {
   const eng::Vec3 t = target.position();
   float yaw = eng::yawFromQuat(cam.rotation());
   yaw += eng::deltaAngle(yaw, eng::yawFromQuat(target.rotation()) + rig.yawOffset) * eng::clamp01(rig.rotationDamping * dt);  // the short way round
   const float height = eng::lerpClamped(cam.position().y, t.y + rig.height, rig.heightDamping * dt);
   eng::Vec3 p = pivot - eng::quatFromEuler({0, yaw, 0}) * eng::kForward * rig.distance;
   p.y = height;
-  cam.setPosition(p);
-  cam.lookAt(t);
+  return p;
+}
+
+void trail(eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt) {
+  cam.setPosition(trailPlace(cam, target, pivot, rig, dt));
+  cam.lookAt(target.position());
 }
 
 void resolve(eng::ObjectRef& ref, const char* name) {

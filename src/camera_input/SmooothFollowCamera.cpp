@@ -35,7 +35,9 @@ void SmooothFollowCamera::lateUpdate() {
       orbitYaw_ = std::clamp(orbitYaw_ + orbit * kOrbitSpeed * dt, -kOrbitLimit, kOrbitLimit);
     else
       orbitYaw_ -= orbitYaw_ * eng::clamp01(kOrbitReturn * dt);
-    followrig::trail(cam, t->transform(), targetPos, {distance, height, heightDamping, rotationDamping, orbitYaw_}, dt);
+    // Placed only: the camera is turned once, below, towards the same point.
+    cam.setPosition(followrig::trailPlace(cam, t->transform(), targetPos,
+                                          {distance, height, heightDamping, rotationDamping, orbitYaw_}, dt));
   }
 
   rigPosition_ = cam.position();
