@@ -112,8 +112,21 @@ AnimatorController& AnimatorController::addTransition(TransitionDef def) {
         "\" has no condition and no exit time; it waits for the end of the clip");
     t.exitTime = 1;
   }
+  const int index = static_cast<int>(transitions_.size());
+  if (t.from < 0) {
+    fromAny_.push_back(index);
+  } else {
+    if (static_cast<size_t>(t.from) >= fromState_.size()) fromState_.resize(static_cast<size_t>(t.from) + 1);
+    fromState_[static_cast<size_t>(t.from)].push_back(index);
+  }
   transitions_.push_back(std::move(t));
   return *this;
+}
+
+const std::vector<int>& AnimatorController::transitionsFrom(int state) const {
+  static const std::vector<int> none;
+  if (state < 0) return fromAny_;
+  return static_cast<size_t>(state) < fromState_.size() ? fromState_[static_cast<size_t>(state)] : none;
 }
 
 int AnimatorController::parameterIndex(std::string_view name) const {
@@ -323,8 +336,8 @@ bool Animator::tryTransitions() {
   const float len = clip ? clip->length() : 0.0f;
   // Any-state transitions are looked at first, then the current state's, each in the order added.
   for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& t : controller_->transitions()) {
-      if (pass == 0 ? t.from != -1 : t.from != current_) continue;
+    for (int k : controller_->transitionsFrom(pass == 0 ? -1 : current_)) {
+      const auto& t = controller_->transitions()[static_cast<size_t>(k)];
       if (pass == 0 && t.to == current_ && !t.toSelf) continue;
       if (t.exitTime >= 0 && len > 0 && timeInState_ < t.exitTime * len) continue;
       if (!conditionsHold(t)) continue;

@@ -96,6 +96,8 @@ class AnimatorController {
   const std::vector<Parameter>& parameters() const { return parameters_; }
   const std::vector<AnimatorStateDef>& states() const { return states_; }
   const std::vector<Transition>& transitions() const { return transitions_; }
+  /// Places in transitions() of those from `state` (-1: from any state), in the order added.
+  const std::vector<int>& transitionsFrom(int state) const;
   int defaultState() const { return defaultState_; }
   int parameterIndex(std::string_view name) const;
   /// Changes whenever a parameter is added or redefined. Taken from one counter for all
@@ -108,6 +110,8 @@ class AnimatorController {
   std::vector<Parameter> parameters_;
   std::vector<AnimatorStateDef> states_;
   std::vector<Transition> transitions_;
+  std::vector<int> fromAny_;
+  std::vector<std::vector<int>> fromState_;
   int defaultState_ = -1;
   uint64_t parameterRevision_ = 0;
 };
