@@ -35,6 +35,7 @@ class AnimationState {
   std::string name_;
   AnimationClipPtr clip_;
   std::vector<uint32_t> bindings_;  // per track of the clip: index into the mixer's bindings
+  bool oneTrackPerBinding_ = true;  // no two tracks drive the same object
   float fadeFrom_ = 0, fadeTo_ = 0, fadeLength_ = 0, fadeElapsed_ = 0;
   bool fading_ = false;
   bool fresh_ = false;  // started since the last advance: an event at the start time fires too

@@ -66,7 +66,11 @@ int ClipMixer::add(AnimationClipPtr clip, std::string name) {
   if (clip) {
     s->wrapMode = clip->wrapMode();
     s->bindings_.reserve(clip->tracks().size());
-    for (const Track& t : clip->tracks()) s->bindings_.push_back(bindingFor(t.path));
+    for (const Track& t : clip->tracks()) {
+      const uint32_t b = bindingFor(t.path);
+      if (std::find(s->bindings_.begin(), s->bindings_.end(), b) != s->bindings_.end()) s->oneTrackPerBinding_ = false;
+      s->bindings_.push_back(b);
+    }
   }
   s->clip_ = std::move(clip);
   states_.push_back(std::move(s));
@@ -257,6 +261,30 @@ void ClipMixer::accumulate(const AnimationState& s, float localTime, float w) {
   }
 }
 
+void ClipMixer::writeAlone(const AnimationState& s, float localTime) {
+  // What accumulate and writePose make of one state at weight 1, without the sums: each sample as
+  // it is, the rotation in the rest pose's hemisphere, then normalised.
+  const auto& tracks = s.clip_->tracks();
+  for (size_t k = 0; k < tracks.size(); ++k) {
+    const Binding& b = bindings_[s.bindings_[k]];
+    GameObject* o = b.target;
+    if (!o) continue;
+    Vec3 p{0}, sc{1};
+    Quat q{1, 0, 0, 0};
+    const int has = AnimationClip::sample(tracks[k], localTime, p, q, sc);
+    Transform& t = o->transform();
+    if ((has & 1) && p != t.localPosition()) t.setLocalPosition(p);
+    if (has & 2) {
+      q = aligned(q, b.restRotation);
+      if (glm::dot(q, q) > 1e-12f) {
+        q = glm::normalize(q);
+        if (q != t.localRotation()) t.setLocalRotation(q);
+      }
+    }
+    if ((has & 4) && sc != t.localScale()) t.setLocalScale(sc);
+  }
+}
+
 void ClipMixer::writePose() {
   for (Binding& b : bindings_) {
     GameObject* o = b.target;
@@ -355,8 +383,13 @@ void ClipMixer::advance(float dt, bool pose) {
   }
 
   if (pose || stopped) {
-    for (const PoseShare& p : toPose_) accumulate(*p.state, p.localTime, p.weight);
-    writePose();
+    // Mostly one clip plays alone, outside any fade: its samples are the pose.
+    if (toPose_.size() == 1 && toPose_[0].weight == 1 && toPose_[0].state->oneTrackPerBinding_) {
+      writeAlone(*toPose_[0].state, toPose_[0].localTime);
+    } else {
+      for (const PoseShare& p : toPose_) accumulate(*p.state, p.localTime, p.weight);
+      writePose();
+    }
   }
   sendEvents();
 }

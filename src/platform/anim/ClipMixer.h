@@ -95,6 +95,7 @@ class ClipMixer {
   void collectEvents(const AnimationState& s, float t0, float t1, float wrapped);
   void accumulate(const AnimationState& s, float localTime, float weight);
   void writePose();
+  void writeAlone(const AnimationState& s, float localTime);
   void sendEvents();
 
   Component& owner_;

@@ -218,6 +218,7 @@ void WorldImpl::saveVelocities() {
   if (!anyListener) return;  // only contact events read them
   for (RigidBody* rb : bodies) {
     BodyState& s = rb->state();
+    if (!s.inWorld) continue;  // a held bone kept out: nothing touches it
     const btRigidBody& b = *s.body;
     if (b.isActive() || !s.preVelocity.isZero()) {
       s.preVelocity = b.getLinearVelocity();
