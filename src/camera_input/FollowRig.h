@@ -19,10 +19,10 @@ struct Trail {
   float yawOffset = 0;  ///< degrees added to the target's yaw (the player orbiting the camera)
 };
 
-/// Where the trailing step puts the camera, without moving it.
-eng::Vec3 trailPlace(const eng::Transform& camera, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt);
 /// Damping factors above 1 a frame are clamped to 1.
 void trail(eng::Transform& camera, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt);
+/// Where trail() puts the camera, without moving or turning it.
+eng::Vec3 trailPlace(const eng::Transform& camera, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt);
 
 /// Finds the object by name while the reference is empty.
 void resolve(eng::ObjectRef& ref, const char* name);
