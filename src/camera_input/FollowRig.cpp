@@ -55,7 +55,8 @@ eng::Vec3 Clearance::apply(eng::Engine& engine, eng::Vec3 lookAt, eng::Vec3 want
   float free = -1;
   if (eng::PhysicsWorld* world = engine.system<eng::PhysicsWorld>()) {
     eng::RaycastHit hit;
-    if (world->sphereCast(lookAt, kRadius, line, length, &hit, {.accept = isSolidScenery, .asOfLastStep = true})) free = hit.distance;
+    if (world->sphereCast(lookAt, kRadius, line, length, &hit, {.accept = isSolidScenery, .asOfLastStep = true}, cast_))
+      free = hit.distance;
   }
   return lookAt + line / length * step(free, length, dt);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace eng {
 class Engine;
@@ -56,6 +57,7 @@ class Clearance {
  private:
   float current_ = -1;  // distance used last frame; < 0 before the first
   bool pulled_ = false;
+  eng::CastMemo cast_;  // a camera standing still casts the same sphere every frame
 };
 
 }  // namespace followrig

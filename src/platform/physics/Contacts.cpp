@@ -1,6 +1,7 @@
 // The world's contact events (gathered after the step, then delivered from the list) and its
 // queries.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -345,6 +346,77 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
     hit->object = c ? ObjectRef(c->gameObject()) : ObjectRef();
   }
   return true;
+}
+
+namespace {
+
+// The colliders the filter lets through whose boxes touch [lo, hi], with their shapes and poses,
+// in a fixed order.
+struct NearCallback : btBroadphaseAabbCallback {
+  const physics::WorldImpl& w;
+  const QueryFilter& f;
+  std::vector<CastMemo::Near>& out;
+  NearCallback(const physics::WorldImpl& world, const QueryFilter& filter, std::vector<CastMemo::Near>& list)
+      : w(world), f(filter), out(list) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!w.queryAccepts(o, f)) return true;
+    CastMemo::Near n{o, o->getCollisionShape(), {}};
+    const btTransform& t = o->getWorldTransform();
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) n.pose[r * 3 + c] = t.getBasis()[r][c];
+    for (int c = 0; c < 3; ++c) n.pose[9 + c] = t.getOrigin()[c];
+    out.push_back(n);
+    return true;
+  }
+};
+
+bool sameNear(const std::vector<CastMemo::Near>& a, const std::vector<CastMemo::Near>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].object != b[i].object || a[i].shape != b[i].shape ||
+        std::memcmp(a[i].pose, b[i].pose, sizeof a[i].pose) != 0)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit* hit,
+                              const QueryFilter& filter, CastMemo& memo) {
+  const bool same = memo.world_ == this && memo.origin_ == origin && memo.direction_ == direction &&
+                    memo.radius_ == radius && memo.maxDistance_ == maxDistance;
+  memo.world_ = this;
+  memo.origin_ = origin;
+  memo.direction_ = direction;
+  memo.radius_ = radius;
+  memo.maxDistance_ = maxDistance;
+  if (!same) {
+    // A moving cast is cast as it is; the neighbourhood is looked at only once it repeats.
+    memo.valid_ = false;
+    return sphereCast(origin, radius, direction, maxDistance, hit, filter);
+  }
+  const float len = glm::length(direction);
+  if (!(len > 1e-8f) || !(maxDistance > 0) || !(radius > 0)) return false;
+  physics::WorldImpl& w = *impl_;
+  w.readyForQuery(filter);
+  // What stands where the sphere sweeps: the box of its path (Bullet's own boxes carry margins).
+  const Vec3 end = origin + direction / len * maxDistance;
+  const btVector3 lo = physics::toBt(glm::min(origin, end) - Vec3(radius));
+  const btVector3 hi = physics::toBt(glm::max(origin, end) + Vec3(radius));
+  memo.scratch_.clear();
+  NearCallback near(w, filter, memo.scratch_);
+  w.broadphase.aabbTest(lo, hi, near);
+  std::sort(memo.scratch_.begin(), memo.scratch_.end(),
+            [](const CastMemo::Near& a, const CastMemo::Near& b) { return std::less<const void*>()(a.object, b.object); });
+  if (!memo.valid_ || memo.shapes_ != w.shapesBuilt || !sameNear(memo.near_, memo.scratch_)) {
+    memo.found_ = sphereCast(origin, radius, direction, maxDistance, &memo.hit_, filter);
+    memo.near_.swap(memo.scratch_);
+    memo.shapes_ = w.shapesBuilt;
+    memo.valid_ = true;
+  }
+  if (memo.found_ && hit) *hit = memo.hit_;
+  return memo.found_;
 }
 
 int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, const QueryFilter& filter) {

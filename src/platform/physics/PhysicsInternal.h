@@ -242,6 +242,9 @@ struct WorldImpl final : Transform::Watcher {
   /// Moves when a joint comes or goes, loses its constraint, or a body turns kinematic or back: the
   /// joints are looked over again at the next prepare only after one of these or a body change.
   uint64_t jointsTouched = 1;
+  /// Moves whenever a shape is built or a body's compound is put together again (remembered casts
+  /// compare it: a shape may be rebuilt in place, or at a freed one's address).
+  uint64_t shapesBuilt = 1;
   uint64_t jointsLookedAt = 0, jointsLookedAtBodies = 0;
   bool anyListener = false;
   bool nestedBodies = false;

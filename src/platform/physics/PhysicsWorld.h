@@ -50,6 +50,31 @@ struct RaycastHit {
   ObjectRef object;     ///< the collider's object
 };
 
+/// A cast site's last sphere cast and what stood near it. Asked the same cast again, with the same
+/// filter, the world answers from it as long as every collider the filter lets through near the
+/// swept sphere is still there, unmoved and unchanged, and no other has come: checking that costs a
+/// box query, far less than the cast. One memo per cast site; it never changes an answer.
+class CastMemo {
+ public:
+  /// One collider near the cast, as the world saw it (kept by the world only).
+  struct Near {
+    const void* object;
+    const void* shape;
+    float pose[12];  // rotation rows and origin
+  };
+
+ private:
+  friend class PhysicsWorld;
+  const void* world_ = nullptr;
+  bool valid_ = false, found_ = false;
+  Vec3 origin_{0}, direction_{0};
+  float radius_ = 0, maxDistance_ = 0;
+  uint64_t shapes_ = 0;
+  RaycastHit hit_;
+  std::vector<Near> near_;
+  std::vector<Near> scratch_;
+};
+
 class PhysicsWorld : public System {
  public:
   static constexpr int kLayers = 32;
@@ -80,6 +105,9 @@ class PhysicsWorld : public System {
   /// collider it starts inside is not reported.
   bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr,
                   const QueryFilter& filter = {});
+  /// The same, answered from `memo` when nothing it depends on changed since it was filled.
+  bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit* hit,
+                  const QueryFilter& filter, CastMemo& memo);
   /// Appends each collider touching the sphere once (transient pointers: valid this frame).
   /// Returns how many were appended.
   int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, const QueryFilter& filter = {});

@@ -145,6 +145,7 @@ void WorldImpl::rebuildBody(RigidBody& rb) {
   if (s.inWorld) world.removeRigidBody(&b);
   s.inWorld = false;
   b.setCollisionShape(s.compound.get());
+  ++shapesBuilt;
   while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
 
   const Transform& t = rb.transform();

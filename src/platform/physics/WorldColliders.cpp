@@ -81,6 +81,7 @@ void WorldImpl::materialChanged(Collider& c) {
 
 bool WorldImpl::buildShape(Collider& c, Vec3 scale) {
   ColliderState& s = c.state();
+  ++shapesBuilt;
   s.shape.reset();
   s.shape = c.makeShape(scale, s.body != nullptr);
   s.builtScale = scale;

@@ -1,6 +1,7 @@
 // Rigid bodies: pushes by mode and mass, drag, fast small bodies, bodies added and removed at run
 // time, kinematic bodies, layers and ignored pairs, queries, joints.
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestKit.h"
 
@@ -350,6 +351,69 @@ TEST_F(PhysicsTest, RaycastFindsTheClosestColliderAndSkipsTriggersAndMaskedLayer
   RaycastHit hit;
   ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -1, 0}, 50, &hit));
   EXPECT_EQ(hit.body.get(), crate.getComponent<RigidBody>());
+}
+
+namespace {
+bool solid(const GameObject& o) { return o.compareTag("Static"); }
+}  // namespace
+
+// A remembered cast asked again answers as a fresh cast would, whatever changed near it meanwhile.
+TEST_F(PhysicsTest, RememberedSphereCastAnswersAsAFreshCastWhateverChangesNearIt) {
+  ground(-5);
+  GameObject& wall = e.createObject("wall");
+  wall.setTag("Static");
+  wall.transform().setPosition({0, 1, 6});
+  wall.addComponent<BoxCollider>(BoxColliderDef{.size = {4, 4, 0.5f}});
+  GameObject& pillar = e.createObject("pillar");
+  pillar.setTag("Static");
+  pillar.transform().setPosition({20, 1, 0});
+  pillar.addComponent<BoxCollider>();
+  GameObject& sheep = e.createObject("sheep");  // not scenery: the filter leaves it out
+  sheep.transform().setPosition({0, 1, 8});
+  sheep.addComponent<BoxCollider>();
+  GameObject* crate = nullptr;
+  steps(1);
+
+  const QueryFilter filter{.accept = solid, .asOfLastStep = true};
+  CastMemo memo;
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"nothing again", [] {}},
+      {"a walker the filter leaves out comes between", [&] { sheep.transform().setPosition({0, 1, 3}); }},
+      {"the wall slides nearer", [&] { wall.transform().setPosition({0, 1, 4}); }},
+      {"the wall turns", [&] { wall.transform().setRotation(glm::angleAxis(0.6f, Vec3(0, 1, 0))); }},
+      {"the wall goes", [&] { wall.getComponent<BoxCollider>()->setEnabled(false); }},
+      {"a pillar far off moves", [&] { pillar.transform().setPosition({30, 1, 0}); }},
+      {"the pillar comes into the path", [&] { pillar.transform().setPosition({0, 1, 7}); }},
+      {"the pillar grows", [&] { pillar.transform().setLocalScale({1, 1, 3}); }},
+      {"a scenery crate falls in front", [&] {
+         crate = &box("crate", {0, 1, 2.5f});
+         crate->setTag("Static");
+       }},
+      {"the crate lands", [&] { run(0.5f); }},
+      {"the crate grows where it stands", [&] { crate->getComponent<BoxCollider>()->setSize({1, 1, 2}); }},
+      {"the pillar thickens where it stands", [&] {
+         crate->getComponent<BoxCollider>()->setEnabled(false);
+         pillar.getComponent<BoxCollider>()->setSize({1, 1, 2});
+       }},
+      {"the crate comes back", [&] { crate->getComponent<BoxCollider>()->setEnabled(true); }},
+      {"the crate is destroyed", [&] { e.destroy(*crate); }},
+  };
+  for (const auto& c : changes) {
+    c.make();
+    steps(1);
+    RaycastHit fresh, remembered;
+    const bool expected = world().sphereCast({0, 1, 0}, 0.3f, {0, 0, 1}, 12, &fresh, filter);
+    const bool got = world().sphereCast({0, 1, 0}, 0.3f, {0, 0, 1}, 12, &remembered, filter, memo);
+    ASSERT_EQ(got, expected) << c.change;
+    if (!expected) continue;
+    EXPECT_EQ(remembered.object.get(), fresh.object.get()) << c.change;
+    EXPECT_FLOAT_EQ(remembered.distance, fresh.distance) << c.change;
+    EXPECT_EQ(remembered.normal, fresh.normal) << c.change;
+  }
 }
 
 TEST_F(PhysicsTest, OverlapSphereListsEachTouchingColliderOnce) {
