@@ -31,11 +31,8 @@ int AnimationSystem::poseRate(const detail::Animated& a) const {
   }
   const float near = kAlwaysPosed + radius;
   if (nearest2 >= near * near) {
-    Bounds box;
-    box.add(centre - Vec3(radius));
-    box.add(centre + Vec3(radius));
     bool inView = false;
-    for (const Frustum& f : frustums_) inView = inView || f.intersects(box);
+    for (const Frustum& f : frustums_) inView = inView || f.intersects(centre, radius);
     if (!inView) return 0;
   }
   if (nearest2 > kQuarterRate * kQuarterRate) return 4;

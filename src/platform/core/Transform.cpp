@@ -75,7 +75,10 @@ Vec3 Transform::lossyScale() const {
 
 Vec3 Transform::localPositionFor(Vec3 world) const {
   const Transform* par = parent();
-  return par ? Vec3(glm::inverse(par->localToWorld()) * Vec4(world, 1)) : world;
+  if (!par) return world;
+  // The parent's matrix is affine: undo its translation, then its rotation and scale.
+  const Mat4& m = par->localToWorld();
+  return glm::inverse(glm::mat3(m)) * (world - Vec3(m[3]));
 }
 
 Quat Transform::localRotationFor(Quat world) const {

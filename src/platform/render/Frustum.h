@@ -15,6 +15,8 @@ class Frustum {
   bool contains(Vec3 point) const;
   /// False only when the box is wholly outside one plane (boxes near corners may pass).
   bool intersects(const Bounds& box) const;
+  /// False only when the sphere is wholly outside one plane.
+  bool intersects(Vec3 centre, float radius) const;
 
  private:
   Vec4 planes_[6]{};
