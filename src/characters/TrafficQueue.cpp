@@ -100,6 +100,9 @@ void TrafficQueue::lateUpdate() {
   CarAIMovementController* ai = ai_.get();
   eng::PathMover* mover = mover_.get();
   if (!ai || !mover || ai->_isCollision) return;
+  // A car standing still for its traffic component (frozen far off, or held for the goat) cannot
+  // run into anything: it looks ahead again once it drives, in the same frame it starts.
+  if (!mb_Queued && !mover->isMoving()) return;
   const bool blocked = carAhead();
   if (blocked) {
     if (mover->isMoving()) mover->pause();
