@@ -283,10 +283,11 @@ void VehicleMotor::beforeStep(float dt) {
 
 void VehicleMotor::afterStep() {
   if (!vehicle_) return;
-  // A vehicle at rest (parked, or settled on its springs, moving by less than a hundredth of a
-  // millimetre) keeps its wheels where they were last placed: nothing is worked out again or given
-  // to their visuals. Each is compared with where it was last placed, so nothing drifts.
-  constexpr float kStill = 1e-5f, kStillTurn = 1e-4f;
+  // A vehicle at rest (parked, or settled on its springs, creeping by less than half a millimetre
+  // since its wheels were last placed) keeps its wheels where they were: nothing is worked out again
+  // or given to their visuals. Each is compared with where it was last placed, so nothing drifts;
+  // a wheel lags its chassis by at most half a millimetre, or a twentieth of a degree of turn.
+  constexpr float kStill = 5e-4f, kStillTurn = 1e-3f;
   const btTransform& chassis = vehicle_->getRigidBody()->getWorldTransform();
   const Vec3 chassisAt = toVec(chassis.getOrigin());
   const Quat chassisRotation = toQuat(chassis.getRotation());
