@@ -362,7 +362,8 @@ void ClipMixer::advance(float dt, bool pose) {
         float w = cycle > 0 ? t1 - cycle * std::floor(t1 / cycle) : 0;
         if (w >= cycle || w < 0) w = 0;  // float division can land a hair outside
         s.time = w;
-        local = s.clip_->wrapTime(w, s.wrapMode);
+        // Already within one cycle: a ping-pong comes back over its second half.
+        local = s.wrapMode == WrapMode::PingPong && w > len ? 2 * len - w : w;
         break;
       }
       case WrapMode::Once:
