@@ -125,7 +125,7 @@ void WorldImpl::fitProxy(btCollisionObject& o, const btVector3& lo, const btVect
   btBroadphaseProxy* proxy = o.getBroadphaseHandle();
   if (!proxy) return;
   // Bullet pads every box by the contact threshold; a moved collider's box is padded further, so a
-  // character walking a little each step changes the broadphase only every few dozen steps. The
+  // character walking a little each step changes the broadphase only once in several steps. The
   // box only has to hold the shape: pairs it adds are settled by the exact shapes.
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   const btVector3 min = lo - threshold, max = hi + threshold;
