@@ -108,10 +108,7 @@ void Animation::onEnable() { registerWith(*this, *this, true); }
 void Animation::onDisable() { registerWith(*this, *this, false); }
 void Animation::animate(float dt) { mixer_.advance(dt, seen()); }
 
-bool Animation::reachSphere(Vec3& centre, float& radius) const {
-  mixer_.reachSphere(centre, radius);
-  return true;
-}
+void Animation::reachSphere(Vec3& centre, float& radius) const { mixer_.reachSphere(centre, radius); }
 
 void Animation::inspect(Inspector& out) const {
   out.field("clip", currentClip());

@@ -161,27 +161,6 @@ AnimationClip& AnimationClip::event(float time, std::string function) {
   return *this;
 }
 
-float AnimationClip::wrapTime(float t, WrapMode wrap) const {
-  const float len = length();
-  if (len <= 0) return 0;
-  switch (wrap) {
-    case WrapMode::Loop: {
-      float u = std::fmod(t, len);
-      if (u < 0) u += len;
-      return u;
-    }
-    case WrapMode::PingPong: {
-      float u = std::fmod(t, 2 * len);
-      if (u < 0) u += 2 * len;
-      return u <= len ? u : 2 * len - u;
-    }
-    case WrapMode::Once:
-    case WrapMode::ClampForever:
-      break;
-  }
-  return std::clamp(t, 0.0f, len);
-}
-
 int AnimationClip::sample(const Track& track, float t, Vec3& pos, Quat& rot, Vec3& scale) {
   int has = 0;
   if (!track.position.empty()) {

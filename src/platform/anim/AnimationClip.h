@@ -100,9 +100,6 @@ class AnimationClip {
   AnimationClip& swing(std::string_view path, const SwingDef& def);
   /// Events are kept in time order.
   AnimationClip& event(float time, std::string function);
-
-  /// Local time in [0, length] of `time` seconds since the start, under `wrap`.
-  float wrapTime(float time, WrapMode wrap) const;
   /// Samples a track's channels at local time `t`; returns which channels it has (bits 1 pos, 2 rot, 4 scale).
   static int sample(const Track& track, float t, Vec3& pos, Quat& rot, Vec3& scale);
 

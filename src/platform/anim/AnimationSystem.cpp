@@ -22,7 +22,7 @@ void AnimationSystem::remove(detail::Animated& a) {
 int AnimationSystem::poseRate(const detail::Animated& a) const {
   Vec3 centre;
   float radius = 0;
-  if (!a.reachSphere(centre, radius)) return 1;
+  a.reachSphere(centre, radius);
   radius += kViewMargin;
   float nearest2 = 1e30f;
   for (const AnimationView& v : frameViews_) {

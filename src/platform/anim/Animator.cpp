@@ -1,10 +1,10 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Stamp.h"
 #include "platform/core/Inspector.h"
 
 namespace eng {
@@ -37,15 +37,8 @@ bool opFits(ParameterType t, Condition::Op op) {
 // ---------------------------------------------------------------------------------------------
 // Controller.
 
-namespace {
-uint64_t nextParameterRevision() {
-  static std::atomic<uint64_t> counter{0};
-  return ++counter;
-}
-}  // namespace
-
 AnimatorController& AnimatorController::addParameter(std::string name, ParameterType type, float value) {
-  parameterRevision_ = nextParameterRevision();
+  parameterRevision_ = nextStamp();
   const int i = parameterIndex(name);
   if (i >= 0)
     parameters_[i] = {std::move(name), type, value};
@@ -376,10 +369,7 @@ void Animator::animate(float dt) {
   transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);
 }
 
-bool Animator::reachSphere(Vec3& centre, float& radius) const {
-  mixer_.reachSphere(centre, radius);
-  return true;
-}
+void Animator::reachSphere(Vec3& centre, float& radius) const { mixer_.reachSphere(centre, radius); }
 
 void Animator::onEnable() {
   if (AnimationSystem* sys = engine().system<AnimationSystem>())

@@ -100,8 +100,8 @@ class AnimatorController {
   const std::vector<int>& transitionsFrom(int state) const;
   int defaultState() const { return defaultState_; }
   int parameterIndex(std::string_view name) const;
-  /// Changes whenever a parameter is added or redefined. Taken from one counter for all
-  /// controllers, so a revision always stands for the same list of parameters.
+  /// Changes whenever a parameter is added or redefined (a nextStamp, so a revision always stands
+  /// for the same list of parameters).
   uint64_t parameterRevision() const { return parameterRevision_; }
   int stateIndex(std::string_view name) const;
 
@@ -175,7 +175,7 @@ class Animator final : public Component, public detail::Animated {
   void onDisable() override;
   void inspect(Inspector& out) const override;
   void animate(float dt) override;
-  bool reachSphere(Vec3& centre, float& radius) const override;
+  void reachSphere(Vec3& centre, float& radius) const override;
 
  private:
   int parameter(std::string_view name, ParameterType type) const;

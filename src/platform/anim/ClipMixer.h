@@ -26,9 +26,8 @@ class Animated {
  public:
   virtual ~Animated() = default;
   virtual void animate(float dt) = 0;
-  /// A sphere holding every part this player moves, for telling whether any camera sees them;
-  /// false when it cannot tell (then the pose is always written).
-  virtual bool reachSphere(Vec3& centre, float& radius) const = 0;
+  /// A sphere holding every part this player moves, for telling whether any camera sees them.
+  virtual void reachSphere(Vec3& centre, float& radius) const = 0;
 
  protected:
   /// False while no camera sees the parts: times, fades and events go on, the pose is not written.

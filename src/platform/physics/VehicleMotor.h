@@ -112,8 +112,6 @@ class VehicleMotor final : public Component {
   std::vector<uint8_t> grounded_;
   struct ShownWheel {
     GameObject* visual = nullptr;
-    Vec3 position{0};
-    Quat rotation{1, 0, 0, 0};
     // What the wheel's pose was worked out from.
     float steering = 0, spin = 0, suspension = 0;
   };

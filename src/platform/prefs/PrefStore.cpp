@@ -1,15 +1,8 @@
 #include "platform/prefs/PrefStore.h"
 
-#include <atomic>
-
 namespace eng {
 
-uint64_t PrefStore::nextRevision() {
-  static std::atomic<uint64_t> counter{0};
-  return ++counter;
-}
-
-void PrefStore::revised() { revision_ = nextRevision(); }
+void PrefStore::revised() { revision_ = nextStamp(); }
 
 int32_t PrefStore::getInt(std::string_view key) const {
   auto it = values_.find(key);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Stamp.h"
+
 namespace eng {
 
 class PrefStore {
@@ -20,9 +22,9 @@ class PrefStore {
   void deleteKey(std::string_view key);
   const std::map<std::string, int32_t, std::less<>>& all() const { return values_; }
   bool changed() const { return changed_; }
-  /// A stamp that changes whenever a value is added, changed or removed. Stamps come from one
-  /// counter shared by every store, so no two stores (nor two states of one store) share one: a
-  /// reader may keep what it read with the stamp and read again only when the stamp differs.
+  /// A stamp (nextStamp) that changes whenever a value is added, changed or removed: no two stores,
+  /// nor two states of one store, share one, so a reader may keep what it read with the stamp and
+  /// read again only when the stamp differs.
   uint64_t revision() const { return revision_; }
   /// Makes the changes since the last commit durable. Returns false (after logging) on failure;
   /// the values stay in memory and the next commit tries again.
@@ -37,8 +39,7 @@ class PrefStore {
   bool changed_ = false;
 
  private:
-  uint64_t revision_ = nextRevision();
-  static uint64_t nextRevision();
+  uint64_t revision_ = nextStamp();
 };
 
 /// The store used by tests and --headless runs without --prefs: nothing reaches the disk.

@@ -1,7 +1,8 @@
 #include "platform/render/Mesh.h"
 
-#include <atomic>
 #include <cmath>
+
+#include "platform/core/Stamp.h"
 
 namespace eng {
 
@@ -31,10 +32,7 @@ Mesh::~Mesh() {
   if (gpuResident_) detail::retiredMeshes().push_back(uid_);
 }
 
-uint64_t Mesh::nextUid() {
-  static std::atomic<uint64_t> next{1};
-  return next++;
-}
+uint64_t Mesh::nextUid() { return nextStamp(); }
 
 uint64_t Mesh::shapeKey() const {
   if (shapeVersion_ == version_) return shapeKey_;
