@@ -15,7 +15,9 @@ eng::Vec3 trailPlace(const eng::Transform& cam, const eng::Transform& target, en
   float yaw = eng::yawFromQuat(cam.rotation());
   yaw += eng::deltaAngle(yaw, eng::yawFromQuat(target.rotation()) + rig.yawOffset) * eng::clamp01(rig.rotationDamping * dt);  // the short way round
   const float height = eng::lerpClamped(cam.position().y, t.y + rig.height, rig.heightDamping * dt);
-  eng::Vec3 p = pivot - eng::quatFromEuler({0, yaw, 0}) * eng::kForward * rig.distance;
+  // quatFromEuler({0, yaw, 0}) without its two turns by nothing.
+  const eng::Quat heading = glm::normalize(glm::angleAxis(glm::radians(yaw), eng::kUp));
+  eng::Vec3 p = pivot - heading * eng::kForward * rig.distance;
   p.y = height;
   return p;
 }

@@ -1,5 +1,8 @@
 #include "characters/CharacterController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
@@ -23,6 +26,15 @@ void walkSound(bool on) {
 }  // namespace
 
 CharacterController* CharacterController::Instance() { return gInstance.get(); }
+
+float CharacterController::rollDegrees(eng::Quat q) {
+  // eulerFromQuat's roll alone (R = Ry * Rx * Rz, m[col][row]; none at gimbal lock), without the
+  // pitch and yaw a frame's upright check does not need.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+  if (std::abs(sx) >= 0.9999f) return 0;
+  return eng::wrapDegrees(glm::degrees(std::atan2(m[0][1], m[1][1])));
+}
 
 void CharacterController::printErrorLog(const std::string& text) { eng::log("Error Log : " + text); }
 
@@ -127,8 +139,8 @@ void CharacterController::characterMovementControl() {
   }
 
   // Upright correction: a roll beyond 5 degrees snaps back, clearing the pitch too.
-  const eng::Vec3 euler = transform().eulerAngles();
-  if (euler.z > 5) transform().setEulerAngles({0, euler.y, 0});
+  if (CharacterController::rollDegrees(transform().rotation()) > 5)
+    transform().setEulerAngles({0, transform().eulerAngles().y, 0});
 
   eng::Input& in = engine().input();
   v = in.axis("Vertical");

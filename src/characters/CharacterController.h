@@ -22,6 +22,8 @@ class CharacterController : public eng::Component {
  public:
   /// The goat of the scene; registered when created.
   static CharacterController* Instance();
+  /// The roll of `eulerFromQuat(q)` (degrees, 0 to 360), worked out on its own.
+  static float rollDegrees(eng::Quat q);
 
   // Clip names in the goat's animation player, and their playback speeds.
   std::string Idle1_Animation = "Idle1", Idle2_Animation = "Idle2", Idle3_Animation = "Idle3",

@@ -19,16 +19,24 @@ void Engine::runStarts() {
 void Engine::runHooks(HookList list) {
   auto& hooks = hooks_[list];
   ++iterating_[list];
+  // Components listed during the run wait for the next one (the count is taken first, and the
+  // list is indexed afresh since it may grow); a removed one leaves a hole. One loop per kind of
+  // hook, so the list's kind is not tested for every component.
   const size_t n = hooks.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = hooks[i];
-    if (!c) continue;
-    switch (list) {
-      case kUpdateList: c->update(); break;
-      case kLateList: c->lateUpdate(); break;
-      case kFixedList: c->fixedUpdate(); break;
-      default: break;
-    }
+  switch (list) {
+    case kUpdateList:
+      for (size_t i = 0; i < n; ++i)
+        if (Component* c = hooks[i]) c->update();
+      break;
+    case kLateList:
+      for (size_t i = 0; i < n; ++i)
+        if (Component* c = hooks[i]) c->lateUpdate();
+      break;
+    case kFixedList:
+      for (size_t i = 0; i < n; ++i)
+        if (Component* c = hooks[i]) c->fixedUpdate();
+      break;
+    default: break;
   }
   --iterating_[list];
   if (hookHoles_[list] && iterating_[list] == 0) compact(list);

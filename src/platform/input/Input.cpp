@@ -91,7 +91,12 @@ void Input::mouseButton(int b, bool down) {
   if (b >= 0 && b < 3) press(mouse_[b], down);
 }
 void Input::key(Key k, bool down) {
-  if (k != Key::Count) press(keys_[idx(k)], down);
+  if (k == Key::Count) return;
+  press(keys_[idx(k)], down);
+  if (!keyBusy_[idx(k)]) {
+    keyBusy_[idx(k)] = true;
+    busyKeys_.push_back(static_cast<uint8_t>(idx(k)));
+  }
 }
 
 void Input::releaseAll() {
@@ -162,7 +167,15 @@ void Input::beginFrame() {
     }
   }
   for (auto& m : mouse_) latch(m);
-  for (auto& k : keys_) latch(k);
+  anyKeyDown_ = false;
+  std::erase_if(busyKeys_, [this](uint8_t i) {
+    State& k = keys_[i];
+    latch(k);
+    anyKeyDown_ = anyKeyDown_ || k.down;
+    const bool atRest = !k.held && !k.down && !k.up && !k.pendingHeld && k.pendingPresses == 0;
+    if (atRest) keyBusy_[i] = false;
+    return atRest;
+  });
 
   // The keyboard feeds the virtual axes, the jump button (Space) and the board button (E). A key
   // pressed and released between two frames still counts as pressed for this one.
@@ -174,8 +187,6 @@ void Input::beginFrame() {
   const auto pressed = [&](Key k) { return keys_[idx(k)].held || keys_[idx(k)].down; };
   buttons_[0].set("keyboard", pressed(Key::Space));  // "Jump"
   buttons_[1].set("keyboard", pressed(Key::E));      // "Board"
-  anyKeyDown_ = false;
-  for (const auto& k : keys_) anyKeyDown_ = anyKeyDown_ || k.down;
 
   for (auto& a : axes_) a.latch();
   for (auto& b : buttons_) b.latch();

@@ -133,6 +133,10 @@ class Input {
   std::vector<Event> events_, deferred_;
   std::array<State, 3> mouse_{};
   std::array<State, static_cast<size_t>(Key::Count)> keys_{};
+  // The keys pressed, held or released since they were last at rest: the only ones a frame has to
+  // latch (a key at rest latches to rest). A key is listed once, when an event first comes for it.
+  std::vector<uint8_t> busyKeys_;
+  std::array<bool, static_cast<size_t>(Key::Count)> keyBusy_{};
   Vec2 mousePos_{0};
   bool pointerFromTouch_ = false;
   bool anyKeyDown_ = false;

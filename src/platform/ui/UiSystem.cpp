@@ -70,15 +70,6 @@ void UiSystem::draw() {
   const Vec2 screen(static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight()));
   if (text_) text_->beginFrame();
 
-  // Back to front by depth; equal depths keep creation order.
-  keyed_.clear();
-  for (ScreenElement* e : elements_) keyed_.push_back({e->depth(), e->sequence(), e});
-  std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
-    return a.depth != b.depth ? a.depth < b.depth : a.sequence < b.sequence;
-  });
-  sorted_.clear();
-  for (const Keyed& k : keyed_) sorted_.push_back(k.element);
-
   QuadSink* sink = sink_;
   GlBatch* gl = nullptr;
   if (!sink && def_.withGpu && !glFailed_ && engine_.drawing()) {
@@ -94,6 +85,16 @@ void UiSystem::draw() {
   }
 
   if (sink) {
+    // Back to front by depth; equal depths keep creation order. With nowhere to draw (headless)
+    // the order is not needed, so it is not worked out.
+    keyed_.clear();
+    for (ScreenElement* e : elements_) keyed_.push_back({e->depth(), e->sequence(), e});
+    std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
+      return a.depth != b.depth ? a.depth < b.depth : a.sequence < b.sequence;
+    });
+    sorted_.clear();
+    for (const Keyed& k : keyed_) sorted_.push_back(k.element);
+
     drawWorldTexts(*sink, screen);
     DrawContext context{*sink, text_.get(), screen};
     for (ScreenElement* e : sorted_) e->draw(context);

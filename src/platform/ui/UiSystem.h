@@ -67,7 +67,7 @@ class UiSystem : public System {
   /// The GL context was lost or recreated: the GL objects are made again on the next draw.
   void contextLost();
 
-  /// Screen elements in drawing order (back to front) as of the last draw.
+  /// Screen elements in drawing order (back to front) as of the last frame drawn (to GL or a sink).
   const std::vector<ScreenElement*>& drawOrder() const { return sorted_; }
   /// The drawn rectangle of the live ScreenImage (else ScreenText) on an active object of that name.
   std::optional<Rect> findDrawnRect(std::string_view objectName) const;
