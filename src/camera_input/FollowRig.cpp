@@ -10,16 +10,33 @@
 
 namespace followrig {
 
-eng::Vec3 trailPlace(const eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt) {
-  const eng::Vec3 t = target.position();
-  float yaw = eng::yawFromQuat(cam.rotation());
-  yaw += eng::deltaAngle(yaw, eng::yawFromQuat(target.rotation()) + rig.yawOffset) * eng::clamp01(rig.rotationDamping * dt);  // the short way round
-  const float height = eng::lerpClamped(cam.position().y, t.y + rig.height, rig.heightDamping * dt);
+namespace {
+
+eng::Vec3 placeBehind(eng::Vec3 from, float cameraYaw, float targetYaw, eng::Vec3 targetAt, eng::Vec3 pivot,
+                      const Trail& rig, float dt) {
+  float yaw = cameraYaw;
+  yaw += eng::deltaAngle(yaw, targetYaw + rig.yawOffset) * eng::clamp01(rig.rotationDamping * dt);  // the short way round
+  const float height = eng::lerpClamped(from.y, targetAt.y + rig.height, rig.heightDamping * dt);
   // quatFromEuler({0, yaw, 0}) without its two turns by nothing.
   const eng::Quat heading = glm::normalize(glm::angleAxis(glm::radians(yaw), eng::kUp));
   eng::Vec3 p = pivot - heading * eng::kForward * rig.distance;
   p.y = height;
   return p;
+}
+
+}  // namespace
+
+eng::Vec3 trailPlace(const eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt) {
+  const eng::Vec3 t = target.position();
+  const float cameraYaw = eng::yawFromQuat(cam.rotation());
+  return placeBehind(cam.position(), cameraYaw, eng::yawFromQuat(target.rotation()), t, pivot, rig, dt);
+}
+
+eng::Vec3 trailPlace(eng::Vec3 from, eng::Quat rotation, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig,
+                     float dt, TrailMemo& memo) {
+  const eng::Vec3 t = target.position();
+  const float cameraYaw = memo.cameraYaw.get(rotation, eng::yawFromQuat);
+  return placeBehind(from, cameraYaw, memo.targetYaw.get(target.rotation(), eng::yawFromQuat), t, pivot, rig, dt);
 }
 
 void trail(eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt) {

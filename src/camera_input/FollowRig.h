@@ -3,6 +3,8 @@
 // reading the scene's camera marks.
 #pragma once
 
+#include <cstring>
+
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -20,10 +22,39 @@ struct Trail {
   float yawOffset = 0;  ///< degrees added to the target's yaw (the player orbiting the camera)
 };
 
+/// The answer of a pure function for the last input it was asked about, compared bit for bit: it
+/// can never be stale, and a camera or target at rest asks the same question every frame.
+template <class In, class Out>
+class LastAnswer {
+ public:
+  template <class F>
+  Out get(const In& in, F&& f) {
+    if (!valid_ || std::memcmp(&in, &in_, sizeof(In)) != 0) {
+      in_ = in;
+      out_ = f(in);
+      valid_ = true;
+    }
+    return out_;
+  }
+
+ private:
+  In in_{};
+  Out out_{};
+  bool valid_ = false;
+};
+
+/// Headings (yawFromQuat) of the camera's and the target's last rotations.
+struct TrailMemo {
+  LastAnswer<eng::Quat, float> cameraYaw, targetYaw;
+};
+
 /// Damping factors above 1 a frame are clamped to 1.
 void trail(eng::Transform& camera, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt);
 /// Where trail() puts the camera, without moving or turning it.
 eng::Vec3 trailPlace(const eng::Transform& camera, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt);
+/// The same for a camera standing at `from`, turned by `rotation`.
+eng::Vec3 trailPlace(eng::Vec3 from, eng::Quat rotation, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig,
+                     float dt, TrailMemo& memo);
 
 /// Finds the object by name while the reference is empty.
 void resolve(eng::ObjectRef& ref, const char* name);

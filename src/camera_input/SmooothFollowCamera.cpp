@@ -13,20 +13,31 @@
 
 void SmooothFollowCamera::lateUpdate() {
   if (currentGameState() == eGAME_STATE::CameraChangeState) return;
-  if (!target) target = engine().find("CamLookAt");
-  if (!MoveBackPos) MoveBackPos = engine().find("MoveBackPos");
   eng::GameObject* t = target.get();
+  if (!t) t = (target = engine().find("CamLookAt")).get();
+  eng::GameObject* back = MoveBackPos.get();
+  if (!back) back = (MoveBackPos = engine().find("MoveBackPos")).get();
   if (!t) return;
   eng::Transform& cam = transform();
   const float dt = engine().time().deltaTime;
   const eng::Vec3 targetPos = t->transform().position();
 
-  if (placedOnce_ && glm::length(cam.position() - placed_) < 1e-4f) cam.setPosition(rigPosition_);
+  // The rig works from where the camera stands. At the root (the game's camera) a position set is
+  // the position read back, so the steps below are worked out without placing the camera, which is
+  // then moved and turned once; under a parent each step is placed and read back.
+  const bool root = cam.parent() == nullptr;
+  auto place = [&](eng::Vec3 p) {
+    if (root) return p;
+    cam.setPosition(p);
+    return cam.position();
+  };
+  eng::Vec3 from = cam.position();
+  if (placedOnce_ && glm::length(from - placed_) < 1e-4f) from = place(rigPosition_);
 
   const bool onFoot = currentGameController() == eGAME_CONTROLLER::Character;
+  eng::Vec3 rig = from;
   if (!GlobalVariables::g_bIsMoveBack && onFoot) {
-    if (eng::GameObject* back = MoveBackPos.get())
-      cam.setPosition(eng::lerpClamped(cam.position(), back->transform().position(), 5 * dt));
+    if (back) rig = place(eng::lerpClamped(from, back->transform().position(), 5 * dt));
   } else {
     // The right stick or a right-button mouse drag swings the camera round the goat; let go and it
     // settles back behind.
@@ -36,15 +47,24 @@ void SmooothFollowCamera::lateUpdate() {
     else
       orbitYaw_ -= orbitYaw_ * eng::clamp01(kOrbitReturn * dt);
     // Placed only: the camera is turned once, below, towards the same point.
-    cam.setPosition(followrig::trailPlace(cam, t->transform(), targetPos,
-                                          {distance, height, heightDamping, rotationDamping, orbitYaw_}, dt));
+    rig = place(followrig::trailPlace(from, cam.rotation(), t->transform(), targetPos,
+                                      {distance, height, heightDamping, rotationDamping, orbitYaw_}, dt, trailMemo_));
   }
 
-  rigPosition_ = cam.position();
+  rigPosition_ = rig;
   placed_ = clearance_.apply(engine(), targetPos, rigPosition_, dt);
   placedOnce_ = true;
-  cam.setPosition(placed_);
-  cam.lookAt(targetPos);
+  if (root) {
+    // Transform::lookAt from the placed position, in the same change as the move.
+    const eng::Vec3 d = targetPos - placed_;
+    if (glm::dot(d, d) < 1e-12f)
+      cam.setPosition(placed_);
+    else
+      cam.setPositionAndRotation(placed_, look_.get(d, [](eng::Vec3 v) { return eng::lookRotation(v); }));
+  } else {
+    cam.setPosition(placed_);
+    cam.lookAt(targetPos);
+  }
   if (shakeLeft_ > 0) {
     // The view jolts about its place without turning: the look-at point shakes with it.
     const float fade = shakeLeft_ / kShakeTime;

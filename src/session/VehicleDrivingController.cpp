@@ -28,8 +28,19 @@ void VehicleDrivingController::SetRigidBodyForCar(bool isEnable) {
     if (eng::GameObject* g = w.get()) g->setActive(!isEnable);
 }
 
+eng::VehicleMotor* VehicleDrivingController::motor() {
+  // getComponent's answer cannot change while no component or object comes or is marked for
+  // destruction, which the engine's structure serial counts.
+  const uint64_t serial = engine().structureSerial();
+  if (serial != motorSerial_) {
+    motor_ = getComponent<eng::VehicleMotor>();
+    motorSerial_ = serial;
+  }
+  return motor_;
+}
+
 void VehicleDrivingController::fixedUpdate() {
-  auto* motor = getComponent<eng::VehicleMotor>();
+  eng::VehicleMotor* motor = this->motor();
   if (!motor) return;
   if (currentGameState() != eGAME_STATE::PlayState) {
     motor->setInput(0, 0);

@@ -3,9 +3,14 @@
 // player controls this vehicle in play. The one created last is the shared instance.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
+
+namespace eng {
+class VehicleMotor;
+}
 
 class VehicleDrivingController : public eng::Component {
  public:
@@ -24,5 +29,10 @@ class VehicleDrivingController : public eng::Component {
   void inspect(eng::Inspector& out) const override;
 
  private:
+  /// This vehicle's motor, as getComponent finds it, looked up again only after the scene changed.
+  eng::VehicleMotor* motor();
+
   bool parked_ = false;
+  eng::VehicleMotor* motor_ = nullptr;
+  uint64_t motorSerial_ = 0;  // structure serials start above 0
 };

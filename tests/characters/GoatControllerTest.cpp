@@ -130,6 +130,17 @@ TEST_F(Goat, UprightSnapBeyondFiveDegreesOfRoll) {
   }
 }
 
+TEST(GoatUpright, RollAloneIsTheEulerAnglesRoll) {
+  // Rolls either side of the snap, pitched and yawed, near and at gimbal lock, and unnormalised.
+  const eng::Vec3 eulers[] = {{0, 0, 0},    {0, 30, 3},   {0, 30, 5},    {0, 30, 6},  {10, 30, 359}, {-40, 200, 90},
+                              {89.99f, 0, 20}, {90, 45, 30}, {-90, 10, 170}, {30, -75, -4}, {0, 180, 180}};
+  for (const eng::Vec3& e : eulers)
+    for (float scale : {1.0f, 2.5f}) {
+      const eng::Quat q = eng::quatFromEuler(e) * scale;
+      EXPECT_EQ(CharacterController::rollDegrees(q), eng::eulerFromQuat(q).z) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
 TEST_F(Goat, OutfitWhileSeatedByChosenGoat) {
   const struct { int goat; bool hat, specs, tie; int skin; } cases[] = {
       {1, true, false, true, 1}, {2, true, true, false, 1}, {3, false, true, true, 0},

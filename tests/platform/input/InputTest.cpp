@@ -1,4 +1,7 @@
 // Latching of device events into frames: touches, the primary pointer, keys and virtual buttons.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
@@ -100,5 +103,42 @@ TEST(Input, KeysFeedTheirOwnAxisOrButton) {
     EXPECT_EQ(in.buttonDown("Jump"), c.jump);
     EXPECT_EQ(in.buttonDown("Board"), c.board);
     EXPECT_FLOAT_EQ(in.axis("CameraOrbit"), 0.0f);
+  }
+}
+
+TEST(Input, KeysCarryTheirStateAcrossFramesOneByOne) {
+  // Several keys going down, held, up and down again in overlapping frames, a press and release
+  // between two frames, and a focus loss: each frame, every key reads as it should.
+  struct Frame {
+    std::vector<std::pair<Key, bool>> events;  // before the frame latches
+    bool releaseAll;
+    std::vector<Key> down, held, up;  // held includes down
+  };
+  const Frame frames[] = {
+      {{{Key::W, true}}, false, {Key::W}, {Key::W}, {}},
+      {{{Key::A, true}}, false, {Key::A}, {Key::W, Key::A}, {}},
+      {{{Key::W, false}}, false, {}, {Key::A}, {Key::W}},
+      {{}, false, {}, {Key::A}, {}},
+      {{{Key::W, true}, {Key::W, false}, {Key::Escape, true}}, false, {Key::W, Key::Escape}, {Key::W, Key::Escape, Key::A}, {}},
+      {{}, true, {}, {}, {Key::W, Key::Escape, Key::A}},
+      {{}, false, {}, {}, {}},
+      {{{Key::A, true}}, false, {Key::A}, {Key::A}, {}},
+  };
+  const Key watched[] = {Key::W, Key::A, Key::Escape, Key::Space};
+  auto has = [](const std::vector<Key>& keys, Key k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
+  Input in;
+  int n = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(n++);
+    for (auto [k, down] : f.events) in.key(k, down);
+    if (f.releaseAll) in.releaseAll();
+    in.beginFrame();
+    for (Key k : watched) {
+      SCOPED_TRACE(static_cast<int>(k));
+      EXPECT_EQ(in.keyDown(k), has(f.down, k));
+      EXPECT_EQ(in.keyHeld(k), has(f.held, k));
+      EXPECT_EQ(in.keyUp(k), has(f.up, k));
+    }
+    EXPECT_EQ(in.anyKeyDown(), !f.down.empty());
   }
 }
