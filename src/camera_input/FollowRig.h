@@ -3,11 +3,10 @@
 // reading the scene's camera marks.
 #pragma once
 
-#include <cstring>
-
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "session/LastAnswer.h"
 
 namespace eng {
 class Engine;
@@ -20,27 +19,6 @@ namespace followrig {
 struct Trail {
   float distance, height, heightDamping, rotationDamping;
   float yawOffset = 0;  ///< degrees added to the target's yaw (the player orbiting the camera)
-};
-
-/// The answer of a pure function for the last input it was asked about, compared bit for bit: it
-/// can never be stale, and a camera or target at rest asks the same question every frame.
-template <class In, class Out>
-class LastAnswer {
- public:
-  template <class F>
-  Out get(const In& in, F&& f) {
-    if (!valid_ || std::memcmp(&in, &in_, sizeof(In)) != 0) {
-      in_ = in;
-      out_ = f(in);
-      valid_ = true;
-    }
-    return out_;
-  }
-
- private:
-  In in_{};
-  Out out_{};
-  bool valid_ = false;
 };
 
 /// Headings (yawFromQuat) of the camera's and the target's last rotations.

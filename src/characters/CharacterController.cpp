@@ -139,7 +139,7 @@ void CharacterController::characterMovementControl() {
   }
 
   // Upright correction: a roll beyond 5 degrees snaps back, clearing the pitch too.
-  if (CharacterController::rollDegrees(transform().rotation()) > 5)
+  if (roll_.get(transform().rotation(), rollDegrees) > 5)
     transform().setEulerAngles({0, transform().eulerAngles().y, 0});
 
   eng::Input& in = engine().input();

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
+#include "session/LastAnswer.h"
 
 namespace eng {
 class Animation;
@@ -90,4 +91,6 @@ class CharacterController : public eng::Component {
   eng::RigidBody* body() const;
   /// Where the goat is set down on leaving the vehicle at `vehicleAt`.
   eng::Vec3 setDownSpot(const eng::GameObject& vehicle) const;
+
+  LastAnswer<eng::Quat, float> roll_;  // the upright check's, for the goat's last rotation
 };

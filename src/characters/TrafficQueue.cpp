@@ -1,5 +1,7 @@
 #include "characters/TrafficQueue.h"
 
+#include <cstring>
+
 #include "characters/CarAIMovementController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
@@ -40,13 +42,21 @@ bool TrafficQueue::carAhead() const {
     return glm::dot(d, d) < kReach * kReach;
   };
 
-  // The stretch of lane ahead: from the car along its route, point by point, up to kGap.
+  // The stretch of lane ahead: from the car along its route, point by point, up to kGap. It follows
+  // from where the car stands and the point it heads for alone (the route never changes), so a car
+  // waiting in a queue keeps the one it worked out.
   std::vector<eng::Vec3>& stretch = stretch_;
+  const int target = mover->targetPoint();
+  if (stretchTarget_ != target || std::memcmp(&stretchFrom_, &here, sizeof here) != 0) {
+    stretch.clear();
+    stretchFrom_ = here;
+    stretchTarget_ = target;
+  }
   auto buildStretch = [&] {
     if (!stretch.empty()) return;
     stretch.push_back(here);
     float left = kGap;
-    for (int i = 0, target = mover->targetPoint(); i < static_cast<int>(points.size()) && left > 0; ++i) {
+    for (int i = 0; i < static_cast<int>(points.size()) && left > 0; ++i) {
       const eng::Vec3 next = flat(points[static_cast<size_t>((target + i) % static_cast<int>(points.size()))]);
       const float len = glm::distance(stretch.back(), next);
       if (len >= left) {
@@ -58,7 +68,6 @@ bool TrafficQueue::carAhead() const {
       if (!closed_ && (target + i + 1) >= static_cast<int>(points.size())) break;
     }
   };
-  stretch.clear();
 
   auto inLane = [&](eng::Vec3 at) {
     buildStretch();
@@ -74,24 +83,38 @@ bool TrafficQueue::carAhead() const {
     return false;
   };
   const eng::Vec3 forward = flat(transform().forward());
-  for (const eng::Ref<CarAIMovementController>& ref : others_) {
-    const CarAIMovementController* other = ref.get();
-    if (!other || other->_isCollision) continue;
-    const eng::Transform& ot = other->transform();
-    const eng::Vec3 at = ot.position();
-    if (!near(at)) continue;
-    // Only traffic going the same way: cars crossing at a junction or in the other lane pass.
-    if (glm::dot(flat(ot.forward()), forward) < 0.5f) continue;
-    if (inLane(at)) return true;
-  }
-  // The player's car and bike, parked in the lane or driven in it, whichever way they face: the
-  // path mover would carry the traffic car through them without a contact.
-  if (const GameplayManager* gm = GameplayManager::Instance())
-    for (const eng::ObjectRef* vehicle : {&gm->mg_Car, &gm->mg_Bike})
-      if (const eng::GameObject* v = vehicle->get(); v && v->activeInHierarchy()) {
-        const eng::Vec3 at = v->transform().position();
-        if (near(at) && inLane(at)) return true;
-      }
+  const int cars = static_cast<int>(others_.size());
+  // Whether one of the others (0 to cars - 1), or the player's car (cars) or bike (cars + 1), is
+  // in the lane. Each answer stands on its own, so the order they are asked in changes nothing.
+  auto blocks = [&](int who) {
+    if (who < cars) {
+      const CarAIMovementController* other = others_[static_cast<size_t>(who)].get();
+      if (!other || other->_isCollision) return false;
+      const eng::Transform& ot = other->transform();
+      const eng::Vec3 at = ot.position();
+      if (!near(at)) return false;
+      // Only traffic going the same way: cars crossing at a junction or in the other lane pass.
+      if (glm::dot(flat(ot.forward()), forward) < 0.5f) return false;
+      return inLane(at);
+    }
+    // The player's car and bike, parked in the lane or driven in it, whichever way they face: the
+    // path mover would carry the traffic car through them without a contact.
+    const GameplayManager* gm = GameplayManager::Instance();
+    if (!gm) return false;
+    const eng::GameObject* v = (who == cars ? gm->mg_Car : gm->mg_Bike).get();
+    if (!v || !v->activeInHierarchy()) return false;
+    const eng::Vec3 at = v->transform().position();
+    return near(at) && inLane(at);
+  };
+  // A car waiting in a queue is most likely still held by what held it last: that is asked first.
+  const int last = lastBlocker_;
+  if (last >= 0 && last < cars + 2 && blocks(last)) return true;
+  for (int who = 0; who < cars + 2; ++who)
+    if (who != last && blocks(who)) {
+      lastBlocker_ = who;
+      return true;
+    }
+  lastBlocker_ = -1;
   return false;
 }
 

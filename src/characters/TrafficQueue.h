@@ -41,5 +41,10 @@ class TrafficQueue : public eng::Component {
   std::vector<eng::Ref<CarAIMovementController>> others_;
   eng::Ref<CarAIMovementController> ai_;  ///< this car's own, looked up once
   eng::Ref<eng::PathMover> mover_;
-  mutable std::vector<eng::Vec3> stretch_;  ///< scratch for carAhead, kept to spare an allocation
+  // carAhead's stretch of lane ahead, worked out when first needed, with the position and route
+  // point it was worked out from.
+  mutable std::vector<eng::Vec3> stretch_;
+  mutable eng::Vec3 stretchFrom_{0};
+  mutable int stretchTarget_ = -1;
+  mutable int lastBlocker_ = -1;  // what carAhead last found in the lane (see there), -1 for nothing
 };
