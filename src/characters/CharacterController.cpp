@@ -143,9 +143,9 @@ void CharacterController::characterMovementControl() {
     transform().setEulerAngles({0, transform().eulerAngles().y, 0});
 
   eng::Input& in = engine().input();
-  v = in.axis("Vertical");
-  h = in.axis("Horizontal");
-  isJumpButton = in.buttonDown("Jump");
+  v = in.axis(eng::StandardAxis::Vertical);
+  h = in.axis(eng::StandardAxis::Horizontal);
+  isJumpButton = in.buttonDown(eng::StandardButton::Jump);
   mv_MoveDirection = transform().forward() * v * mf_MovementSpeed;
 
   if (v > 0.1f || in.keyHeld(eng::Key::Up) || in.keyHeld(eng::Key::W)) {

@@ -57,7 +57,7 @@ void GameplayManager::update() {
     EnablePausePage();
   }
   // E on the keyboard or a gamepad's south button: the same as the on-screen vehicle buttons.
-  if (mGameState == eGAME_STATE::PlayState && in.buttonDown("Board")) BoardOrLeaveVehicle();
+  if (mGameState == eGAME_STATE::PlayState && in.buttonDown(eng::StandardButton::Board)) BoardOrLeaveVehicle();
   if (in.touchCount() == 0) return;
   const eng::Touch& first = in.touch(0);
   if (first.phase == eng::TouchPhase::Began) InputHandler(first.position);

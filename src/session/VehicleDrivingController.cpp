@@ -49,8 +49,8 @@ void VehicleDrivingController::fixedUpdate() {
   const eGAME_CONTROLLER mine = isCar ? eGAME_CONTROLLER::Car : eGAME_CONTROLLER::Bike;
   if (currentGameController() != mine) return;
   const eng::Input& in = engine().input();
-  const float steering = in.axis("Horizontal");
-  const float throttle = in.axis("Vertical");
+  const float steering = in.axis(eng::StandardAxis::Horizontal);
+  const float throttle = in.axis(eng::StandardAxis::Vertical);
   motor->setInput(steering, throttle);
   if (std::abs(steering) <= 0.1f) motor->setRoll(0);
 }

@@ -54,7 +54,8 @@ void VirtualButton::latch() {
 // ---- Input.
 
 Input::Input() {
-  // In this order: beginFrame feeds the first two axes and buttons by place (none is ever removed).
+  // In this order, the places StandardAxis and StandardButton name: beginFrame feeds the first two
+  // axes and buttons by place, and the game reads them so (none is ever removed).
   virtualAxis("Horizontal");
   virtualAxis("Vertical");
   virtualButton("Jump");

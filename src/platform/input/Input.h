@@ -67,6 +67,10 @@ class VirtualButton {
   bool held_ = false, down_ = false, up_ = false;
 };
 
+/// The virtual axes and buttons every Input has from the start (by these names), read by place.
+enum class StandardAxis { Horizontal, Vertical, CameraOrbit };
+enum class StandardButton { Jump, Board };
+
 class Input {
  public:
   Input();
@@ -106,6 +110,9 @@ class Input {
   bool buttonHeld(std::string_view name) const;
   bool buttonDown(std::string_view name) const;
   bool buttonUp(std::string_view name) const;
+  /// The same as by name ("Horizontal", ...), without looking the name up.
+  float axis(StandardAxis a) const { return axes_[static_cast<size_t>(a)].value_; }
+  bool buttonDown(StandardButton b) const { return buttons_[static_cast<size_t>(b)].down_; }
   /// The named axis or button, created on first use.
   VirtualAxis& virtualAxis(std::string_view name);
   VirtualButton& virtualButton(std::string_view name);

@@ -32,6 +32,9 @@ void OnScreenJoystick::update() {
   Input& in = engine().input();
   auto* image = getComponent<ScreenImage>();
   if (!image) return;
+  // With no finger held and none on the screen there is nothing to take: the stick's place is not
+  // worked out.
+  if (finger_ < 0 && in.touches().empty()) return;
   const Rect area = image->screenRect();
   if (finger_ < 0) {
     for (const Touch& t : in.touches())

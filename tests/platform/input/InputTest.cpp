@@ -142,3 +142,19 @@ TEST(Input, KeysCarryTheirStateAcrossFramesOneByOne) {
     EXPECT_EQ(in.anyKeyDown(), !f.down.empty());
   }
 }
+
+TEST(Input, StandardAxesAndButtonsReadByPlaceAsByName) {
+  const std::pair<StandardAxis, const char*> axes[] = {
+      {StandardAxis::Horizontal, "Horizontal"}, {StandardAxis::Vertical, "Vertical"}, {StandardAxis::CameraOrbit, "CameraOrbit"}};
+  const std::pair<StandardButton, const char*> buttons[] = {{StandardButton::Jump, "Jump"}, {StandardButton::Board, "Board"}};
+  for (size_t pick = 0; pick < 3; ++pick) {
+    SCOPED_TRACE(pick);
+    Input in;
+    in.virtualAxis(axes[pick].second).set("pad", 0.5f);
+    if (pick < 2) in.virtualButton(buttons[pick].second).set("pad", true);
+    in.beginFrame();
+    for (const auto& [place, name] : axes) EXPECT_EQ(in.axis(place), in.axis(name)) << name;
+    for (const auto& [place, name] : buttons) EXPECT_EQ(in.buttonDown(place), in.buttonDown(name)) << name;
+    EXPECT_EQ(in.axis(axes[pick].first), 0.5f);
+  }
+}
