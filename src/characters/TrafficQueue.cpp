@@ -51,6 +51,7 @@ bool TrafficQueue::carAhead() const {
     stretch.clear();
     stretchFrom_ = here;
     stretchTarget_ = target;
+    laneKnown_ = false;
   }
   auto buildStretch = [&] {
     if (!stretch.empty()) return;
@@ -69,7 +70,7 @@ bool TrafficQueue::carAhead() const {
     }
   };
 
-  auto inLane = [&](eng::Vec3 at) {
+  auto inLaneOf = [&](eng::Vec3 at) {
     buildStretch();
     at = flat(at);
     for (size_t i = 0; i + 1 < stretch.size(); ++i) {
@@ -81,6 +82,16 @@ bool TrafficQueue::carAhead() const {
       if (glm::distance(at, a + ab * glm::clamp(t, 0.0f, 1.0f)) < kLaneHalf) return true;
     }
     return false;
+  };
+  // The last place asked about keeps its answer while the stretch stays: a queued car asks about
+  // the same standing car every frame.
+  auto inLane = [&](eng::Vec3 at) {
+    if (!laneKnown_ || std::memcmp(&laneAt_, &at, sizeof at) != 0) {
+      laneAt_ = at;
+      laneIn_ = inLaneOf(at);
+      laneKnown_ = true;
+    }
+    return laneIn_;
   };
   const eng::Vec3 forward = flat(transform().forward());
   const int cars = static_cast<int>(others_.size());

@@ -46,5 +46,7 @@ class TrafficQueue : public eng::Component {
   mutable std::vector<eng::Vec3> stretch_;
   mutable eng::Vec3 stretchFrom_{0};
   mutable int stretchTarget_ = -1;
+  mutable eng::Vec3 laneAt_{0};  // the last place asked about along that stretch, and the answer
+  mutable bool laneIn_ = false, laneKnown_ = false;
   mutable int lastBlocker_ = -1;  // what carAhead last found in the lane (see there), -1 for nothing
 };

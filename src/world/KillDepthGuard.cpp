@@ -25,8 +25,10 @@ void KillDepthGuard::lateUpdate() {
     // The goat and the vehicles are cheap to look at: every frame.
     CharacterController* goat = CharacterController::Instance();
     const bool goatLow = goat && goat->transform().position().y < kKillDepth;
-    const bool carLow = mg_Car && mg_Car->transform().position().y < kKillDepth;
-    const bool bikeLow = mg_Bike && mg_Bike->transform().position().y < kKillDepth;
+    const eng::GameObject* car = mg_Car.get();
+    const eng::GameObject* bike = mg_Bike.get();
+    const bool carLow = car && car->transform().position().y < kKillDepth;
+    const bool bikeLow = bike && bike->transform().position().y < kKillDepth;
     if (!(goatLow && !goatFallen_) && !(carLow && !carFallen_) && !(bikeLow && !bikeFallen_)) return;
   }
   frames_ = 0;
