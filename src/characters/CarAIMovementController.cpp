@@ -28,12 +28,12 @@ void CarAIMovementController::update() {
   // Every comparison is strict: exactly 10 neither holds nor releases, exactly 50 neither
   // freezes nor wakes.
   if (_isAnimating) {
-    const bool onFoot = playerOnFoot();
-    if (d < kHoldDistance && !_isPause && onFoot) {
+    // Whether the goat is on foot matters only near a hold or a release: asked only then.
+    if (d < kHoldDistance && !_isPause && playerOnFoot()) {
       _isPause = true;
       PauseMovement();
     }
-    if (dis > kHoldDistance && _isPause && onFoot) {
+    if (dis > kHoldDistance && _isPause && playerOnFoot()) {
       _isPause = false;
       resumeMovement();
     }
