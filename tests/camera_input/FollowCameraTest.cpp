@@ -167,3 +167,50 @@ TEST_F(FollowCamera, OrbitSwingsTheCameraRoundAndLetsItSettleBack) {
   }
   GameOptions::setInvertCamera(false);
 }
+
+TEST(FollowCameraPlacement, UnderAParentItTrailsAsAtTheRoot) {
+  // At the root the rig is worked out from values and the camera moved once; under a parent each
+  // step is placed and read back. Under a parent that neither moves nor turns, or a shifted and
+  // turned one, the camera takes the same pose in the world (rounding aside).
+  struct Rig {
+    explicit Rig(int parent) {
+      GlobalVariables::resetToDefaults();
+      eng::EngineConfig cfg;
+      cfg.echoLog = false;
+      e = std::make_unique<eng::Engine>(cfg);
+      target = &e->createObject("CamLookAt");
+      e->createObject("MoveBackPos").transform().setPosition({4, 2, 4});
+      eng::GameObject* holder = nullptr;
+      if (parent > 0) {
+        holder = &e->createObject("Holder");
+        if (parent == 2) holder->transform().setPositionAndRotation({5, 1, -3}, eng::quatFromEuler({0, 40, 0}));
+      }
+      eng::GameObject& o = e->createObject("Main Camera", holder);
+      o.transform().setPositionAndRotation({0, 2, -4}, eng::Quat(1, 0, 0, 0));  // the same world pose in each
+      cam = &o.addComponent<SmooothFollowCamera>();
+      cam->distance = 3;
+      cam->height = 1.5f;
+    }
+    void frame(int i) {
+      // The target walks, turns and stops; the back-up swing comes and goes.
+      GlobalVariables::g_bIsMoveBack = (i / 20) % 2 == 0;
+      if (i < 50) target->transform().setPositionAndRotation({0.1f * i, 0, 0.05f * i}, eng::quatFromEuler({0, 3.0f * i, 0}));
+      e->tick(1.0f / 30);
+    }
+    std::unique_ptr<eng::Engine> e;
+    eng::GameObject* target;
+    SmooothFollowCamera* cam;
+  };
+  Rig root(0), still(1), moved(2);
+  for (int i = 0; i < 80; ++i) {
+    SCOPED_TRACE(i);
+    for (Rig* r : {&root, &still, &moved}) r->frame(i);
+    const eng::Transform& a = root.cam->transform();
+    for (const Rig* r : {&still, &moved}) {
+      const eng::Transform& b = r->cam->transform();
+      EXPECT_NEAR(glm::distance(a.position(), b.position()), 0, 1e-3f);
+      EXPECT_NEAR(std::abs(glm::dot(a.rotation(), b.rotation())), 1, 1e-5f);
+    }
+  }
+  GlobalVariables::resetToDefaults();
+}
