@@ -81,6 +81,11 @@ class PathMover final : public Component {
   int laps_ = 0;
   bool closed_ = false;
   bool warned_ = false;
+  // The last heading turned to and its rotation: along a straight stretch the heading often comes
+  // out the same, bit for bit, frame after frame.
+  mutable Vec3 turnedTo_{0};
+  mutable Quat turn_{1, 0, 0, 0};
+  mutable bool turnKnown_ = false;
 };
 
 }  // namespace eng
