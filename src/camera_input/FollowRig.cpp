@@ -36,7 +36,10 @@ eng::Vec3 trailPlace(eng::Vec3 from, eng::Quat rotation, const eng::Transform& t
                      float dt, TrailMemo& memo) {
   const eng::Vec3 t = target.position();
   const float cameraYaw = memo.cameraYaw.get(rotation, eng::yawFromQuat);
-  return placeBehind(from, cameraYaw, memo.targetYaw.get(target.rotation(), eng::yawFromQuat), t, pivot, rig, dt);
+  const TrailInputs in{from, cameraYaw, memo.targetYaw.get(target.rotation(), eng::yawFromQuat), t, pivot, rig, dt};
+  return memo.place.get(in, [](const TrailInputs& i) {
+    return placeBehind(i.from, i.cameraYaw, i.targetYaw, i.targetAt, i.pivot, i.rig, i.dt);
+  });
 }
 
 void trail(eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt) {

@@ -21,9 +21,20 @@ struct Trail {
   float yawOffset = 0;  ///< degrees added to the target's yaw (the player orbiting the camera)
 };
 
-/// Headings (yawFromQuat) of the camera's and the target's last rotations.
+/// Everything the trailing step's placement is worked out from (floats only, so no padding).
+struct TrailInputs {
+  eng::Vec3 from;
+  float cameraYaw, targetYaw;
+  eng::Vec3 targetAt, pivot;
+  Trail rig;
+  float dt;
+};
+static_assert(sizeof(TrailInputs) == 17 * sizeof(float), "compared bit for bit: no padding");
+
+/// Headings (yawFromQuat) of the camera's and the target's last rotations, and the last placement.
 struct TrailMemo {
   LastAnswer<eng::Quat, float> cameraYaw, targetYaw;
+  LastAnswer<TrailInputs, eng::Vec3> place;
 };
 
 /// Damping factors above 1 a frame are clamped to 1.
