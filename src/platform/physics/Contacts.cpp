@@ -350,24 +350,27 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
 
 namespace {
 
-// The colliders the filter lets through whose boxes touch [lo, hi], with their shapes and poses,
-// in a fixed order.
-struct NearCallback : btBroadphaseAabbCallback {
+// The colliders the filter lets through among the broadphase entries it is shown, with their
+// shapes and poses; every entry shown is also kept, accepted or not, for the next look.
+struct NearCollector : btDbvt::ICollide {
   const physics::WorldImpl& w;
   const QueryFilter& f;
   std::vector<CastMemo::Near>& out;
-  NearCallback(const physics::WorldImpl& world, const QueryFilter& filter, std::vector<CastMemo::Near>& list)
-      : w(world), f(filter), out(list) {}
-  bool process(const btBroadphaseProxy* proxy) override {
+  std::vector<const void*>& seen;
+  NearCollector(const physics::WorldImpl& world, const QueryFilter& filter, std::vector<CastMemo::Near>& list,
+                std::vector<const void*>& entries)
+      : w(world), f(filter), out(list), seen(entries) {}
+  void Process(const btDbvtNode* leaf) override { take(static_cast<const btBroadphaseProxy*>(leaf->data)); }
+  void take(const btBroadphaseProxy* proxy) {
+    seen.push_back(proxy);
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!w.queryAccepts(o, f)) return true;
+    if (!w.queryAccepts(o, f)) return;
     CastMemo::Near n{o, o->getCollisionShape(), {}};
     const btTransform& t = o->getWorldTransform();
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) n.pose[r * 3 + c] = t.getBasis()[r][c];
     for (int c = 0; c < 3; ++c) n.pose[9 + c] = t.getOrigin()[c];
     out.push_back(n);
-    return true;
   }
 };
 
@@ -402,11 +405,31 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
   w.readyForQuery(filter);
   // What stands where the sphere sweeps: the box of its path (Bullet's own boxes carry margins).
   const Vec3 end = origin + direction / len * maxDistance;
-  const btVector3 lo = physics::toBt(glm::min(origin, end) - Vec3(radius));
-  const btVector3 hi = physics::toBt(glm::max(origin, end) + Vec3(radius));
+  const btDbvtVolume path = btDbvtVolume::FromMM(physics::toBt(glm::min(origin, end) - Vec3(radius)),
+                                                 physics::toBt(glm::max(origin, end) + Vec3(radius)));
+  physics::EngineBroadphase& bp = w.broadphase;
   memo.scratch_.clear();
-  NearCallback near(w, filter, memo.scratch_);
-  w.broadphase.aabbTest(lo, hi, near);
+  memo.aroundNext_.clear();
+  NearCollector near(w, filter, memo.scratch_, memo.aroundNext_);
+  // Bullet keeps entries whose boxes changed lately in its dynamic tree, and moves one to its fixed
+  // tree only at the second pass over pairs (one a step) after its last change. So when the last
+  // look was at most one pass ago and no entry has been destroyed since (the kept ones are still
+  // entries), whatever is in the fixed tree near the path was there, with the same box, at the last
+  // look: it is among the entries kept then. Only the dynamic tree needs a query.
+  const bool recent = memo.valid_ && memo.proxiesDestroyed_ == bp.destroyed &&
+                      static_cast<unsigned>(bp.m_pid - memo.broadphasePasses_) <= 1u;
+  if (recent) {
+    for (const void* e : memo.around_) {
+      const auto* proxy = static_cast<const btDbvtProxy*>(e);
+      if (proxy->stage == btDbvtBroadphase::STAGECOUNT) near.take(proxy);  // still fixed
+    }
+    bp.m_sets[btDbvtBroadphase::DYNAMIC_SET].collideTV(bp.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, path, near);
+  } else {
+    for (btDbvt& tree : bp.m_sets) tree.collideTV(tree.m_root, path, near);
+  }
+  memo.around_.swap(memo.aroundNext_);
+  memo.proxiesDestroyed_ = bp.destroyed;
+  memo.broadphasePasses_ = bp.m_pid;
   std::sort(memo.scratch_.begin(), memo.scratch_.end(),
             [](const CastMemo::Near& a, const CastMemo::Near& b) { return std::less<const void*>()(a.object, b.object); });
   if (!memo.valid_ || memo.shapes_ != w.shapesBuilt || !sameNear(memo.near_, memo.scratch_)) {

@@ -198,6 +198,16 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Bullet's tree broadphase, counting the proxies it destroys: a remembered cast holds on to
+/// proxies between frames and must know when one may be gone (a removal, or a proxy refreshed).
+struct EngineBroadphase final : btDbvtBroadphase {
+  uint64_t destroyed = 0;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    ++destroyed;
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+  }
+};
+
 struct WorldImpl final : Transform::Watcher {
   WorldImpl(Engine& engine, PhysicsWorld& owner);
   ~WorldImpl();
@@ -207,7 +217,7 @@ struct WorldImpl final : Transform::Watcher {
   BodyPool bodyPool;  // before the world, so it outlives it
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  EngineBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   EngineWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;

@@ -52,8 +52,9 @@ struct RaycastHit {
 
 /// A cast site's last sphere cast and what stood near it. Asked the same cast again, with the same
 /// filter, the world answers from it as long as every collider the filter lets through near the
-/// swept sphere is still there, unmoved and unchanged, and no other has come: checking that costs a
-/// box query, far less than the cast. One memo per cast site; it never changes an answer.
+/// swept sphere is still there, unmoved and unchanged, and no other has come. Checked frame after
+/// frame, that costs a look at the colliders found near last time and a box query over what moved
+/// lately, far less than the cast. One memo per cast site; it never changes an answer.
 class CastMemo {
  public:
   /// One collider near the cast, as the world saw it (kept by the world only).
@@ -70,9 +71,12 @@ class CastMemo {
   Vec3 origin_{0}, direction_{0};
   float radius_ = 0, maxDistance_ = 0;
   uint64_t shapes_ = 0;
+  uint64_t proxiesDestroyed_ = 0;
+  int broadphasePasses_ = 0;
   RaycastHit hit_;
   std::vector<Near> near_;
   std::vector<Near> scratch_;
+  std::vector<const void*> around_, aroundNext_;  // every broadphase entry whose box touched the path
 };
 
 class PhysicsWorld : public System {

@@ -376,9 +376,11 @@ TEST_F(PhysicsTest, RememberedSphereCastAnswersAsAFreshCastWhateverChangesNearIt
 
   const QueryFilter filter{.accept = solid, .asOfLastStep = true};
   CastMemo memo;
+  GameObject* post = nullptr;
   const struct {
     const char* change;
     std::function<void()> make;
+    int stepsBefore = 1;  // steps run between the change and the look
   } changes[] = {
       {"nothing", [] {}},
       {"nothing again", [] {}},
@@ -401,10 +403,27 @@ TEST_F(PhysicsTest, RememberedSphereCastAnswersAsAFreshCastWhateverChangesNearIt
        }},
       {"the crate comes back", [&] { crate->getComponent<BoxCollider>()->setEnabled(true); }},
       {"the crate is destroyed", [&] { e.destroy(*crate); }},
+      // The memo looks for moved colliders among those Bullet moved lately, for standing ones among
+      // those it found near the path before: one that came in and then stood still must be seen.
+      {"a post is set in the path", [&] {
+         post = &e.createObject("post");
+         post->setTag("Static");
+         post->transform().setPosition({0, 1, 2});
+         post->addComponent<BoxCollider>();
+       }},
+      {"nothing while the post settles", [] {}},
+      {"nothing once it has settled", [] {}},
+      {"the post is moved aside", [&] { post->transform().setPosition({5, 1, 2}); }},
+      {"the post comes back and stands a while before the look",
+       [&] { post->transform().setPosition({0, 1, 2.5f}); }, 3},
+      {"the post is moved aside and stands a while", [&] { post->transform().setPosition({5, 1, 2}); }, 3},
+      {"the post comes back", [&] { post->transform().setPosition({0, 1, 2.5f}); }},
+      {"the post is no longer scenery", [&] { post->setTag("Untagged"); }},
+      {"the post is scenery again", [&] { post->setTag("Static"); }},
   };
   for (const auto& c : changes) {
     c.make();
-    steps(1);
+    steps(c.stepsBefore);
     RaycastHit fresh, remembered;
     const bool expected = world().sphereCast({0, 1, 0}, 0.3f, {0, 0, 1}, 12, &fresh, filter);
     const bool got = world().sphereCast({0, 1, 0}, 0.3f, {0, 0, 1}, 12, &remembered, filter, memo);
