@@ -35,6 +35,11 @@ class AnimationState {
   std::string name_;
   AnimationClipPtr clip_;
   std::vector<uint32_t> bindings_;  // per track of the clip: index into the mixer's bindings
+  // Per track of the clip: the key segment of each channel where the last sample fell.
+  struct Cursor {
+    int position = 0, rotation = 0, scale = 0;
+  };
+  mutable std::vector<Cursor> cursors_;  // a hint kept while sampling a const state
   bool oneTrackPerBinding_ = true;  // no two tracks drive the same object
   float fadeFrom_ = 0, fadeTo_ = 0, fadeLength_ = 0, fadeElapsed_ = 0;
   bool fading_ = false;

@@ -141,6 +141,7 @@ Animator::Animator(AnimatorControllerPtr controller) : mixer_(*this) { setContro
 
 void Animator::setController(AnimatorControllerPtr controller) {
   controller_ = std::move(controller);
+  noTransition_.valid = false;
   mixer_.clear();
   values_.clear();
   current_ = -1;
@@ -324,21 +325,36 @@ bool Animator::conditionsHold(const AnimatorController::Transition& t) const {
 }
 
 bool Animator::tryTransitions() {
+  const auto& transitions = controller_->transitions();
+  NoTransition& memo = noTransition_;
+  if (memo.valid && memo.state == current_ && memo.transitions == transitions.size() && memo.values == values_)
+    return false;
   const auto& states = controller_->states();
   const auto& clip = states[current_].clip;
   const float len = clip ? clip->length() : 0.0f;
+  bool timed = false;  // a transition waits on the exit time, which moves every frame
   // Any-state transitions are looked at first, then the current state's, each in the order added.
   for (int pass = 0; pass < 2; ++pass) {
     for (int k : controller_->transitionsFrom(pass == 0 ? -1 : current_)) {
-      const auto& t = controller_->transitions()[static_cast<size_t>(k)];
+      const auto& t = transitions[static_cast<size_t>(k)];
       if (pass == 0 && t.to == current_ && !t.toSelf) continue;
-      if (t.exitTime >= 0 && len > 0 && timeInState_ < t.exitTime * len) continue;
+      if (t.exitTime >= 0) {
+        timed = true;
+        if (len > 0 && timeInState_ < t.exitTime * len) continue;
+      }
       if (!conditionsHold(t)) continue;
       for (const auto& test : t.tests)
         if (controller_->parameters()[test.parameter].type == ParameterType::Trigger) values_[test.parameter] = 0;
+      memo.valid = false;
       enter(t.to, t.duration);
       return true;
     }
+  }
+  memo.valid = !timed;
+  if (memo.valid) {
+    memo.state = current_;
+    memo.transitions = transitions.size();
+    memo.values = values_;
   }
   return false;
 }

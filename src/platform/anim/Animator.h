@@ -195,6 +195,15 @@ class Animator final : public Component, public detail::Animated {
   float transitionLeft_ = 0;
   float speed_ = 1;
   mutable std::vector<std::string> warned_;
+  // What the last look at the transitions found none for: the state, the parameters' values and
+  // the number of transitions. While all three stay the same and none of the transitions looked at
+  // waits on an exit time, the answer is the same, so it is not worked out again.
+  struct NoTransition {
+    bool valid = false;
+    int state = -1;
+    size_t transitions = 0;
+    std::vector<float> values;
+  } noTransition_;
 };
 
 }  // namespace eng

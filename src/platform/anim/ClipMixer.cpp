@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/KeySampling.h"
 #include "platform/core/Engine.h"
 
 namespace eng::detail {
@@ -66,6 +67,7 @@ int ClipMixer::add(AnimationClipPtr clip, std::string name) {
   if (clip) {
     s->wrapMode = clip->wrapMode();
     s->bindings_.reserve(clip->tracks().size());
+    s->cursors_.resize(clip->tracks().size());
     for (const Track& t : clip->tracks()) {
       const uint32_t b = bindingFor(t.path);
       if (std::find(s->bindings_.begin(), s->bindings_.end(), b) != s->bindings_.end()) s->oneTrackPerBinding_ = false;
@@ -178,7 +180,7 @@ int ClipMixer::leading() const {
 }
 
 void ClipMixer::resolve() {
-  const uint64_t serial = owner_.engine().structureSerial();
+  const uint64_t serial = owner_.gameObject().engine().structureSerial();
   if (serial == resolvedSerial_) return;
   resolvedSerial_ = serial;
   GameObject& root = owner_.gameObject();
@@ -241,20 +243,24 @@ void ClipMixer::accumulate(const AnimationState& s, float localTime, float w) {
   for (size_t k = 0; k < tracks.size(); ++k) {
     Binding& b = bindings_[s.bindings_[k]];
     if (!b.target) continue;
-    Vec3 p{0}, sc{1};
-    Quat q{1, 0, 0, 0};
-    const int has = AnimationClip::sample(tracks[k], localTime, p, q, sc);
-    if (has & 1) {
+    const Track& track = tracks[k];
+    AnimationState::Cursor& at = s.cursors_[k];
+    if (!track.position.empty()) {
+      const Vec3 p = blendVec(track.position, track.positionInterp, localTime,
+                              segment(track.position, localTime, at.position));
       b.position += p * w;
       b.positionWeight += w;
     }
-    if (has & 2) {
+    if (!track.rotation.empty()) {
+      const Quat q = blendQuat(track.rotation, track.rotationInterp, localTime,
+                               segment(track.rotation, localTime, at.rotation));
       // Blend in one hemisphere, so q and -q (the same rotation) do not cancel out.
       const Quat ref = b.rotationWeight > 0 ? b.rotation : b.restRotation;
       b.rotation += aligned(q, ref) * w;
       b.rotationWeight += w;
     }
-    if (has & 4) {
+    if (!track.scale.empty()) {
+      const Vec3 sc = blendVec(track.scale, track.scaleInterp, localTime, segment(track.scale, localTime, at.scale));
       b.scale += sc * w;
       b.scaleWeight += w;
     }
@@ -269,19 +275,26 @@ void ClipMixer::writeAlone(const AnimationState& s, float localTime) {
     const Binding& b = bindings_[s.bindings_[k]];
     GameObject* o = b.target;
     if (!o) continue;
-    Vec3 p{0}, sc{1};
-    Quat q{1, 0, 0, 0};
-    const int has = AnimationClip::sample(tracks[k], localTime, p, q, sc);
+    const Track& track = tracks[k];
+    AnimationState::Cursor& at = s.cursors_[k];
     Transform& t = o->transform();
-    if ((has & 1) && p != t.localPosition()) t.setLocalPosition(p);
-    if (has & 2) {
+    if (!track.position.empty()) {
+      const Vec3 p = blendVec(track.position, track.positionInterp, localTime,
+                              segment(track.position, localTime, at.position));
+      if (p != t.localPosition()) t.setLocalPosition(p);
+    }
+    if (!track.rotation.empty()) {
+      Quat q = blendQuat(track.rotation, track.rotationInterp, localTime, segment(track.rotation, localTime, at.rotation));
       q = aligned(q, b.restRotation);
       if (glm::dot(q, q) > 1e-12f) {
         q = glm::normalize(q);
         if (q != t.localRotation()) t.setLocalRotation(q);
       }
     }
-    if ((has & 4) && sc != t.localScale()) t.setLocalScale(sc);
+    if (!track.scale.empty()) {
+      const Vec3 sc = blendVec(track.scale, track.scaleInterp, localTime, segment(track.scale, localTime, at.scale));
+      if (sc != t.localScale()) t.setLocalScale(sc);
+    }
   }
 }
 
@@ -318,9 +331,11 @@ void ClipMixer::writePose() {
 }
 
 void ClipMixer::advance(float dt, bool pose) {
-  bool any = false;
-  for (const auto& s : states_) any = any || s->enabled;
-  if (!any) return;
+  // States before the first enabled one have nothing to do this frame.
+  const int n = count();
+  int first = 0;
+  while (first < n && !states_[first]->enabled) ++first;
+  if (first == n) return;
   resolve();
   // What each state adds to the pose is gathered during the pass and added up after it, once it is
   // known whether the pose is written: a clip that stops this frame leaves its pose for good, so
@@ -328,7 +343,7 @@ void ClipMixer::advance(float dt, bool pose) {
   toPose_.clear();
   bool stopped = false;
 
-  for (int i = 0; i < count(); ++i) {
+  for (int i = first; i < n; ++i) {
     AnimationState& s = *states_[i];
     if (!s.enabled) continue;
 
@@ -374,7 +389,7 @@ void ClipMixer::advance(float dt, bool pose) {
         s.time = local = t1;
         break;
     }
-    if (!s.fadingOut()) collectEvents(s, t0, t1, s.time);
+    if (!s.clip_->events().empty() && !s.fadingOut()) collectEvents(s, t0, t1, s.time);
     s.fresh_ = false;
     if (s.weight > 0) toPose_.push_back({&s, local, s.weight});
     if (ended) {
@@ -392,11 +407,10 @@ void ClipMixer::advance(float dt, bool pose) {
       writePose();
     }
   }
-  sendEvents();
+  if (!pending_.empty()) sendEvents();
 }
 
 void ClipMixer::sendEvents() {
-  if (pending_.empty()) return;
   GameObject& obj = owner_.gameObject();
   for (size_t i = 0; i < pending_.size(); ++i) {
     const AnimationClip& clip = *pending_[i].clip;
