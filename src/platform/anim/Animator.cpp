@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Engine.h"
@@ -61,6 +62,7 @@ AnimatorController& AnimatorController::addTrigger(std::string name) {
 }
 
 AnimatorController& AnimatorController::addState(AnimatorStateDef def) {
+  stateRevision_ = nextStamp();
   const int i = stateIndex(def.name);
   if (i >= 0) {
     states_[i] = std::move(def);
@@ -137,11 +139,12 @@ int AnimatorController::stateIndex(std::string_view name) const {
 // ---------------------------------------------------------------------------------------------
 // Animator.
 
-Animator::Animator(AnimatorControllerPtr controller) : mixer_(*this) { setController(std::move(controller)); }
+Animator::Animator(AnimatorControllerPtr controller) : detail::Animated(&mixer_), mixer_(*this) { setController(std::move(controller)); }
 
 void Animator::setController(AnimatorControllerPtr controller) {
   controller_ = std::move(controller);
   noTransition_.valid = false;
+  speedsOf_ = 0;
   mixer_.clear();
   values_.clear();
   current_ = -1;
@@ -364,6 +367,7 @@ void Animator::sync() {
   const auto& params = controller_->parameters();
   for (size_t i = values_.size(); i < params.size(); ++i) values_.push_back(params[i].value);
   const auto& states = controller_->states();
+  speedsOf_ = 0;
   for (size_t i = static_cast<size_t>(mixer_.count()); i < states.size(); ++i) {
     AnimationState& s = mixer_.state(mixer_.add(states[i].clip, states[i].name));
     s.wrapMode = states[i].loop ? WrapMode::Loop : WrapMode::ClampForever;
@@ -379,7 +383,12 @@ void Animator::animate(float dt) {
   if (current_ < 0) return;
   tryTransitions();
   const auto& states = controller_->states();
-  for (int i = 0; i < mixer_.count(); ++i) mixer_.state(i).speed = states[i].speed * speed_;
+  const uint32_t times = std::bit_cast<uint32_t>(speed_);
+  if (speedsOf_ != controller_->stateRevision() || speedsTimes_ != times) {
+    for (int i = 0; i < mixer_.count(); ++i) mixer_.state(i).speed = states[i].speed * speed_;
+    speedsOf_ = controller_->stateRevision();
+    speedsTimes_ = times;
+  }
   mixer_.advance(dt, seen());
   timeInState_ += dt * states[current_].speed * speed_;
   transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);

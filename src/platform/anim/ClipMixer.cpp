@@ -180,9 +180,7 @@ int ClipMixer::leading() const {
 }
 
 void ClipMixer::resolve() {
-  const uint64_t serial = owner_.gameObject().engine().structureSerial();
-  if (serial == resolvedSerial_) return;
-  resolvedSerial_ = serial;
+  resolvedSerial_ = owner_.gameObject().engine().structureSerial();
   GameObject& root = owner_.gameObject();
   const Vec3 rootAt = root.transform().position();
   reach_ = 0;
@@ -205,11 +203,6 @@ void ClipMixer::resolve() {
       b.restOf = o->id();
     }
   }
-}
-
-void ClipMixer::reachSphere(Vec3& centre, float& radius) const {
-  centre = owner_.transform().position();
-  radius = reach_;
 }
 
 void ClipMixer::collectEvents(const AnimationState& s, float t0, float t1, float wrapped) {
@@ -286,8 +279,11 @@ void ClipMixer::writeAlone(const AnimationState& s, float localTime) {
     if (!track.rotation.empty()) {
       Quat q = blendQuat(track.rotation, track.rotationInterp, localTime, segment(track.rotation, localTime, at.rotation));
       q = aligned(q, b.restRotation);
-      if (glm::dot(q, q) > 1e-12f) {
-        q = glm::normalize(q);
+      const float d = glm::dot(q, q);
+      if (d > 1e-12f) {
+        // glm::normalize(q) with the dot already taken (its length is above 0 here).
+        const float inverse = 1.0f / std::sqrt(d);
+        q = Quat(q.w * inverse, q.x * inverse, q.y * inverse, q.z * inverse);
         if (q != t.localRotation()) t.setLocalRotation(q);
       }
     }
@@ -336,7 +332,7 @@ void ClipMixer::advance(float dt, bool pose) {
   int first = 0;
   while (first < n && !states_[first]->enabled) ++first;
   if (first == n) return;
-  resolve();
+  if (owner_.gameObject().engine().structureSerial() != resolvedSerial_) resolve();
   // What each state adds to the pose is gathered during the pass and added up after it, once it is
   // known whether the pose is written: a clip that stops this frame leaves its pose for good, so
   // that pose is written even unseen.

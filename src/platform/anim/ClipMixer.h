@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/anim/AnimationState.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
@@ -22,6 +24,8 @@ class GameObject;
 namespace detail {
 
 /// What the AnimationSystem advances once per frame.
+class ClipMixer;
+
 class Animated {
  public:
   virtual ~Animated() = default;
@@ -30,11 +34,14 @@ class Animated {
   virtual void reachSphere(Vec3& centre, float& radius) const = 0;
 
  protected:
+  /// `mixer`: the player's own, whose reach sphere is the player's (asked for without a virtual call).
+  explicit Animated(const ClipMixer* mixer = nullptr) : mixer_(mixer) {}
   /// False while no camera sees the parts: times, fades and events go on, the pose is not written.
   bool seen() const { return seen_; }
 
  private:
   friend class eng::AnimationSystem;
+  const ClipMixer* mixer_;
   int systemIndex_ = -1;
   bool seen_ = true;
   bool wasInView_ = true;
@@ -66,7 +73,10 @@ class ClipMixer {
   /// then send due events.
   void advance(float dt, bool writePose = true);
   /// Around the animated object, as far as the animated parts were from it when last looked up.
-  void reachSphere(Vec3& centre, float& radius) const;
+  void reachSphere(Vec3& centre, float& radius) const {
+    centre = owner_.gameObject().transform().position();
+    radius = reach_;
+  }
 
  private:
   struct Binding {

@@ -10,27 +10,32 @@ Transform* Transform::parent() const {
 }
 
 void Transform::markDirty() {
+  // Every descendant is marked, dirty already or not: their serials must move and their watchers
+  // hear of it, in the same order as a walk of the tree.
   ++changeSerial_;
   if (watchArmed_) {
     watchArmed_ = false;
     watcher_->transformMoved(watchCookie_);
   }
-  if (dirty_) {
-    // Invariant: a dirty transform's descendants are dirty too, but their serials must still move.
-    for (GameObject* ch : owner_.children()) ch->transform().markDirty();
-    return;
-  }
   dirty_ = true;
-  for (GameObject* ch : owner_.children()) ch->transform().markDirty();
+  for (GameObject* ch : owner_.children()) {
+    Transform& c = ch->transform();
+    if (!c.owner_.children().empty()) {
+      c.markDirty();
+      continue;
+    }
+    // A leaf (most parts are) is marked here rather than by a call of its own.
+    ++c.changeSerial_;
+    if (c.watchArmed_) {
+      c.watchArmed_ = false;
+      c.watcher_->transformMoved(c.watchCookie_);
+    }
+    c.dirty_ = true;
+  }
 }
 
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
-  markDirty();
-}
-
-void Transform::setLocalRotation(Quat q) {
-  localRotation_ = glm::normalize(q);
   markDirty();
 }
 

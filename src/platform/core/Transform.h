@@ -23,7 +23,10 @@ class Transform {
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
   void setLocalPosition(Vec3 p);
-  void setLocalRotation(Quat q);
+  void setLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    markDirty();
+  }
   void setLocalScale(Vec3 s);
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
