@@ -34,8 +34,7 @@ std::shared_ptr<AnimationClip> AnimationClip::make(std::string name, ClipDef def
   return std::make_shared<AnimationClip>(std::move(name), def);
 }
 
-float AnimationClip::length() const {
-  if (length_ > 0) return length_;
+float AnimationClip::keyedLength() const {
   float end = 0;
   for (const Track& t : tracks_)
     end = std::max({end, lastTime(t.position), lastTime(t.rotation), lastTime(t.scale)});

@@ -82,6 +82,8 @@ int ClipMixer::add(AnimationClipPtr clip, std::string name) {
 void ClipMixer::remove(int index) {
   if (index < 0 || index >= count()) return;
   states_.erase(states_.begin() + index);
+  enabledFrom_ = 0;
+  enabledTo_ = count();
 }
 
 void ClipMixer::clear() {
@@ -89,6 +91,7 @@ void ClipMixer::clear() {
   bindings_.clear();
   pending_.clear();
   resolvedSerial_ = 0;
+  enabledFrom_ = enabledTo_ = 0;
 }
 
 int ClipMixer::find(std::string_view name) const {
@@ -114,6 +117,8 @@ void ClipMixer::play(int index) {
   }
   s.weight = 1;
   s.fading_ = false;
+  enabledFrom_ = index;
+  enabledTo_ = index + 1;
 }
 
 void ClipMixer::crossFade(int index, float fadeLength) {
@@ -150,6 +155,8 @@ void ClipMixer::crossFade(int index, float fadeLength) {
     s.enabled = true;
   }
   fadeTo(s, 1);
+  enabledFrom_ = std::min(enabledFrom_, index);
+  enabledTo_ = std::max(enabledTo_, index + 1);
 }
 
 void ClipMixer::stop(int index) {
@@ -327,21 +334,24 @@ void ClipMixer::writePose() {
 }
 
 void ClipMixer::advance(float dt, bool pose) {
-  // States before the first enabled one have nothing to do this frame.
-  const int n = count();
-  int first = 0;
+  // States before the first enabled one have nothing to do this frame; neither have those outside
+  // the range kept for a player whose states only this mixer enables.
+  const int n = ranged_ ? std::min(enabledTo_, count()) : count();
+  int first = ranged_ ? enabledFrom_ : 0;
   while (first < n && !states_[first]->enabled) ++first;
-  if (first == n) return;
+  if (first >= n) return;
   if (owner_.gameObject().engine().structureSerial() != resolvedSerial_) resolve();
   // What each state adds to the pose is gathered during the pass and added up after it, once it is
   // known whether the pose is written: a clip that stops this frame leaves its pose for good, so
   // that pose is written even unseen.
   toPose_.clear();
   bool stopped = false;
+  int last = first;  // the last enabled state (it may stop below: the range is only ever wider)
 
   for (int i = first; i < n; ++i) {
     AnimationState& s = *states_[i];
     if (!s.enabled) continue;
+    last = i;
 
     if (s.fading_) {
       s.fadeElapsed_ += dt;
@@ -403,6 +413,9 @@ void ClipMixer::advance(float dt, bool pose) {
       writePose();
     }
   }
+  // Before the events: a receiver may play another state, which widens the range again.
+  enabledFrom_ = first;
+  enabledTo_ = last + 1;
   if (!pending_.empty()) sendEvents();
 }
 

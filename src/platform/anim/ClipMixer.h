@@ -69,6 +69,10 @@ class ClipMixer {
   /// The enabled state with the highest weight heading up (fading in or settled), or -1.
   int leading() const;
 
+  /// For a player that hands out none of its states (the animator): `enabled` then changes only
+  /// through this mixer, which keeps the range of states that may be enabled and looks at no others.
+  void keepEnabledRange() { ranged_ = true; }
+
   /// One frame: advance times and fades, write the blended pose (unless `writePose` is false),
   /// then send due events.
   void advance(float dt, bool writePose = true);
@@ -115,6 +119,9 @@ class ClipMixer {
   std::vector<const AnimationEvent*> warned_;
   uint64_t resolvedSerial_ = 0;
   float reach_ = 0;
+  // With ranged_, every enabled state lies in [enabledFrom_, enabledTo_).
+  bool ranged_ = false;
+  int enabledFrom_ = 0, enabledTo_ = 0;
 };
 
 }  // namespace detail
