@@ -245,22 +245,22 @@ void ClipMixer::accumulate(const AnimationState& s, float localTime, float w) {
     if (!b.target) continue;
     const Track& track = tracks[k];
     AnimationState::Cursor& at = s.cursors_[k];
-    if (!track.position.empty()) {
-      const Vec3 p = blendVec(track.position, track.positionInterp, localTime,
-                              segment(track.position, localTime, at.position));
+    if (const int n = static_cast<int>(track.position.size())) {
+      const Vec3 p = blendVec(track.position, n, track.positionInterp, localTime,
+                              segment(track.position, n, localTime, at.position));
       b.position += p * w;
       b.positionWeight += w;
     }
-    if (!track.rotation.empty()) {
-      const Quat q = blendQuat(track.rotation, track.rotationInterp, localTime,
-                               segment(track.rotation, localTime, at.rotation));
+    if (const int n = static_cast<int>(track.rotation.size())) {
+      const Quat q = blendQuat(track.rotation, n, track.rotationInterp, localTime,
+                               segment(track.rotation, n, localTime, at.rotation));
       // Blend in one hemisphere, so q and -q (the same rotation) do not cancel out.
       const Quat ref = b.rotationWeight > 0 ? b.rotation : b.restRotation;
       b.rotation += aligned(q, ref) * w;
       b.rotationWeight += w;
     }
-    if (!track.scale.empty()) {
-      const Vec3 sc = blendVec(track.scale, track.scaleInterp, localTime, segment(track.scale, localTime, at.scale));
+    if (const int n = static_cast<int>(track.scale.size())) {
+      const Vec3 sc = blendVec(track.scale, n, track.scaleInterp, localTime, segment(track.scale, n, localTime, at.scale));
       b.scale += sc * w;
       b.scaleWeight += w;
     }
@@ -278,13 +278,14 @@ void ClipMixer::writeAlone(const AnimationState& s, float localTime) {
     const Track& track = tracks[k];
     AnimationState::Cursor& at = s.cursors_[k];
     Transform& t = o->transform();
-    if (!track.position.empty()) {
-      const Vec3 p = blendVec(track.position, track.positionInterp, localTime,
-                              segment(track.position, localTime, at.position));
+    if (const int n = static_cast<int>(track.position.size())) {
+      const Vec3 p = blendVec(track.position, n, track.positionInterp, localTime,
+                              segment(track.position, n, localTime, at.position));
       if (p != t.localPosition()) t.setLocalPosition(p);
     }
-    if (!track.rotation.empty()) {
-      Quat q = blendQuat(track.rotation, track.rotationInterp, localTime, segment(track.rotation, localTime, at.rotation));
+    if (const int n = static_cast<int>(track.rotation.size())) {
+      Quat q = blendQuat(track.rotation, n, track.rotationInterp, localTime,
+                         segment(track.rotation, n, localTime, at.rotation));
       q = aligned(q, b.restRotation);
       const float d = glm::dot(q, q);
       if (d > 1e-12f) {
@@ -294,8 +295,8 @@ void ClipMixer::writeAlone(const AnimationState& s, float localTime) {
         if (q != t.localRotation()) t.setLocalRotation(q);
       }
     }
-    if (!track.scale.empty()) {
-      const Vec3 sc = blendVec(track.scale, track.scaleInterp, localTime, segment(track.scale, localTime, at.scale));
+    if (const int n = static_cast<int>(track.scale.size())) {
+      const Vec3 sc = blendVec(track.scale, n, track.scaleInterp, localTime, segment(track.scale, n, localTime, at.scale));
       if (sc != t.localScale()) t.setLocalScale(sc);
     }
   }

@@ -17,23 +17,33 @@ int segment(const std::vector<Keyframe<T>>& keys, float t) {
   return static_cast<int>(it - keys.begin()) - 1;
 }
 
-// The same index, looked for first where the previous sample fell (`hint`) and in the segment after
-// it: a playing clip moves forwards a little each frame. Anything else (a wrap, a jump, playing
-// backwards) searches as above. `hint` is left at the index found.
+// The same index for keys[0, n), looked for first where the previous sample fell (`hint`): a
+// playing clip moves forwards a little each frame. Elsewhere (the next segment, a wrap, a jump,
+// playing backwards) segmentMoved looks. `hint` is left at the index found.
 template <class T>
-int segment(const std::vector<Keyframe<T>>& keys, float t, int& hint) {
-  const int n = static_cast<int>(keys.size());
+int segmentMoved(const std::vector<Keyframe<T>>& keys, int n, float t, int& hint);
+
+template <class T>
+inline int segment(const std::vector<Keyframe<T>>& keys, int n, float t, int& hint) {
   const int i = hint;
-  if (i >= 0 && i < n && keys[i].time <= t) {
-    if (i + 1 == n || t < keys[i + 1].time) return i;
-    if (keys[i + 1].time <= t && (i + 2 == n || t < keys[i + 2].time)) return hint = i + 1;
+  if (static_cast<unsigned>(i) < static_cast<unsigned>(n)) {
+    const Keyframe<T>* k = keys.data() + i;
+    if (k->time <= t && (i + 1 == n || t < k[1].time)) return i;
   }
+  return segmentMoved(keys, n, t, hint);
+}
+
+template <class T>
+[[gnu::noinline]] int segmentMoved(const std::vector<Keyframe<T>>& keys, int n, float t, int& hint) {
+  const int i = hint + 1;
+  if (i >= 0 && i < n && keys[i].time <= t && (i + 1 == n || t < keys[i + 1].time)) return hint = i;
   return hint = segment(keys, t);
 }
 
-inline Vec3 blendVec(const std::vector<Keyframe<Vec3>>& keys, Interp interp, float t, int i) {
+// The value at t in segment i of keys[0, n) (as segment gives it).
+inline Vec3 blendVec(const std::vector<Keyframe<Vec3>>& keys, int n, Interp interp, float t, int i) {
   if (i < 0) return keys.front().value;
-  if (i + 1 >= static_cast<int>(keys.size()) || interp == Interp::Step) return keys[i].value;
+  if (i + 1 >= n || interp == Interp::Step) return keys[i].value;
   const Keyframe<Vec3>& a = keys[i];
   const Keyframe<Vec3>& b = keys[i + 1];
   const float span = b.time - a.time;
@@ -41,12 +51,16 @@ inline Vec3 blendVec(const std::vector<Keyframe<Vec3>>& keys, Interp interp, flo
   return a.value + (b.value - a.value) * u;
 }
 
+inline Vec3 blendVec(const std::vector<Keyframe<Vec3>>& keys, Interp interp, float t, int i) {
+  return blendVec(keys, static_cast<int>(keys.size()), interp, t, i);
+}
+
 // cos of half of 30 degrees: the dot of two unit quaternions 30 degrees of rotation apart.
 constexpr float kNlerpCos = 0.96592583f;
 
-inline Quat blendQuat(const std::vector<Keyframe<Quat>>& keys, Interp interp, float t, int i) {
+inline Quat blendQuat(const std::vector<Keyframe<Quat>>& keys, int n, Interp interp, float t, int i) {
   if (i < 0) return keys.front().value;
-  if (i + 1 >= static_cast<int>(keys.size()) || interp == Interp::Step) return keys[i].value;
+  if (i + 1 >= n || interp == Interp::Step) return keys[i].value;
   const Keyframe<Quat>& a = keys[i];
   const Keyframe<Quat>& b = keys[i + 1];
   const float span = b.time - a.time;
@@ -59,6 +73,10 @@ inline Quat blendQuat(const std::vector<Keyframe<Quat>>& keys, Interp interp, fl
     return glm::normalize(a.value * (1 - u) + to * u);
   }
   return glm::slerp(a.value, b.value, u);
+}
+
+inline Quat blendQuat(const std::vector<Keyframe<Quat>>& keys, Interp interp, float t, int i) {
+  return blendQuat(keys, static_cast<int>(keys.size()), interp, t, i);
 }
 
 }  // namespace eng::detail
