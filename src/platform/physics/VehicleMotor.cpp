@@ -283,11 +283,13 @@ void VehicleMotor::beforeStep(float dt) {
 
 void VehicleMotor::afterStep() {
   if (!vehicle_) return;
-  // A vehicle at rest (parked, or settled on its springs, creeping by less than half a millimetre
-  // since its wheels were last placed) keeps its wheels where they were: nothing is worked out again
-  // or given to their visuals. Each is compared with where it was last placed, so nothing drifts;
-  // a wheel lags its chassis by at most half a millimetre, or a twentieth of a degree of turn.
-  constexpr float kStill = 5e-4f, kStillTurn = 1e-3f;
+  // A vehicle at rest (parked, or settled on its springs, creeping by less than a millimetre since
+  // its wheels were last placed) keeps its wheels where they were: nothing is worked out again or
+  // given to their visuals. Each is compared with where it was last placed, so nothing drifts. A car
+  // standing on its springs trembles by a few tenths of a millimetre each step, its suspension by a
+  // little more: a wheel lags by at most 3 mm (a third of a pixel at 5 m), or a twentieth of a
+  // degree of turn.
+  constexpr float kStill = 1e-3f, kStillSpring = 2e-3f, kStillTurn = 1e-3f;
   const btTransform& chassis = vehicle_->getRigidBody()->getWorldTransform();
   const Vec3 chassisAt = toVec(chassis.getOrigin());
   const Quat chassisRotation = toQuat(chassis.getRotation());
@@ -308,7 +310,7 @@ void VehicleMotor::afterStep() {
     ShownWheel& shown = wheelShown_[static_cast<size_t>(i)];
     if (chassisStill && shown.visual == v && std::abs(shown.steering - info.m_steering) < kStillTurn &&
         std::abs(shown.spin - info.m_rotation) < kStillTurn &&
-        std::abs(shown.suspension - info.m_raycastInfo.m_suspensionLength) < kStill)
+        std::abs(shown.suspension - info.m_raycastInfo.m_suspensionLength) < kStillSpring)
       continue;
     shown.steering = info.m_steering;
     shown.spin = info.m_rotation;

@@ -48,7 +48,16 @@ Placement placeBy(const Collider& c, const Mat4& m) {
 
 Placement placeIn(const Collider& c, const Mat4& inv) { return placeBy(c, inv * c.transform().localToWorld()); }
 
-Placement placeInWorld(const Collider& c) { return placeBy(c, c.transform().localToWorld()); }
+Placement placeInWorld(const Collider& c) {
+  const Transform& t = c.transform();
+  if (t.lossyScale() != Vec3(1)) return placeBy(c, t.localToWorld());
+  // Unscaled all the way up (most colliders, and every walking character's): the transform's own
+  // world rotation is the placement's, with nothing to take out of the matrix.
+  Placement p;
+  p.rotation = t.rotation();
+  p.position = t.transformPoint(c.center());
+  return p;
+}
 
 void WorldImpl::makeStandalone(Collider& c) {
   ColliderState& s = c.state();

@@ -261,8 +261,7 @@ void WorldImpl::writeBack() {
       t.setLocalPosition(Vec3(parentInverse * Vec4(p, 1)));
       t.setLocalRotation(parentRotationInverse * q);
     } else {
-      t.setLocalPosition(p);
-      t.setLocalRotation(q);
+      t.setPositionAndRotation(p, q);  // a root's local pose is its world pose: one change, not two
     }
     bodySync[s.listIndex].serial = t.changeSerial();
     if (!s.triggers.empty()) placeTriggers(rb);
