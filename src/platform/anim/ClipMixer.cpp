@@ -48,7 +48,7 @@ int passesOnce(float t0, float t1, float e, bool fresh) {
 }
 
 Quat aligned(Quat q, const Quat& reference) {
-  return glm::dot(q, reference) < 0 ? -q : q;
+  return quat::dot(q, reference) < 0 ? -q : q;
 }
 
 }  // namespace
@@ -287,12 +287,10 @@ void ClipMixer::writeAlone(const AnimationState& s, float localTime) {
       Quat q = blendQuat(track.rotation, n, track.rotationInterp, localTime,
                          segment(track.rotation, n, localTime, at.rotation));
       q = aligned(q, b.restRotation);
-      const float d = glm::dot(q, q);
+      const float d = quat::dot(q, q);
       if (d > 1e-12f) {
-        // glm::normalize(q) with the dot already taken (its length is above 0 here).
-        const float inverse = 1.0f / std::sqrt(d);
-        q = Quat(q.w * inverse, q.x * inverse, q.y * inverse, q.z * inverse);
-        if (q != t.localRotation()) t.setLocalRotation(q);
+        q = quat::normalized(q, d);
+        if (quat::differs(q, t.localRotation())) t.setLocalRotation(q);
       }
     }
     if (const int n = static_cast<int>(track.scale.size())) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/QuatLanes.h"
 
 namespace eng::detail {
 
@@ -67,10 +68,10 @@ inline Quat blendQuat(const std::vector<Keyframe<Quat>>& keys, int n, Interp int
   const float u = span > 0 ? (t - a.time) / span : 1.0f;
   // Keys a walk cycle's distance apart (within 30 degrees): a normalised straight blend is within a
   // tenth of a degree of slerp and costs no trigonometry. Farther apart, slerp, the shorter way.
-  const float d = glm::dot(a.value, b.value);
+  const float d = quat::dot(a.value, b.value);
   if (std::abs(d) > kNlerpCos) {
     const Quat to = d < 0 ? -b.value : b.value;
-    return glm::normalize(a.value * (1 - u) + to * u);
+    return quat::normalize(quat::mix(a.value, 1 - u, to, u));
   }
   return glm::slerp(a.value, b.value, u);
 }

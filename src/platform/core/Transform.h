@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/Math.h"
+#include "platform/core/QuatLanes.h"
 
 namespace eng {
 
@@ -24,7 +25,7 @@ class Transform {
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
   void setLocalPosition(Vec3 p);
   void setLocalRotation(Quat q) {
-    localRotation_ = glm::normalize(q);
+    localRotation_ = quat::normalize(q);  // glm::normalize's result
     markDirty();
   }
   void setLocalScale(Vec3 s);
