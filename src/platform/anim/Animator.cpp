@@ -140,7 +140,6 @@ int AnimatorController::stateIndex(std::string_view name) const {
 // Animator.
 
 Animator::Animator(AnimatorControllerPtr controller) : detail::Animated(&mixer_), mixer_(*this) {
-  mixer_.keepEnabledRange();  // its states are its own: only the mixer enables them
   setController(std::move(controller));
 }
 

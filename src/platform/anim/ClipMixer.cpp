@@ -75,6 +75,7 @@ int ClipMixer::add(AnimationClipPtr clip, std::string name) {
     }
   }
   s->clip_ = std::move(clip);
+  s->enabled.widen_ = &widen_;
   states_.push_back(std::move(s));
   return static_cast<int>(states_.size() - 1);
 }
@@ -104,7 +105,7 @@ void ClipMixer::play(int index) {
   for (int i = 0; i < count(); ++i) {
     AnimationState& s = *states_[i];
     if (i == index) continue;
-    s.enabled = false;
+    s.enabled.on_ = false;
     s.weight = 0;
     s.time = 0;
     s.fading_ = false;
@@ -113,7 +114,7 @@ void ClipMixer::play(int index) {
   if (!s.enabled) {
     s.time = 0;
     s.fresh_ = true;
-    s.enabled = true;
+    s.enabled.on_ = true;
   }
   s.weight = 1;
   s.fading_ = false;
@@ -152,7 +153,7 @@ void ClipMixer::crossFade(int index, float fadeLength) {
     s.time = 0;
     s.weight = 0;
     s.fresh_ = true;
-    s.enabled = true;
+    s.enabled.on_ = true;
   }
   fadeTo(s, 1);
   enabledFrom_ = std::min(enabledFrom_, index);
@@ -161,7 +162,7 @@ void ClipMixer::crossFade(int index, float fadeLength) {
 
 void ClipMixer::stop(int index) {
   AnimationState& s = *states_[index];
-  s.enabled = false;
+  s.enabled.on_ = false;
   s.weight = 0;
   s.time = 0;
   s.fading_ = false;
@@ -333,12 +334,19 @@ void ClipMixer::writePose() {
 }
 
 void ClipMixer::advance(float dt, bool pose) {
-  // States before the first enabled one have nothing to do this frame; neither have those outside
-  // the range kept for a player whose states only this mixer enables.
-  const int n = ranged_ ? std::min(enabledTo_, count()) : count();
-  int first = ranged_ ? enabledFrom_ : 0;
-  while (first < n && !states_[first]->enabled) ++first;
-  if (first >= n) return;
+  // Only the states in the range this mixer enabled can be enabled, unless one was switched on from
+  // outside since the last frame: then all are looked at.
+  if (widen_) {
+    widen_ = false;
+    enabledFrom_ = 0;
+    enabledTo_ = count();
+  }
+  const int n = std::min(enabledTo_, count());
+  const int first = nextEnabled(enabledFrom_, n);
+  if (first >= n) {
+    enabledFrom_ = enabledTo_ = 0;  // none is enabled
+    return;
+  }
   if (owner_.gameObject().engine().structureSerial() != resolvedSerial_) resolve();
   // What each state adds to the pose is gathered during the pass and added up after it, once it is
   // known whether the pose is written: a clip that stops this frame leaves its pose for good, so
@@ -347,9 +355,8 @@ void ClipMixer::advance(float dt, bool pose) {
   bool stopped = false;
   int last = first;  // the last enabled state (it may stop below: the range is only ever wider)
 
-  for (int i = first; i < n; ++i) {
+  for (int i = first; i < n; i = nextEnabled(i + 1, n)) {
     AnimationState& s = *states_[i];
-    if (!s.enabled) continue;
     last = i;
 
     if (s.fading_) {

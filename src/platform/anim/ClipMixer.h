@@ -50,6 +50,8 @@ class Animated {
 class ClipMixer {
  public:
   explicit ClipMixer(Component& owner) : owner_(owner) {}
+  ClipMixer(const ClipMixer&) = delete;  // its states point back at it
+  ClipMixer& operator=(const ClipMixer&) = delete;
 
   /// Adds a state for `clip` (which may be null: an empty state). Returns its index.
   int add(AnimationClipPtr clip, std::string name);
@@ -68,10 +70,6 @@ class ClipMixer {
   void stopAll();
   /// The enabled state with the highest weight heading up (fading in or settled), or -1.
   int leading() const;
-
-  /// For a player that hands out none of its states (the animator): `enabled` then changes only
-  /// through this mixer, which keeps the range of states that may be enabled and looks at no others.
-  void keepEnabledRange() { ranged_ = true; }
 
   /// One frame: advance times and fades, write the blended pose (unless `writePose` is false),
   /// then send due events.
@@ -103,6 +101,12 @@ class ClipMixer {
     uint32_t event;
   };
 
+  /// The first enabled state in [i, n), or n.
+  int nextEnabled(int i, int n) const {
+    const std::unique_ptr<AnimationState>* s = states_.data();
+    while (i < n && !s[i]->enabled.on_) ++i;
+    return i;
+  }
   uint32_t bindingFor(std::string_view path);
   void resolve();
   void collectEvents(const AnimationState& s, float t0, float t1, float wrapped);
@@ -119,9 +123,10 @@ class ClipMixer {
   std::vector<const AnimationEvent*> warned_;
   uint64_t resolvedSerial_ = 0;
   float reach_ = 0;
-  // With ranged_, every enabled state lies in [enabledFrom_, enabledTo_).
-  bool ranged_ = false;
+  // Every state this mixer enabled lies in [enabledFrom_, enabledTo_); widen_ is set when one is
+  // enabled from outside, which may be anywhere.
   int enabledFrom_ = 0, enabledTo_ = 0;
+  bool widen_ = false;
 };
 
 }  // namespace detail
