@@ -1,5 +1,8 @@
 #include "platform/Platform.h"
 
+#include <cstring>
+#include <vector>
+
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Install.h"
 #include "platform/audio/Install.h"
@@ -18,11 +21,38 @@ void installPlatform(Engine& engine, const PlatformDef& def) {
   installTweens(engine);
   installAnimation(engine);
   if (auto* animation = engine.system<AnimationSystem>()) {
-    // Players are posed only where some camera of this engine can see them.
-    animation->setViews([&engine](std::vector<AnimationView>& out) {
+    // Players are posed only where some camera of this engine can see them. A camera's
+    // view-projection is worked out again only when what it is made of changed since the last
+    // frame (its pose, its lens, the screen's shape): a camera at rest is the common case.
+    struct Lens {
+      Vec3 position;
+      Quat rotation;
+      float fieldOfView, minAspect, nearClip, farClip, aspect;
+      bool operator==(const Lens& o) const { return std::memcmp(this, &o, sizeof(Lens)) == 0; }
+    };
+    struct Memo {
+      Lens lens;
+      Mat4 viewProjection;
+    };
+    animation->setViews([&engine, memos = std::vector<Memo>()](std::vector<AnimationView>& out) mutable {
       for (const Camera* c : Camera::all()) {
         if (&c->engine() != &engine || !c->isActiveAndEnabled()) continue;
-        out.push_back({c->transform().position(), c->viewProjection()});
+        const Transform& t = c->transform();
+        Lens lens;
+        std::memset(&lens, 0, sizeof lens);  // padding too, so the bytes compare
+        lens.position = t.position();
+        lens.rotation = t.rotation();
+        lens.fieldOfView = c->fieldOfView;
+        lens.minAspect = c->minAspect;
+        lens.nearClip = c->nearClip;
+        lens.farClip = c->farClip;
+        lens.aspect = c->aspect();
+        const size_t i = out.size();
+        const bool first = i >= memos.size();
+        if (first) memos.push_back({});
+        Memo& m = memos[i];
+        if (first || !(m.lens == lens)) m = {lens, c->viewProjection()};
+        out.push_back({lens.position, m.viewProjection});
       }
     });
   }

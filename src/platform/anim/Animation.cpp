@@ -21,7 +21,7 @@ void registerWith(Component& c, detail::Animated& a, bool on) {
 }
 }  // namespace
 
-Animation::Animation(AnimationDef def) : mixer_(*this), playAutomatically_(std::move(def.playAutomatically)) {
+Animation::Animation(AnimationDef def) : detail::Animated(&mixer_), mixer_(*this), playAutomatically_(std::move(def.playAutomatically)) {
   for (auto& c : def.clips) addClip(std::move(c));
 }
 

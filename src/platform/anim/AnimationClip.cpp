@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/KeySampling.h"
 #include "platform/core/Log.h"
 
 namespace eng {
@@ -24,45 +25,6 @@ float lastTime(const std::vector<Keyframe<T>>& keys) {
   return keys.empty() ? 0.0f : keys.back().time;
 }
 
-// Index of the last key at or before t (keys non-empty); -1 before the first key.
-template <class T>
-int segment(const std::vector<Keyframe<T>>& keys, float t) {
-  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe<T>& k) { return v < k.time; });
-  return static_cast<int>(it - keys.begin()) - 1;
-}
-
-Vec3 sampleVec(const std::vector<Keyframe<Vec3>>& keys, Interp interp, float t) {
-  const int i = segment(keys, t);
-  if (i < 0) return keys.front().value;
-  if (i + 1 >= static_cast<int>(keys.size()) || interp == Interp::Step) return keys[i].value;
-  const Keyframe<Vec3>& a = keys[i];
-  const Keyframe<Vec3>& b = keys[i + 1];
-  const float span = b.time - a.time;
-  const float u = span > 0 ? (t - a.time) / span : 1.0f;
-  return a.value + (b.value - a.value) * u;
-}
-
-// cos of half of 30 degrees: the dot of two unit quaternions 30 degrees of rotation apart.
-constexpr float kNlerpCos = 0.96592583f;
-
-Quat sampleQuat(const std::vector<Keyframe<Quat>>& keys, Interp interp, float t) {
-  const int i = segment(keys, t);
-  if (i < 0) return keys.front().value;
-  if (i + 1 >= static_cast<int>(keys.size()) || interp == Interp::Step) return keys[i].value;
-  const Keyframe<Quat>& a = keys[i];
-  const Keyframe<Quat>& b = keys[i + 1];
-  const float span = b.time - a.time;
-  const float u = span > 0 ? (t - a.time) / span : 1.0f;
-  // Keys a walk cycle's distance apart (within 30 degrees): a normalised straight blend is within a
-  // tenth of a degree of slerp and costs no trigonometry. Farther apart, slerp, the shorter way.
-  const float d = glm::dot(a.value, b.value);
-  if (std::abs(d) > kNlerpCos) {
-    const Quat to = d < 0 ? -b.value : b.value;
-    return glm::normalize(a.value * (1 - u) + to * u);
-  }
-  return glm::slerp(a.value, b.value, u);
-}
-
 }  // namespace
 
 AnimationClip::AnimationClip(std::string name, ClipDef def)
@@ -72,8 +34,7 @@ std::shared_ptr<AnimationClip> AnimationClip::make(std::string name, ClipDef def
   return std::make_shared<AnimationClip>(std::move(name), def);
 }
 
-float AnimationClip::length() const {
-  if (length_ > 0) return length_;
+float AnimationClip::keyedLength() const {
   float end = 0;
   for (const Track& t : tracks_)
     end = std::max({end, lastTime(t.position), lastTime(t.rotation), lastTime(t.scale)});
@@ -164,15 +125,15 @@ AnimationClip& AnimationClip::event(float time, std::string function) {
 int AnimationClip::sample(const Track& track, float t, Vec3& pos, Quat& rot, Vec3& scale) {
   int has = 0;
   if (!track.position.empty()) {
-    pos = sampleVec(track.position, track.positionInterp, t);
+    pos = detail::blendVec(track.position, track.positionInterp, t, detail::segment(track.position, t));
     has |= 1;
   }
   if (!track.rotation.empty()) {
-    rot = sampleQuat(track.rotation, track.rotationInterp, t);
+    rot = detail::blendQuat(track.rotation, track.rotationInterp, t, detail::segment(track.rotation, t));
     has |= 2;
   }
   if (!track.scale.empty()) {
-    scale = sampleVec(track.scale, track.scaleInterp, t);
+    scale = detail::blendVec(track.scale, track.scaleInterp, t, detail::segment(track.scale, t));
     has |= 4;
   }
   return has;

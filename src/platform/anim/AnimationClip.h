@@ -75,7 +75,7 @@ class AnimationClip {
 
   const std::string& name() const { return name_; }
   /// Seconds; never negative.
-  float length() const;
+  float length() const { return length_ > 0 ? length_ : keyedLength(); }
   void setLength(float seconds) { length_ = seconds; }
   WrapMode wrapMode() const { return wrap_; }
   void setWrapMode(WrapMode w) { wrap_ = w; }
@@ -104,6 +104,9 @@ class AnimationClip {
   static int sample(const Track& track, float t, Vec3& pos, Quat& rot, Vec3& scale);
 
  private:
+  /// The time of the last key or event.
+  float keyedLength() const;
+
   std::string name_;
   float length_ = 0;
   WrapMode wrap_ = WrapMode::Loop;

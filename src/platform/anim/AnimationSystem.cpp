@@ -1,6 +1,7 @@
 #include "platform/anim/AnimationSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace eng {
 
@@ -22,7 +23,10 @@ void AnimationSystem::remove(detail::Animated& a) {
 int AnimationSystem::poseRate(const detail::Animated& a) const {
   Vec3 centre;
   float radius = 0;
-  a.reachSphere(centre, radius);
+  if (a.mixer_)
+    a.mixer_->reachSphere(centre, radius);
+  else
+    a.reachSphere(centre, radius);
   radius += kViewMargin;
   float nearest2 = 1e30f;
   for (const AnimationView& v : frameViews_) {
@@ -42,9 +46,20 @@ int AnimationSystem::poseRate(const detail::Animated& a) const {
 
 void AnimationSystem::afterUpdate(float dt) {
   frameViews_.clear();
-  frustums_.clear();
   if (views_) views_(frameViews_);
-  for (const AnimationView& v : frameViews_) frustums_.push_back(Frustum::fromMatrix(v.viewProjection));
+  // A view the same as last frame's keeps its planes.
+  for (size_t v = 0; v < frameViews_.size(); ++v) {
+    const Mat4& m = frameViews_[v].viewProjection;
+    if (v < frustums_.size() && std::memcmp(&m, &frustumOf_[v], sizeof(Mat4)) == 0) continue;
+    if (v >= frustums_.size()) {
+      frustums_.emplace_back();
+      frustumOf_.emplace_back();
+    }
+    frustums_[v] = Frustum::fromMatrix(m);
+    frustumOf_[v] = m;
+  }
+  frustums_.resize(frameViews_.size());
+  frustumOf_.resize(frameViews_.size());
   // Players enabled or disabled by event receivers join or leave safely: by index, holes closed after.
   unseen_ = 0;
   ++frame_;

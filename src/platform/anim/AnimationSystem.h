@@ -54,6 +54,7 @@ class AnimationSystem : public System {
   std::function<void(std::vector<AnimationView>&)> views_;
   std::vector<AnimationView> frameViews_;
   std::vector<Frustum> frustums_;
+  std::vector<Mat4> frustumOf_;  // the view-projection each frustum was taken from
   size_t unseen_ = 0;
   uint32_t frame_ = 0;
   std::vector<detail::Animated*> list_;

@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Engine.h"
@@ -61,6 +62,7 @@ AnimatorController& AnimatorController::addTrigger(std::string name) {
 }
 
 AnimatorController& AnimatorController::addState(AnimatorStateDef def) {
+  stateRevision_ = nextStamp();
   const int i = stateIndex(def.name);
   if (i >= 0) {
     states_[i] = std::move(def);
@@ -137,10 +139,14 @@ int AnimatorController::stateIndex(std::string_view name) const {
 // ---------------------------------------------------------------------------------------------
 // Animator.
 
-Animator::Animator(AnimatorControllerPtr controller) : mixer_(*this) { setController(std::move(controller)); }
+Animator::Animator(AnimatorControllerPtr controller) : detail::Animated(&mixer_), mixer_(*this) {
+  setController(std::move(controller));
+}
 
 void Animator::setController(AnimatorControllerPtr controller) {
   controller_ = std::move(controller);
+  noTransition_.valid = false;
+  speedsOf_ = 0;
   mixer_.clear();
   values_.clear();
   current_ = -1;
@@ -324,21 +330,36 @@ bool Animator::conditionsHold(const AnimatorController::Transition& t) const {
 }
 
 bool Animator::tryTransitions() {
+  const auto& transitions = controller_->transitions();
+  NoTransition& memo = noTransition_;
+  if (memo.valid && memo.state == current_ && memo.transitions == transitions.size() && memo.values == values_)
+    return false;
   const auto& states = controller_->states();
   const auto& clip = states[current_].clip;
   const float len = clip ? clip->length() : 0.0f;
+  bool timed = false;  // a transition waits on the exit time, which moves every frame
   // Any-state transitions are looked at first, then the current state's, each in the order added.
   for (int pass = 0; pass < 2; ++pass) {
     for (int k : controller_->transitionsFrom(pass == 0 ? -1 : current_)) {
-      const auto& t = controller_->transitions()[static_cast<size_t>(k)];
+      const auto& t = transitions[static_cast<size_t>(k)];
       if (pass == 0 && t.to == current_ && !t.toSelf) continue;
-      if (t.exitTime >= 0 && len > 0 && timeInState_ < t.exitTime * len) continue;
+      if (t.exitTime >= 0) {
+        timed = true;
+        if (len > 0 && timeInState_ < t.exitTime * len) continue;
+      }
       if (!conditionsHold(t)) continue;
       for (const auto& test : t.tests)
         if (controller_->parameters()[test.parameter].type == ParameterType::Trigger) values_[test.parameter] = 0;
+      memo.valid = false;
       enter(t.to, t.duration);
       return true;
     }
+  }
+  memo.valid = !timed;
+  if (memo.valid) {
+    memo.state = current_;
+    memo.transitions = transitions.size();
+    memo.values = values_;
   }
   return false;
 }
@@ -348,6 +369,7 @@ void Animator::sync() {
   const auto& params = controller_->parameters();
   for (size_t i = values_.size(); i < params.size(); ++i) values_.push_back(params[i].value);
   const auto& states = controller_->states();
+  speedsOf_ = 0;
   for (size_t i = static_cast<size_t>(mixer_.count()); i < states.size(); ++i) {
     AnimationState& s = mixer_.state(mixer_.add(states[i].clip, states[i].name));
     s.wrapMode = states[i].loop ? WrapMode::Loop : WrapMode::ClampForever;
@@ -363,7 +385,12 @@ void Animator::animate(float dt) {
   if (current_ < 0) return;
   tryTransitions();
   const auto& states = controller_->states();
-  for (int i = 0; i < mixer_.count(); ++i) mixer_.state(i).speed = states[i].speed * speed_;
+  const uint32_t times = std::bit_cast<uint32_t>(speed_);
+  if (speedsOf_ != controller_->stateRevision() || speedsTimes_ != times) {
+    for (int i = 0; i < mixer_.count(); ++i) mixer_.state(i).speed = states[i].speed * speed_;
+    speedsOf_ = controller_->stateRevision();
+    speedsTimes_ = times;
+  }
   mixer_.advance(dt, seen());
   timeInState_ += dt * states[current_].speed * speed_;
   transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);

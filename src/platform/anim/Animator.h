@@ -103,6 +103,8 @@ class AnimatorController {
   /// Changes whenever a parameter is added or redefined (a nextStamp, so a revision always stands
   /// for the same list of parameters).
   uint64_t parameterRevision() const { return parameterRevision_; }
+  /// The same for the states: changes whenever one is added or redefined.
+  uint64_t stateRevision() const { return stateRevision_; }
   int stateIndex(std::string_view name) const;
 
  private:
@@ -114,6 +116,7 @@ class AnimatorController {
   std::vector<std::vector<int>> fromState_;
   int defaultState_ = -1;
   uint64_t parameterRevision_ = 0;
+  uint64_t stateRevision_ = 0;
 };
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
@@ -194,7 +197,20 @@ class Animator final : public Component, public detail::Animated {
   float timeInState_ = 0;    // seconds of the state's clip played (speed applied)
   float transitionLeft_ = 0;
   float speed_ = 1;
+  // The states' speeds in the mixer are their controller speeds times speed_, as of this state
+  // revision and speed_ (its bits): set again only when either changed.
+  uint64_t speedsOf_ = 0;
+  uint32_t speedsTimes_ = 0;
   mutable std::vector<std::string> warned_;
+  // What the last look at the transitions found none for: the state, the parameters' values and
+  // the number of transitions. While all three stay the same and none of the transitions looked at
+  // waits on an exit time, the answer is the same, so it is not worked out again.
+  struct NoTransition {
+    bool valid = false;
+    int state = -1;
+    size_t transitions = 0;
+    std::vector<float> values;
+  } noTransition_;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/KeySampling.h"
 #include "platform/core/Engine.h"
 
 namespace eng::detail {
@@ -47,7 +48,7 @@ int passesOnce(float t0, float t1, float e, bool fresh) {
 }
 
 Quat aligned(Quat q, const Quat& reference) {
-  return glm::dot(q, reference) < 0 ? -q : q;
+  return quat::dot(q, reference) < 0 ? -q : q;
 }
 
 }  // namespace
@@ -66,6 +67,7 @@ int ClipMixer::add(AnimationClipPtr clip, std::string name) {
   if (clip) {
     s->wrapMode = clip->wrapMode();
     s->bindings_.reserve(clip->tracks().size());
+    s->cursors_.resize(clip->tracks().size());
     for (const Track& t : clip->tracks()) {
       const uint32_t b = bindingFor(t.path);
       if (std::find(s->bindings_.begin(), s->bindings_.end(), b) != s->bindings_.end()) s->oneTrackPerBinding_ = false;
@@ -73,6 +75,7 @@ int ClipMixer::add(AnimationClipPtr clip, std::string name) {
     }
   }
   s->clip_ = std::move(clip);
+  s->enabled.widen_ = &widen_;
   states_.push_back(std::move(s));
   return static_cast<int>(states_.size() - 1);
 }
@@ -80,6 +83,8 @@ int ClipMixer::add(AnimationClipPtr clip, std::string name) {
 void ClipMixer::remove(int index) {
   if (index < 0 || index >= count()) return;
   states_.erase(states_.begin() + index);
+  enabledFrom_ = 0;
+  enabledTo_ = count();
 }
 
 void ClipMixer::clear() {
@@ -87,6 +92,7 @@ void ClipMixer::clear() {
   bindings_.clear();
   pending_.clear();
   resolvedSerial_ = 0;
+  enabledFrom_ = enabledTo_ = 0;
 }
 
 int ClipMixer::find(std::string_view name) const {
@@ -99,7 +105,7 @@ void ClipMixer::play(int index) {
   for (int i = 0; i < count(); ++i) {
     AnimationState& s = *states_[i];
     if (i == index) continue;
-    s.enabled = false;
+    s.enabled.on_ = false;
     s.weight = 0;
     s.time = 0;
     s.fading_ = false;
@@ -108,10 +114,12 @@ void ClipMixer::play(int index) {
   if (!s.enabled) {
     s.time = 0;
     s.fresh_ = true;
-    s.enabled = true;
+    s.enabled.on_ = true;
   }
   s.weight = 1;
   s.fading_ = false;
+  enabledFrom_ = index;
+  enabledTo_ = index + 1;
 }
 
 void ClipMixer::crossFade(int index, float fadeLength) {
@@ -145,14 +153,16 @@ void ClipMixer::crossFade(int index, float fadeLength) {
     s.time = 0;
     s.weight = 0;
     s.fresh_ = true;
-    s.enabled = true;
+    s.enabled.on_ = true;
   }
   fadeTo(s, 1);
+  enabledFrom_ = std::min(enabledFrom_, index);
+  enabledTo_ = std::max(enabledTo_, index + 1);
 }
 
 void ClipMixer::stop(int index) {
   AnimationState& s = *states_[index];
-  s.enabled = false;
+  s.enabled.on_ = false;
   s.weight = 0;
   s.time = 0;
   s.fading_ = false;
@@ -178,9 +188,7 @@ int ClipMixer::leading() const {
 }
 
 void ClipMixer::resolve() {
-  const uint64_t serial = owner_.engine().structureSerial();
-  if (serial == resolvedSerial_) return;
-  resolvedSerial_ = serial;
+  resolvedSerial_ = owner_.gameObject().engine().structureSerial();
   GameObject& root = owner_.gameObject();
   const Vec3 rootAt = root.transform().position();
   reach_ = 0;
@@ -203,11 +211,6 @@ void ClipMixer::resolve() {
       b.restOf = o->id();
     }
   }
-}
-
-void ClipMixer::reachSphere(Vec3& centre, float& radius) const {
-  centre = owner_.transform().position();
-  radius = reach_;
 }
 
 void ClipMixer::collectEvents(const AnimationState& s, float t0, float t1, float wrapped) {
@@ -241,20 +244,24 @@ void ClipMixer::accumulate(const AnimationState& s, float localTime, float w) {
   for (size_t k = 0; k < tracks.size(); ++k) {
     Binding& b = bindings_[s.bindings_[k]];
     if (!b.target) continue;
-    Vec3 p{0}, sc{1};
-    Quat q{1, 0, 0, 0};
-    const int has = AnimationClip::sample(tracks[k], localTime, p, q, sc);
-    if (has & 1) {
+    const Track& track = tracks[k];
+    AnimationState::Cursor& at = s.cursors_[k];
+    if (const int n = static_cast<int>(track.position.size())) {
+      const Vec3 p = blendVec(track.position, n, track.positionInterp, localTime,
+                              segment(track.position, n, localTime, at.position));
       b.position += p * w;
       b.positionWeight += w;
     }
-    if (has & 2) {
+    if (const int n = static_cast<int>(track.rotation.size())) {
+      const Quat q = blendQuat(track.rotation, n, track.rotationInterp, localTime,
+                               segment(track.rotation, n, localTime, at.rotation));
       // Blend in one hemisphere, so q and -q (the same rotation) do not cancel out.
       const Quat ref = b.rotationWeight > 0 ? b.rotation : b.restRotation;
       b.rotation += aligned(q, ref) * w;
       b.rotationWeight += w;
     }
-    if (has & 4) {
+    if (const int n = static_cast<int>(track.scale.size())) {
+      const Vec3 sc = blendVec(track.scale, n, track.scaleInterp, localTime, segment(track.scale, n, localTime, at.scale));
       b.scale += sc * w;
       b.scaleWeight += w;
     }
@@ -269,19 +276,28 @@ void ClipMixer::writeAlone(const AnimationState& s, float localTime) {
     const Binding& b = bindings_[s.bindings_[k]];
     GameObject* o = b.target;
     if (!o) continue;
-    Vec3 p{0}, sc{1};
-    Quat q{1, 0, 0, 0};
-    const int has = AnimationClip::sample(tracks[k], localTime, p, q, sc);
+    const Track& track = tracks[k];
+    AnimationState::Cursor& at = s.cursors_[k];
     Transform& t = o->transform();
-    if ((has & 1) && p != t.localPosition()) t.setLocalPosition(p);
-    if (has & 2) {
+    if (const int n = static_cast<int>(track.position.size())) {
+      const Vec3 p = blendVec(track.position, n, track.positionInterp, localTime,
+                              segment(track.position, n, localTime, at.position));
+      if (p != t.localPosition()) t.setLocalPosition(p);
+    }
+    if (const int n = static_cast<int>(track.rotation.size())) {
+      Quat q = blendQuat(track.rotation, n, track.rotationInterp, localTime,
+                         segment(track.rotation, n, localTime, at.rotation));
       q = aligned(q, b.restRotation);
-      if (glm::dot(q, q) > 1e-12f) {
-        q = glm::normalize(q);
-        if (q != t.localRotation()) t.setLocalRotation(q);
+      const float d = quat::dot(q, q);
+      if (d > 1e-12f) {
+        q = quat::normalized(q, d);
+        if (quat::differs(q, t.localRotation())) t.setLocalRotation(q);
       }
     }
-    if ((has & 4) && sc != t.localScale()) t.setLocalScale(sc);
+    if (const int n = static_cast<int>(track.scale.size())) {
+      const Vec3 sc = blendVec(track.scale, n, track.scaleInterp, localTime, segment(track.scale, n, localTime, at.scale));
+      if (sc != t.localScale()) t.setLocalScale(sc);
+    }
   }
 }
 
@@ -318,19 +334,30 @@ void ClipMixer::writePose() {
 }
 
 void ClipMixer::advance(float dt, bool pose) {
-  bool any = false;
-  for (const auto& s : states_) any = any || s->enabled;
-  if (!any) return;
-  resolve();
+  // Only the states in the range this mixer enabled can be enabled, unless one was switched on from
+  // outside since the last frame: then all are looked at.
+  if (widen_) {
+    widen_ = false;
+    enabledFrom_ = 0;
+    enabledTo_ = count();
+  }
+  const int n = std::min(enabledTo_, count());
+  const int first = nextEnabled(enabledFrom_, n);
+  if (first >= n) {
+    enabledFrom_ = enabledTo_ = 0;  // none is enabled
+    return;
+  }
+  if (owner_.gameObject().engine().structureSerial() != resolvedSerial_) resolve();
   // What each state adds to the pose is gathered during the pass and added up after it, once it is
   // known whether the pose is written: a clip that stops this frame leaves its pose for good, so
   // that pose is written even unseen.
   toPose_.clear();
   bool stopped = false;
+  int last = first;  // the last enabled state (it may stop below: the range is only ever wider)
 
-  for (int i = 0; i < count(); ++i) {
+  for (int i = first; i < n; i = nextEnabled(i + 1, n)) {
     AnimationState& s = *states_[i];
-    if (!s.enabled) continue;
+    last = i;
 
     if (s.fading_) {
       s.fadeElapsed_ += dt;
@@ -374,7 +401,7 @@ void ClipMixer::advance(float dt, bool pose) {
         s.time = local = t1;
         break;
     }
-    if (!s.fadingOut()) collectEvents(s, t0, t1, s.time);
+    if (!s.clip_->events().empty() && !s.fadingOut()) collectEvents(s, t0, t1, s.time);
     s.fresh_ = false;
     if (s.weight > 0) toPose_.push_back({&s, local, s.weight});
     if (ended) {
@@ -392,11 +419,13 @@ void ClipMixer::advance(float dt, bool pose) {
       writePose();
     }
   }
-  sendEvents();
+  // Before the events: a receiver may play another state, which widens the range again.
+  enabledFrom_ = first;
+  enabledTo_ = last + 1;
+  if (!pending_.empty()) sendEvents();
 }
 
 void ClipMixer::sendEvents() {
-  if (pending_.empty()) return;
   GameObject& obj = owner_.gameObject();
   for (size_t i = 0; i < pending_.size(); ++i) {
     const AnimationClip& clip = *pending_[i].clip;

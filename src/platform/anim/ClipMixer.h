@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/anim/AnimationState.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
@@ -22,6 +24,8 @@ class GameObject;
 namespace detail {
 
 /// What the AnimationSystem advances once per frame.
+class ClipMixer;
+
 class Animated {
  public:
   virtual ~Animated() = default;
@@ -30,11 +34,14 @@ class Animated {
   virtual void reachSphere(Vec3& centre, float& radius) const = 0;
 
  protected:
+  /// `mixer`: the player's own, whose reach sphere is the player's (asked for without a virtual call).
+  explicit Animated(const ClipMixer* mixer = nullptr) : mixer_(mixer) {}
   /// False while no camera sees the parts: times, fades and events go on, the pose is not written.
   bool seen() const { return seen_; }
 
  private:
   friend class eng::AnimationSystem;
+  const ClipMixer* mixer_;
   int systemIndex_ = -1;
   bool seen_ = true;
   bool wasInView_ = true;
@@ -43,6 +50,8 @@ class Animated {
 class ClipMixer {
  public:
   explicit ClipMixer(Component& owner) : owner_(owner) {}
+  ClipMixer(const ClipMixer&) = delete;  // its states point back at it
+  ClipMixer& operator=(const ClipMixer&) = delete;
 
   /// Adds a state for `clip` (which may be null: an empty state). Returns its index.
   int add(AnimationClipPtr clip, std::string name);
@@ -66,7 +75,10 @@ class ClipMixer {
   /// then send due events.
   void advance(float dt, bool writePose = true);
   /// Around the animated object, as far as the animated parts were from it when last looked up.
-  void reachSphere(Vec3& centre, float& radius) const;
+  void reachSphere(Vec3& centre, float& radius) const {
+    centre = owner_.gameObject().transform().position();
+    radius = reach_;
+  }
 
  private:
   struct Binding {
@@ -89,6 +101,12 @@ class ClipMixer {
     uint32_t event;
   };
 
+  /// The first enabled state in [i, n), or n.
+  int nextEnabled(int i, int n) const {
+    const std::unique_ptr<AnimationState>* s = states_.data();
+    while (i < n && !s[i]->enabled.on_) ++i;
+    return i;
+  }
   uint32_t bindingFor(std::string_view path);
   void resolve();
   void collectEvents(const AnimationState& s, float t0, float t1, float wrapped);
@@ -105,6 +123,10 @@ class ClipMixer {
   std::vector<const AnimationEvent*> warned_;
   uint64_t resolvedSerial_ = 0;
   float reach_ = 0;
+  // Every state this mixer enabled lies in [enabledFrom_, enabledTo_); widen_ is set when one is
+  // enabled from outside, which may be anywhere.
+  int enabledFrom_ = 0, enabledTo_ = 0;
+  bool widen_ = false;
 };
 
 }  // namespace detail

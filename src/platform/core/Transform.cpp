@@ -10,27 +10,32 @@ Transform* Transform::parent() const {
 }
 
 void Transform::markDirty() {
+  // Every descendant is marked, dirty already or not: their serials must move and their watchers
+  // hear of it, in the same order as a walk of the tree.
   ++changeSerial_;
   if (watchArmed_) {
     watchArmed_ = false;
     watcher_->transformMoved(watchCookie_);
   }
-  if (dirty_) {
-    // Invariant: a dirty transform's descendants are dirty too, but their serials must still move.
-    for (GameObject* ch : owner_.children()) ch->transform().markDirty();
-    return;
-  }
   dirty_ = true;
-  for (GameObject* ch : owner_.children()) ch->transform().markDirty();
+  for (GameObject* ch : owner_.children()) {
+    Transform& c = ch->transform();
+    if (!c.owner_.children().empty()) {
+      c.markDirty();
+      continue;
+    }
+    // A leaf (most parts are) is marked here rather than by a call of its own.
+    ++c.changeSerial_;
+    if (c.watchArmed_) {
+      c.watchArmed_ = false;
+      c.watcher_->transformMoved(c.watchCookie_);
+    }
+    c.dirty_ = true;
+  }
 }
 
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
-  markDirty();
-}
-
-void Transform::setLocalRotation(Quat q) {
-  localRotation_ = glm::normalize(q);
   markDirty();
 }
 
@@ -39,33 +44,23 @@ void Transform::setLocalScale(Vec3 s) {
   markDirty();
 }
 
-const Mat4& Transform::localToWorld() const {
-  if (dirty_) {
-    // Translation * rotation * scale, built directly: the rotation's columns scaled, the position
-    // as the last column (the same values the three matrix products give).
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
-    const Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0), Vec4(r[2] * localScale_.z, 0),
-                     Vec4(localPosition_, 1));
-    if (const Transform* p = parent()) {
-      // Both are affine: the parent's last row is (0, 0, 0, 1), so its terms are left out.
-      const Mat4& m = p->localToWorld();
-      for (int c = 0; c < 3; ++c) world_[c] = m[0] * local[c].x + m[1] * local[c].y + m[2] * local[c].z;
-      world_[3] = m[0] * local[3].x + m[1] * local[3].y + m[2] * local[3].z + m[3];
-      worldRotation_ = glm::normalize(p->rotation() * localRotation_);
-    } else {
-      world_ = local;
-      worldRotation_ = localRotation_;
-    }
-    dirty_ = false;
+void Transform::rebuildWorld() const {
+  // Translation * rotation * scale, built directly: the rotation's columns scaled, the position
+  // as the last column (the same values the three matrix products give).
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0), Vec4(r[2] * localScale_.z, 0),
+                   Vec4(localPosition_, 1));
+  if (const Transform* p = parent()) {
+    // Both are affine: the parent's last row is (0, 0, 0, 1), so its terms are left out.
+    const Mat4& m = p->localToWorld();
+    for (int c = 0; c < 3; ++c) world_[c] = m[0] * local[c].x + m[1] * local[c].y + m[2] * local[c].z;
+    world_[3] = m[0] * local[3].x + m[1] * local[3].y + m[2] * local[3].z + m[3];
+    worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
   }
-  return world_;
-}
-
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
-
-Quat Transform::rotation() const {
-  localToWorld();
-  return worldRotation_;
+  dirty_ = false;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/Math.h"
+#include "platform/core/QuatLanes.h"
 
 namespace eng {
 
@@ -23,12 +24,18 @@ class Transform {
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
   void setLocalPosition(Vec3 p);
-  void setLocalRotation(Quat q);
+  void setLocalRotation(Quat q) {
+    localRotation_ = quat::normalize(q);  // glm::normalize's result
+    markDirty();
+  }
   void setLocalScale(Vec3 s);
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  Vec3 position() const { return Vec3(localToWorld()[3]); }
+  Quat rotation() const {
+    localToWorld();
+    return worldRotation_;
+  }
   Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   Vec3 lossyScale() const;
   void setPosition(Vec3 p);
@@ -52,7 +59,10 @@ class Transform {
   Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1)); }
   Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
 
-  const Mat4& localToWorld() const;
+  const Mat4& localToWorld() const {
+    if (dirty_) rebuildWorld();
+    return world_;
+  }
   /// Grows whenever this transform or an ancestor changes; lets systems skip unchanged objects.
   uint32_t changeSerial() const { return changeSerial_; }
 
@@ -77,6 +87,8 @@ class Transform {
   uint32_t watchCookie() const { return watchCookie_; }
 
  private:
+  /// Works out the world matrix and rotation again from the local values and the parent's.
+  void rebuildWorld() const;
   /// The local values that put this transform at a world position or rotation under its parent.
   Vec3 localPositionFor(Vec3 world) const;
   Quat localRotationFor(Quat world) const;

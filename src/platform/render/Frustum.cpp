@@ -23,12 +23,6 @@ bool Frustum::contains(Vec3 p) const {
   return true;
 }
 
-bool Frustum::intersects(Vec3 centre, float radius) const {
-  for (const Vec4& pl : planes_)
-    if (glm::dot(Vec3(pl), centre) + pl.w < -radius) return false;
-  return true;
-}
-
 bool Frustum::intersects(const Bounds& box) const {
   if (box.empty()) return false;
   const Vec3 c = box.center(), e = box.extents();

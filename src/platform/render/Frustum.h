@@ -15,8 +15,13 @@ class Frustum {
   bool contains(Vec3 point) const;
   /// False only when the box is wholly outside one plane (boxes near corners may pass).
   bool intersects(const Bounds& box) const;
-  /// False only when the sphere is wholly outside one plane.
-  bool intersects(Vec3 centre, float radius) const;
+  /// False only when the sphere is wholly outside one plane. Inline: asked for every animated
+  /// character every frame.
+  bool intersects(Vec3 centre, float radius) const {
+    for (const Vec4& pl : planes_)
+      if (glm::dot(Vec3(pl), centre) + pl.w < -radius) return false;
+    return true;
+  }
 
  private:
   Vec4 planes_[6]{};
