@@ -1,6 +1,7 @@
 #include "camera_input/FollowRig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +17,11 @@ eng::Vec3 placeBehind(eng::Vec3 from, float cameraYaw, float targetYaw, eng::Vec
                       const Trail& rig, float dt) {
   float yaw = cameraYaw;
   yaw += eng::deltaAngle(yaw, targetYaw + rig.yawOffset) * eng::clamp01(rig.rotationDamping * dt);  // the short way round
-  const float height = eng::lerpClamped(from.y, targetAt.y + rig.height, rig.heightDamping * dt);
+  const float wantedHeight = targetAt.y + rig.height;
+  float height = eng::lerpClamped(from.y, wantedHeight, rig.heightDamping * dt);
+  // The easing comes ever closer without arriving: within a tenth of a millimetre it arrives, and
+  // a camera at rest stays the same from frame to frame.
+  if (std::abs(wantedHeight - height) < kSettled) height = wantedHeight;
   // quatFromEuler({0, yaw, 0}) without its two turns by nothing.
   const eng::Quat heading = glm::normalize(glm::angleAxis(glm::radians(yaw), eng::kUp));
   eng::Vec3 p = pivot - heading * eng::kForward * rig.distance;

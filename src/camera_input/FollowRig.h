@@ -16,6 +16,9 @@ class Transform;
 
 namespace followrig {
 
+/// An eased camera height within this of where it heads (metres) is taken as arrived.
+constexpr float kSettled = 1e-4f;
+
 struct Trail {
   float distance, height, heightDamping, rotationDamping;
   float yawOffset = 0;  ///< degrees added to the target's yaw (the player orbiting the camera)
