@@ -6,7 +6,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "session/LastAnswer.h"
+#include "platform/core/LastAnswer.h"
 
 namespace eng {
 class Engine;
@@ -36,8 +36,8 @@ static_assert(sizeof(TrailInputs) == 17 * sizeof(float), "compared bit for bit: 
 
 /// Headings (yawFromQuat) of the camera's and the target's last rotations, and the last placement.
 struct TrailMemo {
-  LastAnswer<eng::Quat, float> cameraYaw, targetYaw;
-  LastAnswer<TrailInputs, eng::Vec3> place;
+  eng::LastAnswer<eng::Quat, float> cameraYaw, targetYaw;
+  eng::LastAnswer<TrailInputs, eng::Vec3> place;
 };
 
 /// Damping factors above 1 a frame are clamped to 1.

@@ -36,7 +36,7 @@ class SmooothFollowCamera : public eng::Component {
  private:
   followrig::Clearance clearance_;
   followrig::TrailMemo trailMemo_;
-  LastAnswer<eng::Vec3, eng::Quat> look_;  // the turn towards the look-at point
+  eng::LastAnswer<eng::Vec3, eng::Quat> look_;  // the turn towards the look-at point
   // Where the rig alone would put the camera, and where it was put: the rig eases from its own
   // pose, not from the pulled-in one, unless something else has moved the camera since.
   eng::Vec3 rigPosition_{0}, placed_{0};

@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
-#include "session/LastAnswer.h"
+#include "platform/core/LastAnswer.h"
 
 namespace eng {
 class Animation;
@@ -92,5 +92,5 @@ class CharacterController : public eng::Component {
   /// Where the goat is set down on leaving the vehicle at `vehicleAt`.
   eng::Vec3 setDownSpot(const eng::GameObject& vehicle) const;
 
-  LastAnswer<eng::Quat, float> roll_;  // the upright check's, for the goat's last rotation
+  eng::LastAnswer<eng::Quat, float> roll_;  // the upright check's, for the goat's last rotation
 };

@@ -1,7 +1,5 @@
 #include "platform/physics/PathMover.h"
 
-#include <cstring>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/WaypointPath.h"
@@ -98,13 +96,7 @@ bool PathMover::facing(Vec3 d, Quat& out) const {
   if (glm::dot(d, d) < 1e-10f) return false;
   const Vec3 dir = glm::normalize(d);
   if (std::abs(dir.y) > 0.999f) return false;  // straight up or down: no heading to take
-  // lookRotation is a function of the heading alone: the same bits give the same rotation.
-  if (!turnKnown_ || std::memcmp(&turnedTo_, &dir, sizeof dir) != 0) {
-    turnedTo_ = dir;
-    turn_ = lookRotation(dir, kUp);
-    turnKnown_ = true;
-  }
-  out = turn_;
+  out = turn_.get(dir, [](Vec3 heading) { return lookRotation(heading, kUp); });
   return true;
 }
 

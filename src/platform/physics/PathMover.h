@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/LastAnswer.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -83,9 +84,7 @@ class PathMover final : public Component {
   bool warned_ = false;
   // The last heading turned to and its rotation: along a straight stretch the heading often comes
   // out the same, bit for bit, frame after frame.
-  mutable Vec3 turnedTo_{0};
-  mutable Quat turn_{1, 0, 0, 0};
-  mutable bool turnKnown_ = false;
+  mutable LastAnswer<Vec3, Quat> turn_;
 };
 
 }  // namespace eng

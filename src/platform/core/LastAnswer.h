@@ -1,9 +1,11 @@
 // The answer of a pure function for the last input it was asked about, compared bit for bit (so
-// signed zeros and NaNs are told apart, and a NaN is asked again): it can never be stale. Game code
+// signed zeros and NaNs are told apart, and a NaN is asked again): it can never be stale. Code
 // that asks the same question every frame of something at rest (a heading, a turn) keeps one.
 #pragma once
 
 #include <cstring>
+
+namespace eng {
 
 template <class In, class Out>
 class LastAnswer {
@@ -23,3 +25,5 @@ class LastAnswer {
   Out out_{};
   bool valid_ = false;
 };
+
+}  // namespace eng

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/LastAnswer.h"
 #include "platform/core/Math.h"
-#include "session/LastAnswer.h"
 
 TEST(LastAnswer, AsksAgainOnlyForAnotherInputBitForBit) {
   int asked = 0;
@@ -23,7 +23,7 @@ TEST(LastAnswer, AsksAgainOnlyForAnotherInputBitForBit) {
       {{1, 0, 0, 0}, 4}, {{1, -0.0f, 0, 0}, 5},  // equal as numbers, not as bits
       {{nan, 0, 0, 0}, 6}, {{nan, 0, 0, 0}, 6},  // the same bits: the same (NaN) answer
   };
-  LastAnswer<eng::Quat, float> memo;
+  eng::LastAnswer<eng::Quat, float> memo;
   for (const auto& s : steps) {
     const float got = memo.get(s.in, yaw);
     EXPECT_EQ(asked, s.askedAfter);
