@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/core/Handle.h"
+#include "platform/core/LastAnswer.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/core/LastAnswer.h"
 
 namespace eng {
 class Engine;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/LastAnswer.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
-#include "platform/core/LastAnswer.h"
 
 namespace eng {
 class Animation;

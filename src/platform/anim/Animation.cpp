@@ -21,7 +21,7 @@ void registerWith(Component& c, detail::Animated& a, bool on) {
 }
 }  // namespace
 
-Animation::Animation(AnimationDef def) : detail::Animated(&mixer_), mixer_(*this), playAutomatically_(std::move(def.playAutomatically)) {
+Animation::Animation(AnimationDef def) : detail::Animated(mixer_), mixer_(*this), playAutomatically_(std::move(def.playAutomatically)) {
   for (auto& c : def.clips) addClip(std::move(c));
 }
 
@@ -107,8 +107,6 @@ void Animation::awake() {
 void Animation::onEnable() { registerWith(*this, *this, true); }
 void Animation::onDisable() { registerWith(*this, *this, false); }
 void Animation::animate(float dt) { mixer_.advance(dt, seen()); }
-
-void Animation::reachSphere(Vec3& centre, float& radius) const { mixer_.reachSphere(centre, radius); }
 
 void Animation::inspect(Inspector& out) const {
   out.field("clip", currentClip());

@@ -58,7 +58,6 @@ class Animation final : public Component, public detail::Animated {
   void onDisable() override;
   void inspect(Inspector& out) const override;
   void animate(float dt) override;
-  void reachSphere(Vec3& centre, float& radius) const override;
 
  private:
   detail::ClipMixer mixer_;

@@ -23,10 +23,7 @@ void AnimationSystem::remove(detail::Animated& a) {
 int AnimationSystem::poseRate(const detail::Animated& a) const {
   Vec3 centre;
   float radius = 0;
-  if (a.mixer_)
-    a.mixer_->reachSphere(centre, radius);
-  else
-    a.reachSphere(centre, radius);
+  a.mixer_.reachSphere(centre, radius);
   radius += kViewMargin;
   float nearest2 = 1e30f;
   for (const AnimationView& v : frameViews_) {

@@ -139,7 +139,7 @@ int AnimatorController::stateIndex(std::string_view name) const {
 // ---------------------------------------------------------------------------------------------
 // Animator.
 
-Animator::Animator(AnimatorControllerPtr controller) : detail::Animated(&mixer_), mixer_(*this) {
+Animator::Animator(AnimatorControllerPtr controller) : detail::Animated(mixer_), mixer_(*this) {
   setController(std::move(controller));
 }
 
@@ -395,8 +395,6 @@ void Animator::animate(float dt) {
   timeInState_ += dt * states[current_].speed * speed_;
   transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);
 }
-
-void Animator::reachSphere(Vec3& centre, float& radius) const { mixer_.reachSphere(centre, radius); }
 
 void Animator::onEnable() {
   if (AnimationSystem* sys = engine().system<AnimationSystem>())

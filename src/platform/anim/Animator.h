@@ -178,7 +178,6 @@ class Animator final : public Component, public detail::Animated {
   void onDisable() override;
   void inspect(Inspector& out) const override;
   void animate(float dt) override;
-  void reachSphere(Vec3& centre, float& radius) const override;
 
  private:
   int parameter(std::string_view name, ParameterType type) const;

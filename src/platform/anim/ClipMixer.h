@@ -23,25 +23,24 @@ class GameObject;
 
 namespace detail {
 
-/// What the AnimationSystem advances once per frame.
 class ClipMixer;
 
+/// What the AnimationSystem advances once per frame.
 class Animated {
  public:
   virtual ~Animated() = default;
   virtual void animate(float dt) = 0;
-  /// A sphere holding every part this player moves, for telling whether any camera sees them.
-  virtual void reachSphere(Vec3& centre, float& radius) const = 0;
 
  protected:
-  /// `mixer`: the player's own, whose reach sphere is the player's (asked for without a virtual call).
-  explicit Animated(const ClipMixer* mixer = nullptr) : mixer_(mixer) {}
+  /// `mixer`: the player's own; its reach sphere (every part this player moves) tells whether any
+  /// camera sees the player.
+  explicit Animated(const ClipMixer& mixer) : mixer_(mixer) {}
   /// False while no camera sees the parts: times, fades and events go on, the pose is not written.
   bool seen() const { return seen_; }
 
  private:
   friend class eng::AnimationSystem;
-  const ClipMixer* mixer_;
+  const ClipMixer& mixer_;
   int systemIndex_ = -1;
   bool seen_ = true;
   bool wasInView_ = true;

@@ -41,15 +41,20 @@ template <class T>
   return hint = segment(keys, t);
 }
 
-// The value at t in segment i of keys[0, n) (as segment gives it).
-inline Vec3 blendVec(const std::vector<Keyframe<Vec3>>& keys, int n, Interp interp, float t, int i) {
+// The value at t in segment i of keys[0, n) (as segment gives it): before the first key the first,
+// past the last (or stepped) the key's own, between two `between(a, b, u)` at the share u of the way.
+template <class T, class Between>
+inline T blendKeys(const std::vector<Keyframe<T>>& keys, int n, Interp interp, float t, int i, Between between) {
   if (i < 0) return keys.front().value;
   if (i + 1 >= n || interp == Interp::Step) return keys[i].value;
-  const Keyframe<Vec3>& a = keys[i];
-  const Keyframe<Vec3>& b = keys[i + 1];
+  const Keyframe<T>& a = keys[i];
+  const Keyframe<T>& b = keys[i + 1];
   const float span = b.time - a.time;
-  const float u = span > 0 ? (t - a.time) / span : 1.0f;
-  return a.value + (b.value - a.value) * u;
+  return between(a.value, b.value, span > 0 ? (t - a.time) / span : 1.0f);
+}
+
+inline Vec3 blendVec(const std::vector<Keyframe<Vec3>>& keys, int n, Interp interp, float t, int i) {
+  return blendKeys(keys, n, interp, t, i, [](const Vec3& a, const Vec3& b, float u) { return a + (b - a) * u; });
 }
 
 inline Vec3 blendVec(const std::vector<Keyframe<Vec3>>& keys, Interp interp, float t, int i) {
@@ -60,20 +65,13 @@ inline Vec3 blendVec(const std::vector<Keyframe<Vec3>>& keys, Interp interp, flo
 constexpr float kNlerpCos = 0.96592583f;
 
 inline Quat blendQuat(const std::vector<Keyframe<Quat>>& keys, int n, Interp interp, float t, int i) {
-  if (i < 0) return keys.front().value;
-  if (i + 1 >= n || interp == Interp::Step) return keys[i].value;
-  const Keyframe<Quat>& a = keys[i];
-  const Keyframe<Quat>& b = keys[i + 1];
-  const float span = b.time - a.time;
-  const float u = span > 0 ? (t - a.time) / span : 1.0f;
-  // Keys a walk cycle's distance apart (within 30 degrees): a normalised straight blend is within a
-  // tenth of a degree of slerp and costs no trigonometry. Farther apart, slerp, the shorter way.
-  const float d = quat::dot(a.value, b.value);
-  if (std::abs(d) > kNlerpCos) {
-    const Quat to = d < 0 ? -b.value : b.value;
-    return quat::normalize(quat::mix(a.value, 1 - u, to, u));
-  }
-  return glm::slerp(a.value, b.value, u);
+  return blendKeys(keys, n, interp, t, i, [](const Quat& a, const Quat& b, float u) {
+    // Keys a walk cycle's distance apart (within 30 degrees): a normalised straight blend is within
+    // a tenth of a degree of slerp and costs no trigonometry. Farther apart, slerp, the shorter way.
+    const float d = quat::dot(a, b);
+    if (std::abs(d) > kNlerpCos) return quat::normalize(quat::mix(a, 1 - u, d < 0 ? -b : b, u));
+    return glm::slerp(a, b, u);
+  });
 }
 
 inline Quat blendQuat(const std::vector<Keyframe<Quat>>& keys, Interp interp, float t, int i) {
