@@ -13,6 +13,7 @@
 #include "app/Dump.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/Target.h"
 #include "app/Window.h"
 #include "content/Content.h"
 #include "platform/core/Engine.h"
@@ -60,6 +61,82 @@ void contextLost(eng::Engine& engine) {
   if (auto* u = engine.system<eng::ui::UiSystem>()) u->contextLost();
 }
 
+// One run of the game: what run() builds, kept together so that the frames can be
+// driven one at a time (a browser calls back once per display refresh).
+struct GameRun {
+  Options opt;
+  // Declared before the engine so the renderer's GL objects go while the context still exists.
+  std::unique_ptr<Window> window;
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<InputScriptPlayer> player;
+  long framesRun = 0;
+  int status = 0;
+
+  using Clock = std::chrono::steady_clock;
+  static constexpr float kNominalDt = 1.0f / 60.0f;
+  static constexpr float kMinFrame = 1.0f / 120.0f;  // without vsync, do not spin faster than this
+  long shotFrame = -1;
+  bool shotTaken = true;
+  Clock::time_point last = Clock::now();
+  bool resumed = false;
+
+  void shoot() {
+    if (!eng::captureScreenshot(opt.screenshotFile, window->drawableWidth(), window->drawableHeight())) status = 1;
+    shotTaken = true;
+  }
+
+  // One real-time frame; false once the run is over. The screenshot is read after drawing and
+  // before presenting; by default it is the last frame (the --frames bound, else the frame drawn
+  // at exit).
+  bool frame() {
+    if (opt.frames >= 0 && framesRun >= opt.frames) return false;
+    window->pumpEvents(*engine);
+    if (window->takeContextLost()) contextLost(*engine);
+    if (window->quitRequested()) return false;
+    if (engine->paused()) {
+      // In the background: keep input flowing and feed no time; the wall-clock time spent here
+      // never reaches the game, so there is no burst on resume.
+      engine->tick(0);
+      window->waitEvent(100);
+      resumed = true;
+      return true;
+    }
+    if (!player->apply(*engine, framesRun)) return false;
+    auto now = Clock::now();
+    float measured = std::chrono::duration<float>(now - last).count();
+    if (!opt.dt && !window->vsync() && measured < kMinFrame) {
+      std::this_thread::sleep_for(std::chrono::duration<float>(kMinFrame - measured));
+      now = Clock::now();
+      measured = std::chrono::duration<float>(now - last).count();
+    }
+    last = now;
+    if (resumed) measured = kNominalDt, resumed = false;
+    engine->tick(opt.dt.value_or(measured));
+    ++framesRun;
+    if (!shotTaken && framesRun == shotFrame) shoot();
+    window->present();
+    return !engine->quitRequested();
+  }
+
+  void finish() {
+    if (!shotTaken) {
+      // The run ended before the asked frame (quit, or no --frames): draw one still frame for it.
+      engine->tick(0);
+      shoot();
+    }
+  }
+};
+
+// Everything after the last frame: quit hooks, then the dump. Returns the exit status.
+int endRun(eng::Engine& engine, const Options& opt, int status) {
+  engine.applicationQuit();
+  if (!opt.dumpFile.empty() && !writeDump(engine, opt.dumpFile)) {
+    std::fprintf(stderr, "horncrash: cannot write dump %s\n", opt.dumpFile.c_str());
+    status = 1;
+  }
+  return status;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args) {
@@ -69,7 +146,9 @@ int run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "horncrash: %s\n", error.c_str());
     return 2;
   }
-  const Options& opt = *parsed;
+  auto r = std::make_shared<GameRun>();
+  r->opt = std::move(*parsed);
+  const Options& opt = r->opt;
   if (opt.help) {
     std::fputs(helpText().c_str(), stdout);
     return 0;
@@ -103,15 +182,18 @@ int run(const std::vector<std::string>& args) {
                       : (opt.headless ? 1
                                       : static_cast<uint64_t>(
                                             std::chrono::steady_clock::now().time_since_epoch().count()));
-  // Declared before the engine so the renderer's GL objects go while the context still exists.
-  std::unique_ptr<Window> window;
-  eng::Engine engine(cfg);
+  r->engine = std::make_unique<eng::Engine>(cfg);
+  eng::Engine& engine = *r->engine;
   if (!opt.logFile.empty() && !engine.log().openFile(opt.logFile)) return 1;
 
   // Preferences: the given file, the per-user file in a window, memory only headless.
   std::string prefsPath = opt.prefsFile;
-  if (prefsPath.empty() && !opt.headless) prefsPath = eng::SqlitePrefStore::defaultPath(kOrg, kApp);
-  if (!prefsPath.empty()) engine.setPrefs(eng::SqlitePrefStore::open(prefsPath));
+  if (prefsPath.empty() && !opt.headless) prefsPath = target::defaultPrefsPath(kOrg, kApp);
+  if (!prefsPath.empty()) {
+    auto store = eng::SqlitePrefStore::open(prefsPath);
+    target::storeOpened(*store);
+    engine.setPrefs(std::move(store));
+  }
   for (const auto& [key, value] : opt.setPrefs) engine.prefs().setInt(key, value);
 
   // The window (and SDL) exist only outside headless runs.
@@ -120,16 +202,17 @@ int run(const std::vector<std::string>& args) {
     def.width = opt.screenWidth;
     def.height = opt.screenHeight;
     def.fullscreen = opt.fullscreen.value_or(false);
-    window = Window::open(def, error);
-    if (!window) {
+    r->window = Window::open(def, error);
+    if (!r->window) {
       std::fprintf(stderr, "horncrash: cannot open the game window with OpenGL ES 3.0 (%s); run with --headless "
                            "to play without graphics\n", error.c_str());
       return 1;
     }
-    engine.setScreenSize(window->drawableWidth(), window->drawableHeight());
-    window->setScripted(!opt.inputScript.empty());
+    engine.setScreenSize(r->window->drawableWidth(), r->window->drawableHeight());
+    r->window->setScripted(!opt.inputScript.empty());
   }
-  eng::installPlatform(engine, {.gpu = window != nullptr, .audioDevice = window != nullptr, .font = opt.font});
+  const std::string font = opt.font.empty() ? target::defaultFont() : opt.font;
+  eng::installPlatform(engine, {.gpu = r->window != nullptr, .audioDevice = r->window != nullptr, .font = font});
   eng::UrlOpener::setHeadless(opt.headless);
 
   if (!opt.play.empty() && !content::applyPlayFlag(opt.play, error)) {
@@ -144,73 +227,31 @@ int run(const std::vector<std::string>& args) {
   }
   engine.loadSceneNow(first);
 
-  InputScriptPlayer player(std::move(script), [](std::string_view name) { return eng::ui::findDrawnRect(name); });
-  long framesRun = 0;
-  int status = 0;
-  if (!window) {
+  r->player = std::make_unique<InputScriptPlayer>(
+      std::move(script), [](std::string_view name) { return eng::ui::findDrawnRect(name); });
+  if (!r->window) {
     const float dt = opt.dt.value_or(1.0f / 60.0f);
-    while (opt.frames < 0 || framesRun < opt.frames) {
-      if (!player.apply(engine, framesRun)) break;
+    while (opt.frames < 0 || r->framesRun < opt.frames) {
+      if (!r->player->apply(engine, r->framesRun)) break;
       engine.tick(dt);
-      ++framesRun;
+      ++r->framesRun;
       if (engine.quitRequested()) break;
     }
-  } else {
-    // Real-time frames. The screenshot is read after drawing and before presenting; by default it
-    // is the last frame (the --frames bound, else the frame drawn at exit).
-    const long shotFrame = opt.screenshotFrame > 0 ? opt.screenshotFrame : opt.frames;
-    bool shotTaken = opt.screenshotFile.empty();
-    auto shoot = [&] {
-      if (!eng::captureScreenshot(opt.screenshotFile, window->drawableWidth(), window->drawableHeight())) status = 1;
-      shotTaken = true;
-    };
-    using Clock = std::chrono::steady_clock;
-    constexpr float kNominalDt = 1.0f / 60.0f;
-    constexpr float kMinFrame = 1.0f / 120.0f;  // without vsync, do not spin faster than this
-    auto last = Clock::now();
-    bool resumed = false;
-    while (opt.frames < 0 || framesRun < opt.frames) {
-      window->pumpEvents(engine);
-      if (window->takeContextLost())
-        contextLost(engine);
-      if (window->quitRequested()) break;
-      if (engine.paused()) {
-        // In the background: keep input flowing and feed no time; the wall-clock time spent here
-        // never reaches the game, so there is no burst on resume.
-        engine.tick(0);
-        window->waitEvent(100);
-        resumed = true;
-        continue;
-      }
-      if (!player.apply(engine, framesRun)) break;
-      auto now = Clock::now();
-      float measured = std::chrono::duration<float>(now - last).count();
-      if (!opt.dt && !window->vsync() && measured < kMinFrame) {
-        std::this_thread::sleep_for(std::chrono::duration<float>(kMinFrame - measured));
-        now = Clock::now();
-        measured = std::chrono::duration<float>(now - last).count();
-      }
-      last = now;
-      if (resumed) measured = kNominalDt, resumed = false;
-      engine.tick(opt.dt.value_or(measured));
-      ++framesRun;
-      if (!shotTaken && framesRun == shotFrame) shoot();
-      window->present();
-      if (engine.quitRequested()) break;
-    }
-    if (!shotTaken) {
-      // The run ended before the asked frame (quit, or no --frames): draw one still frame for it.
-      engine.tick(0);
-      shoot();
-    }
+    return endRun(engine, opt, r->status);
   }
-  engine.applicationQuit();
 
-  if (!opt.dumpFile.empty() && !writeDump(engine, opt.dumpFile)) {
-    std::fprintf(stderr, "horncrash: cannot write dump %s\n", opt.dumpFile.c_str());
-    status = 1;
-  }
-  return status;
+  r->shotFrame = opt.screenshotFrame > 0 ? opt.screenshotFrame : opt.frames;
+  r->shotTaken = opt.screenshotFile.empty();
+  target::attach(r->engine.get(), r->window.get());
+  // The desktop returns from here when the run is over; a browser returns at once and the run
+  // lives on in the frame callbacks (the status then means nothing: a page has no exit code).
+  target::runFrames([r] { return r->frame(); },
+                    [r] {
+                      r->finish();
+                      target::attach(nullptr, nullptr);
+                      r->status = endRun(*r->engine, r->opt, r->status);
+                    });
+  return r->status;
 }
 
 }  // namespace app

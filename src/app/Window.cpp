@@ -59,7 +59,8 @@ bool isPlayerEvent(const SDL_Event& e) {
       return true;
     case SDL_WINDOWEVENT:
       return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-             e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED;
+             e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+             e.window.event == SDL_WINDOWEVENT_HIDDEN;
     default:
       return false;
   }
@@ -80,6 +81,7 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
   w->fullscreen_ = def.fullscreen;
   w->wantMsaa_ = def.msaa;
   w->wantVsync_ = def.vsync;
+  w->startedHidden_ = def.hidden;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -151,6 +153,7 @@ bool Window::makeContext(std::string& error) {
 }
 
 Window::~Window() {
+  SDL_DelEventWatch(&Window::lifecycleWatch, this);
   eng::Texture::contextLost();  // textures still cached must not delete names of a dead context
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
@@ -215,7 +218,23 @@ void Window::updatePause(eng::Engine& engine) {
   engine.setPaused(pause);  // stores the preferences when pausing
 }
 
+int Window::lifecycleWatch(void* self, SDL_Event* e) {
+  auto* w = static_cast<Window*>(self);
+  if (!w->engine_) return 0;
+  if (e->type == SDL_APP_WILLENTERBACKGROUND) {
+    w->background_ = true;
+    w->updatePause(*w->engine_);
+  } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN && !w->startedHidden_ &&
+             !w->scripted_) {
+    w->minimized_ = true;
+    w->updatePause(*w->engine_);
+  }
+  return 0;
+}
+
 void Window::pumpEvents(eng::Engine& engine) {
+  if (!engine_) SDL_AddEventWatch(&Window::lifecycleWatch, this);
+  engine_ = &engine;
   eng::Input& in = engine.input();
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
@@ -264,6 +283,9 @@ void Window::pumpEvents(eng::Engine& engine) {
           case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
           case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (!startedHidden_) minimized_ = true;
+            break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 class Engine;
@@ -59,6 +60,9 @@ class Window {
   int fingerFor(long long sdlFinger, bool allocate);
   void releaseFinger(long long sdlFinger);
   void openPads();
+  /// Sees events as SDL queues them: going to the background pauses (and so saves) at once,
+  /// before a phone stops the app or a browser stops calling frames for a hidden tab.
+  static int lifecycleWatch(void* self, ::SDL_Event* e);
   void feedPads(eng::Engine& engine);
 
   SDL_Window* window_ = nullptr;
@@ -71,6 +75,8 @@ class Window {
   bool contextLost_ = false;
   bool scripted_ = false;
   bool focusLost_ = false, minimized_ = false, background_ = false;
+  bool startedHidden_ = false;        // a benchmark's hidden window is not in the background
+  eng::Engine* engine_ = nullptr;     // the engine of the last pumpEvents, for the watch
   bool mouseTouching_ = false;        // the left button acts as finger 0
   std::vector<long long> fingers_;    // SDL finger of each of our finger ids (-1: free)
   std::vector<void*> pads_;           // open SDL game controllers

@@ -1,9 +1,9 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/core/Compat.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Stamp.h"
 #include "platform/core/Inspector.h"
@@ -385,7 +385,7 @@ void Animator::animate(float dt) {
   if (current_ < 0) return;
   tryTransitions();
   const auto& states = controller_->states();
-  const uint32_t times = std::bit_cast<uint32_t>(speed_);
+  const uint32_t times = compat::bitCast<uint32_t>(speed_);
   if (speedsOf_ != controller_->stateRevision() || speedsTimes_ != times) {
     for (int i = 0; i < mixer_.count(); ++i) mixer_.state(i).speed = states[i].speed * speed_;
     speedsOf_ = controller_->stateRevision();

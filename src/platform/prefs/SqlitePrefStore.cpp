@@ -360,6 +360,7 @@ bool SqlitePrefStore::persist(const std::map<std::string, int32_t, std::less<>>&
   }
   if (failing_) log("prefs: saving to " + path_ + " works again");
   failing_ = false;
+  if (onCommit_) onCommit_();
   return true;
 }
 

@@ -3,6 +3,7 @@
 // empty; when the disk cannot be used at all the store keeps its values in memory only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,6 +30,9 @@ class SqlitePrefStore : public PrefStore {
   const std::string& path() const { return path_; }
   /// False when commits cannot reach the disk; the values then live for this run only.
   bool durable() const { return db_ != nullptr; }
+  /// Called after every commit that reached the file (a browser copies the file on to lasting
+  /// storage from here).
+  void setOnCommit(std::function<void()> f) { onCommit_ = std::move(f); }
 
  protected:
   bool persist(const std::map<std::string, int32_t, std::less<>>& values) override;
@@ -49,6 +53,7 @@ class SqlitePrefStore : public PrefStore {
   sqlite3_stmt* rollback_ = nullptr;
   // A failing disk would otherwise log once per frame; log when failing starts and when it ends.
   bool failing_ = false;
+  std::function<void()> onCommit_;
 };
 
 }  // namespace eng

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+
+#include "platform/core/Compat.h"
+#if HC_SYSTEM_FONTS
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -50,6 +54,7 @@ std::string findFontFile(std::string_view setting) {
   if (setting.empty()) setting = kDefaultFontFamily;
   const std::string s(setting);
   if (looksLikeFile(setting)) return readable(s) ? s : std::string();
+#if HC_SYSTEM_FONTS
   // A private configuration, released after the one lookup: nothing of fontconfig stays behind.
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return {};
@@ -71,6 +76,9 @@ std::string findFontFile(std::string_view setting) {
   }
   FcConfigDestroy(config);
   return found;
+#else
+  return {};  // only font files here: no family to look up
+#endif
 }
 
 std::unique_ptr<TextRenderer> TextRenderer::open(std::string_view setting, Log& log, size_t cacheSize) {

@@ -1,0 +1,23 @@
+#include "app/Target.h"
+
+#include "platform/prefs/SqlitePrefStore.h"
+
+namespace app::target {
+
+void runFrames(std::function<bool()> frame, std::function<void()> done) {
+  while (frame()) {
+  }
+  done();
+}
+
+std::string defaultPrefsPath(const std::string& org, const std::string& app) {
+  return eng::SqlitePrefStore::defaultPath(org, app);
+}
+
+void storeOpened(eng::SqlitePrefStore&) {}  // the file is the lasting storage
+
+std::string defaultFont() { return {}; }  // a family through fontconfig
+
+void attach(eng::Engine*, Window*) {}
+
+}  // namespace app::target
