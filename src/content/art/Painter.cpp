@@ -184,10 +184,14 @@ void Painter::textLines(const std::vector<std::string>& lines, float cx, float c
   }
 }
 
-eng::TexturePtr Painter::texture(std::string name) const {
+std::vector<uint8_t> Painter::rgba8() const {
   std::vector<uint8_t> bytes(px_.size());
   for (size_t i = 0; i < px_.size(); ++i) bytes[i] = static_cast<uint8_t>(std::clamp(px_[i], 0.0f, 1.0f) * 255.0f + 0.5f);
-  return std::make_shared<eng::Texture>(w_, h_, std::move(bytes), std::move(name));
+  return bytes;
+}
+
+eng::TexturePtr Painter::texture(std::string name) const {
+  return std::make_shared<eng::Texture>(w_, h_, rgba8(), std::move(name));
 }
 
 }  // namespace content::art

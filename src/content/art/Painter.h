@@ -3,6 +3,7 @@
 // runs skip the glyphs and keep the shapes, so layout and sizes stay the same.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class Painter {
                  eng::Color outline = {0, 0, 0, 0});
 
   eng::TexturePtr texture(std::string name) const;
+  /// The pixels as 8-bit RGBA rows from the top, for writing to a file.
+  std::vector<uint8_t> rgba8() const;
 
   /// Text rasterizing is switched on for window runs (a font is opened on first use).
   static void enableText(bool on);
