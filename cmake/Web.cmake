@@ -7,9 +7,10 @@
 
 set(HC_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "The font packaged with the site")
 set(HC_WEB_COMMON_LINK
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB
-  # SDL's web audio calls these from JavaScript; emscripten 3.1.6 leaves them out unless named.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # SDL's web audio calls these from JavaScript; emscripten 3.1.6 leaves them out unless named
+  # (in a file: their "$" would not survive the shell).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json
   -sMINIFY_HTML=0)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   list(APPEND HC_WEB_COMMON_LINK -O3)
@@ -17,7 +18,7 @@ endif()
 
 target_link_options(horncrash PRIVATE ${HC_WEB_COMMON_LINK}
   -sENVIRONMENT=web -lidbfs.js -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_FUNCTIONS=['_main','_hc_scene','_hc_pref','_hc_drawn_rect','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_hc_scene','_hc_frame','_hc_pref','_hc_drawn_rect','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','HEAPF32']"
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   --preload-file ${HC_WEB_FONT}@/fonts/DejaVuSans.ttf)

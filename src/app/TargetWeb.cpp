@@ -56,11 +56,16 @@ void attach(eng::Engine* engine, Window*) { gEngine = engine; }
 
 }  // namespace app::target
 
-// Read-only hooks for the page: the scene shown, a stored value, where a named element is drawn.
+// Read-only hooks for the page: the scene shown, the frames run, a stored value, where a named
+// element is drawn.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* hc_scene() {
   return app::target::gEngine ? app::target::gEngine->sceneName().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE double hc_frame() {
+  return app::target::gEngine ? static_cast<double>(app::target::gEngine->time().frameCount) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int hc_pref(const char* key) {

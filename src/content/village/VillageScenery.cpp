@@ -1,5 +1,6 @@
 // Buildings, walls, trees and the small things that make the village look lived in.
 #include <cmath>
+#include <cstdint>
 
 #include "content/village/VillageParts.h"
 #include "platform/physics/Collider.h"
@@ -157,7 +158,18 @@ void wallRun(Context& c, eng::GameObject& parent, Vec2 a, Vec2 b, bool hedge, fl
   }
 }
 
-float hash(int i) { return std::fmod(std::abs(std::sin(i * 12.9898f + 4.1414f) * 43758.5453f), 1.0f); }
+// A repeatable number in [0, 1) for decoration number i. Integer mixing, not the sine of a large
+// argument: a sine there is amplified into the result, and the desktop's and the browser's maths
+// libraries round it differently, which laid out two different villages.
+float hash(int i) {
+  uint32_t x = static_cast<uint32_t>(i) * 0x9E3779B9u + 0x7F4A7C15u;
+  x ^= x >> 16;
+  x *= 0x85EBCA6Bu;
+  x ^= x >> 13;
+  x *= 0xC2B2AE35u;
+  x ^= x >> 16;
+  return static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
+}
 
 }  // namespace
 
