@@ -95,17 +95,19 @@ bool TrafficQueue::carAhead() const {
   };
   const eng::Vec3 forward = flat(transform().forward());
   const int cars = static_cast<int>(others_.size());
-  // Whether one of the others (0 to cars - 1), or the player's car (cars) or bike (cars + 1), is
-  // in the lane. Each answer stands on its own, so the order they are asked in changes nothing.
+  // Whether one of the others (0 to cars - 1, wrecks too), or the player's car (cars) or bike
+  // (cars + 1), is in the lane. Each answer stands on its own, so the order they are asked in
+  // changes nothing.
   auto blocks = [&](int who) {
     if (who < cars) {
       const CarAIMovementController* other = others_[static_cast<size_t>(who)].get();
-      if (!other || other->_isCollision) return false;
+      if (!other) return false;
       const eng::Transform& ot = other->transform();
       const eng::Vec3 at = ot.position();
       if (!near(at)) return false;
-      // Only traffic going the same way: cars crossing at a junction or in the other lane pass.
-      if (glm::dot(flat(ot.forward()), forward) < 0.5f) return false;
+      // Of the cars on their routes only traffic going the same way: cars crossing at a junction
+      // or in the other lane pass. A wreck lies however it was knocked, and blocks all the same.
+      if (!other->_isCollision && glm::dot(flat(ot.forward()), forward) < 0.5f) return false;
       return inLane(at);
     }
     // The player's car and bike, parked in the lane or driven in it, whichever way they face: the

@@ -1,9 +1,10 @@
 // Keeps a traffic car from driving through the car in front of it on its lane. Several cars may
-// share one route: the one in front can be held for the goat or frozen far from the player while
-// the path mover would carry the next one straight through it, and once two froze at the same spot
-// they would drive on as one merged car for good. This component waits behind it instead and
-// carries on when the lane ahead is clear, if the traffic component means the car to drive. It
-// waits the same way behind the player's car or bike standing in its lane.
+// share one route: the one in front can be held for the goat while the path mover would carry the
+// next one straight through it, and once two stood at the same spot they would drive on as one
+// merged car for good. This component waits behind it instead and carries on when the lane ahead
+// is clear, if the traffic component means the car to drive. It waits the same way behind the
+// player's car or bike standing in its lane and behind a wreck lying in it. (A car frozen far off
+// holds up no one near the player: the cars of its lane share its route, so they freeze with it.)
 #pragma once
 
 #include <vector>
@@ -24,8 +25,8 @@ class TrafficQueue : public eng::Component {
 
   bool mb_Queued = false;  ///< waiting behind another car
 
-  /// Whether another traffic car under way, or the player's car or bike, stands in this car's lane
-  /// within kGap ahead.
+  /// Whether another traffic car under way, a wreck, or the player's car or bike stands in this
+  /// car's lane within kGap ahead.
   bool carAhead() const;
 
   void lateUpdate() override;

@@ -101,7 +101,8 @@ void AchievementsHandler::update() {
   if (!list) return;
   eng::Vec3 p = list->transform().localPosition();
   p.y += 2 * offset;
-  const float pull = eng::clamp01(10 * engine().time().deltaTime);
+  // Real time: the list also opens from the pause page, over a world that stands still.
+  const float pull = eng::clamp01(10 * engine().time().unscaledDeltaTime);
   if (p.y >= UpperLimit) p.y += (UpperLimit - p.y) * pull;
   if (p.y <= LowerLimit) p.y += (LowerLimit - p.y) * pull;
   list->transform().setLocalPosition(p);

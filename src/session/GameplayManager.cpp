@@ -183,6 +183,7 @@ void GameplayManager::setPulse(GameObject* element, bool on) {
   if (!element) return;
   auto* pulse = element->getComponent<eng::ui::PulseScale>();
   if (!pulse) pulse = &element->addComponent<eng::ui::PulseScale>();
+  pulse->realTime = true;  // the pause page's close button pulses over a world that stands still
   if (on) {
     pulse->setEnabled(false);  // re-take the rest scale
     pulse->setEnabled(true);
@@ -264,6 +265,7 @@ void GameplayManager::EnablePausePage() {
     if (auto* handler = page->getComponent<PausePageHandler>()) handler->listener = gameObject();
   eng::setActive(PausePage, true);
   mGameState = eGAME_STATE::PauseState;
+  holdWorld();
   eng::setActive(InGameUI, false);
   eng::setActive(TimerBase, false);
   // During the tutorial the panel stays, so its arrow can be taught next.
@@ -291,9 +293,29 @@ void GameplayManager::ClosePausePage() {
   } else {
     // No page animation to wait for: finish closing at once.
     mGameState = eGAME_STATE::PlayState;
+    releaseWorldOutsidePages();
     GlobalVariables::g_bIsAnimationAvaliable = false;
     eng::setActive(PausePage, false);
   }
+}
+
+void GameplayManager::holdWorld() {
+  if (worldHeld()) return;
+  eng::Time& time = engine().time();
+  heldTimeScale_ = time.timeScale;
+  time.timeScale = 0;
+}
+
+void GameplayManager::releaseWorldOutsidePages() {
+  // The achievements list opens from the pause page: the world waits on under it.
+  if (!worldHeld() || mGameState == eGAME_STATE::PauseState || mGameState == eGAME_STATE::ShowAchievement) return;
+  engine().time().timeScale = heldTimeScale_;
+  heldTimeScale_ = -1;
+}
+
+void GameplayManager::onDestroy() {
+  if (worldHeld()) engine().time().timeScale = heldTimeScale_;
+  heldTimeScale_ = -1;
 }
 
 void GameplayManager::receive(const PausePageBackMessage&) {
@@ -301,7 +323,10 @@ void GameplayManager::receive(const PausePageBackMessage&) {
   ClosePausePage();
 }
 
-void GameplayManager::receive(const PausePageClosedMessage&) { mGameState = eGAME_STATE::PlayState; }
+void GameplayManager::receive(const PausePageClosedMessage&) {
+  mGameState = eGAME_STATE::PlayState;
+  releaseWorldOutsidePages();
+}
 
 // ---- Endings.
 
@@ -333,7 +358,9 @@ eng::Routine GameplayManager::SetToLevelCompleteState() {
 void GameplayManager::ButtonClickAnimationComplete() {
   const std::string& tag = _sButtonClickTag;
   if (tag == GlobalVariables::g_sPauseButton) {
-    EnablePausePage();
+    // The pause button's pop takes a moment: a session that ended meanwhile (the countdown, a fall)
+    // keeps its own page rather than a pause page over it that would take it back to play.
+    if (mGameState == eGAME_STATE::PlayState) EnablePausePage();
   } else if (tag == GlobalVariables::g_sRetryButton || tag == GlobalVariables::g_sHomeButton) {
     if (tag == GlobalVariables::g_sRetryButton) GoatMenuHandler::isRetryPress = true;
     GlobalVariables::g_sSceneToBeLoaded = "GoatSelectionScene";
@@ -346,6 +373,7 @@ void GameplayManager::ButtonClickAnimationComplete() {
 // ---- Late in the frame: the camera-change recovery and the achievement check.
 
 void GameplayManager::lateUpdate() {
+  releaseWorldOutsidePages();  // whichever way the session left the paused pages
   eng::Time& time = engine().time();
   if (mGameState == eGAME_STATE::CameraChangeState && time.timeScale < 1) {
     eng::Camera* cam = eng::Camera::main();

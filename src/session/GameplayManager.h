@@ -72,6 +72,10 @@ class GameplayManager : public eng::Component,
                      float defaultzPos);
   void EnablePausePage();
   void ClosePausePage();
+  /// While the pause page is up (and the achievements list opened from it) the world stands still:
+  /// the time scale is 0, so physics, traffic, people, animation, effects, timed calls and routines
+  /// on scaled time all wait; the pages themselves run on real time. Closing gives the scale back.
+  bool worldHeld() const { return heldTimeScale_ >= 0; }
   void OnTimeUp();
   /// The session is lost (time up, water, a fail zone): GameOverState and the level-fail routine.
   /// Once: while the session is already over, a further call does nothing and returns false.
@@ -119,6 +123,8 @@ class GameplayManager : public eng::Component,
   void start() override;
   void update() override;
   void lateUpdate() override;
+  /// Leaving the scene from under the pause page (Home, Retry) gives the time scale back.
+  void onDestroy() override;
   /// Going to the background (or losing focus) mid-play opens the pause page, so the player comes
   /// back to a paused session; the engine makes the store durable at the same time.
   void onApplicationPause(bool paused) override;
@@ -132,6 +138,11 @@ class GameplayManager : public eng::Component,
   void inspect(eng::Inspector& out) const override;
 
  private:
+  /// Stops the world (time scale 0), remembering the scale to give back.
+  void holdWorld();
+  /// Gives the time scale back once the session has left the pause page (and the achievements list
+  /// opened from it), whichever way it left.
+  void releaseWorldOutsidePages();
   void findObjectsByName();
   void hideAtCreation();
   void setJoystickInput(bool on);
@@ -143,6 +154,8 @@ class GameplayManager : public eng::Component,
   void setJumpImage(bool on);
   eng::GameObject* goat() const;
   bool hitButton(const eng::ObjectRef& button, eng::Vec2 pos) const;
+
+  float heldTimeScale_ = -1;  // the time scale to give back when the world runs again; < 0: it runs
 };
 
 /// Time-trial session (the mode chosen in the menu).

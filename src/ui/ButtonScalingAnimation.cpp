@@ -22,8 +22,9 @@ void ButtonScalingAnimation::OnButtonClick() { pop(false); }
 
 void ButtonScalingAnimation::pop(bool notify) {
   namespace tw = eng::tween;
-  tw::scaleTo(gameObject(), newScaleValue, {.time = 0.1f, .ease = eng::tween::Ease::easeOutBack});
-  tw::Options back{.time = 0.1f, .delay = 0.05f, .ease = eng::tween::Ease::linear};
+  // On real time: a button pops (and reports) on a page over a paused world as anywhere else.
+  tw::scaleTo(gameObject(), newScaleValue, {.time = 0.1f, .ease = eng::tween::Ease::easeOutBack, .unscaled = true});
+  tw::Options back{.time = 0.1f, .delay = 0.05f, .ease = eng::tween::Ease::linear, .unscaled = true};
   if (notify) {
     eng::Ref<ButtonScalingAnimation> self(this);
     back.onComplete = [self] {

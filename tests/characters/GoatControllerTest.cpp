@@ -304,13 +304,14 @@ TEST_F(Goat, NoBoardingWhileThePausePageIsUpAndAPauseDuringTheJumpStaysPaused) {
     seconds(3);
     EXPECT_EQ(state(), eGAME_STATE::PauseState) << pauseFirst;
     EXPECT_TRUE(shown("PausePage")) << pauseFirst;
-    EXPECT_EQ(e().time().timeScale, 1.0f) << pauseFirst;
+    EXPECT_EQ(e().time().timeScale, 0.0f) << "the world stands still, no slow motion of the boarding" << pauseFirst;
     if (pauseFirst) {
       EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
       EXPECT_FALSE(shown("CarEnableButton"));
     }
     ASSERT_TRUE(tap("pause_Close"));
     EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && !shown("PausePage"); }, 300)) << pauseFirst;
+    EXPECT_EQ(e().time().timeScale, 1.0f) << pauseFirst;
     EXPECT_TRUE(shown("InGameUI"));
     e().loadSceneNow("GoatSelectionScene");
   }

@@ -1,6 +1,6 @@
-// The traffic car's decisions on its route: held for the goat on foot within 10, frozen beyond 50,
-// woken within 50 (all strict), never held for a driver, and a ram that scores once and ends the
-// route for good, through the vehicle's own collision handler.
+// The traffic car's decisions on its route: held for the goat on foot within 10, frozen beyond 50
+// of the car and of all its route, woken within 50 (all strict), never held for a driver, and a
+// ram that scores once and ends the route for good, through the vehicle's own collision handler.
 #include "characters/CarAIMovementController.h"
 #include "platform/core/WaypointPath.h"
 #include "platform/physics/PathMover.h"
@@ -31,9 +31,12 @@ struct Traffic {
     mover = &car->addComponent<PathMover>(PathMoverDef{.pathName = "Route", .speed = speed});
     ai = &car->addComponent<CarAIMovementController>();
   }
-  /// Puts the look-at point `d` to the side of the car and runs one frame.
-  void at(float d) {
-    look->transform().setPosition(car->transform().position() + Vec3(d, 0, 0));
+  /// Puts the look-at point `d` to the side of the car, away from the route's way back (so the
+  /// route comes no nearer than the car), and runs one frame.
+  void at(float d) { from({-d, 0, 0}); }
+  /// Puts the look-at point at `offset` from the car and runs one frame.
+  void from(Vec3 offset) {
+    look->transform().setPosition(car->transform().position() + offset);
     w.e.tick(w.e.time().fixedDeltaTime);
   }
   World w;
@@ -79,6 +82,35 @@ TEST(TrafficCar, HeldForTheGoatOnFootWithinTenAndFrozenBeyondFiftyWithStrictThre
       EXPECT_EQ(t.ai->_isAnimating, s.animating);
       EXPECT_EQ(t.mover->state(), s.mover);
     }
+  }
+}
+
+// Far from the player, a car drives on while its route still comes within 50 of the player (it
+// comes round again), and freezes only when all of the route lies beyond; the route coming within
+// 50 wakes it. The same strict comparisons, against the nearer of the car and its route.
+TEST(TrafficCar, FarOffItDrivesOnWhileItsRouteComesWithinFiftyAndFreezesWhenNoneOfItDoes) {
+  struct Step {
+    const char* what;
+    Vec3 look;  // from the car, which stands at the start of its route's 200 m leg
+    bool animating;
+    State mover;
+  };
+  const Step steps[] = {
+      {"far from the car, 30 beside its route", {-30, 0, 100}, true, State::Moving},
+      {"60 from every part of the route", {-60, 0, 100}, false, State::Paused},
+      {"exactly 50 from the route", {-50, 0, 100}, false, State::Paused},
+      {"just within 50 of the route", {-49.9f, 0, 100}, true, State::Moving},
+      {"exactly 50 again", {-50, 0, 100}, true, State::Moving},
+      {"just beyond", {-50.1f, 0, 100}, false, State::Paused},
+      {"near the route's far end only", {30, 0, 230}, true, State::Moving},
+  };
+  Traffic t;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    t.from(s.look);
+    EXPECT_NEAR(t.ai->dis, glm::length(s.look), 1e-3f) << "the car's own distance";
+    EXPECT_EQ(t.ai->_isAnimating, s.animating);
+    EXPECT_EQ(t.mover->state(), s.mover);
   }
 }
 

@@ -96,3 +96,24 @@ TEST(TrafficQueue, WaitsBehindWhatStandsInItsLaneAndDrivesOnWhenItClears) {
     EXPECT_EQ(mover->state(), s.queued ? State::Paused : State::Moving);
   }
 }
+
+// A wreck lying in the lane ahead is waited behind however it lies (a traffic car knocked round by
+// the player's car); one pushed off the lane is passed.
+TEST(TrafficQueue, WaitsBehindAWreckInItsLaneWhicheverWayItLies) {
+  const struct { const char* what; Vec3 at; float yaw; bool queued; } cases[] = {
+      {"along the lane", {0, 0, 6}, 0, true},        {"across it", {0, 0, 6}, 90, true},
+      {"turned round", {0.5f, 0, 6}, 180, true},     {"pushed off beside the lane", {2, 0, 6}, 90, false},
+      {"behind the car", {0, 0, -3}, 90, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lane l;
+    l.front->getComponent<CarAIMovementController>()->OnCarhit();
+    Lane::put(*l.back, {0, 0, 1});
+    Lane::put(*l.front, c.at, c.yaw);
+    Lane::put(*l.other, {100, 0, 100});
+    l.w.e.tick(l.w.e.time().fixedDeltaTime);
+    EXPECT_EQ(l.back->getComponent<TrafficQueue>()->mb_Queued, c.queued);
+    EXPECT_EQ(l.back->getComponent<PathMover>()->state(), c.queued ? State::Paused : State::Moving);
+  }
+}

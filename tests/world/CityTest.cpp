@@ -7,6 +7,7 @@
 
 #include "WorldTestKit.h"
 #include "characters/CarAIMovementController.h"
+#include "characters/TrafficQueue.h"
 #include "content/city/City.h"
 #include "platform/core/WaypointPath.h"
 #include "platform/physics/PathMover.h"
@@ -228,4 +229,120 @@ TEST(City, TrafficWaitsBehindThePlayersCarStandingInItsLane) {
   parked.setActive(false);
   c.w.run(2);
   EXPECT_GT(car.transform().position().x, -5) << "on its way again";
+}
+
+namespace {
+
+/// The nearest a route comes to a point (on the ground plane, as the streets are flat).
+float routeReach(const std::string& pathName, Vec3 at) {
+  const WaypointPath* path = WaypointPath::find(pathName);
+  const std::vector<Vec3> p = path->worldPoints();
+  float best = 1e9f;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Vec3 a = p[i], ab = p[(i + 1) % p.size()] - a;
+    const float t = glm::clamp(glm::dot(at - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    best = std::min(best, glm::distance(at, a + ab * t));
+  }
+  return best;
+}
+
+}  // namespace
+
+// A player who stands still, at the goat's start, at the promenade's west end or in the park: half
+// a minute later the traffic still drives round, spread over its loops. Every car within 50 drives;
+// every car on a route that comes within 50 goes on round it, out of range and back; only a car
+// whose whole route lies farther stands (and holds no one up).
+TEST(City, TrafficKeepsDrivingRoundAPlayerWhoStandsStill) {
+  const struct { const char* where; Vec3 at; int standing; } places[] = {
+      {"the goat's start", Vec3(-1), -1},  // (-1: wherever the world puts it)
+      {"the promenade's west end", {-24, 0, -49.5f}, 2},  // the two northern blocks' loops lie beyond 50
+      {"the park", {21, 0, 21}, 0},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.where);
+    CityScene c;
+    GameObject& look = c.w.e.createObject("CamLookAt");
+    look.transform().setPosition((place.standing < 0 ? c.world.goatStart.position : place.at) + Vec3(0, 1, 0));
+    c.w.session();
+    std::vector<CarAIMovementController*> cars;
+    for (const ObjectRef& car : c.world.trafficCars) {
+      cars.push_back(car->getComponent<CarAIMovementController>());
+      cars.back()->_lookAtTransform = look;
+    }
+    c.w.run(30);
+    // The next 15 s, sampled every half second.
+    std::vector<float> driven(cars.size(), 0);
+    std::vector<Vec3> was;
+    for (auto* ai : cars) was.push_back(ai->transform().position());
+    int nearAndDriving = 0, samples = 0;
+    float closest = 1e9f;
+    for (int s = 0; s < 30; ++s) {
+      c.w.run(0.5f);
+      ++samples;
+      for (size_t i = 0; i < cars.size(); ++i) {
+        const Vec3 now = cars[i]->transform().position();
+        const float step = glm::distance(now, was[i]);
+        driven[i] += step;
+        was[i] = now;
+        if (cars[i]->dis < CarAIMovementController::kFreezeDistance) {
+          EXPECT_GT(step, 1.0f) << "car " << i << " stands " << cars[i]->dis << " from the player";
+          ++nearAndDriving;
+        }
+        // Two cars going the same way share a lane.
+        for (size_t j = 0; j < i; ++j)
+          if (glm::dot(cars[i]->transform().forward(), cars[j]->transform().forward()) > 0.5f)
+            closest = std::min(closest, glm::distance(now, was[j]));
+      }
+    }
+    EXPECT_GE(nearAndDriving, 2 * samples) << "at least two cars about the player at any time, on average";
+    EXPECT_GT(closest, 4.7f) << "no two cars run into each other or bunch up";
+    int standing = 0;
+    for (size_t i = 0; i < cars.size(); ++i) {
+      const std::string& route = cars[i]->getComponent<PathMover>()->pathName();
+      if (routeReach(route, look.transform().position()) < CarAIMovementController::kFreezeDistance) {
+        EXPECT_GT(driven[i], 60.0f) << "car " << i << " drives on round its loop";
+      } else {
+        EXPECT_EQ(driven[i], 0.0f) << "car " << i << " far off stands";
+        ++standing;
+      }
+    }
+    if (place.standing >= 0) EXPECT_EQ(standing, place.standing);
+  }
+}
+
+// The goat standing on the pavement by the ring's south lane holds each car that comes by (within
+// 10), and the next car of the lane waits behind the held one, near the player, as long as the goat
+// stays; once the goat has gone both drive on.
+TEST(City, ACarComingUpBehindOneHeldForTheGoatWaitsUntilTheGoatGoes) {
+  CityScene c;
+  GameObject& look = c.w.e.createObject("CamLookAt");
+  look.transform().setPosition({-4, 1, -46});  // 7.75 from the ring's south lane
+  c.w.session();
+  std::vector<CarAIMovementController*> cars;
+  for (const ObjectRef& car : c.world.trafficCars) {
+    cars.push_back(car->getComponent<CarAIMovementController>());
+    cars.back()->_lookAtTransform = look;
+  }
+  auto queued = [&]() -> CarAIMovementController* {
+    for (auto* ai : cars)
+      if (ai->getComponent<TrafficQueue>()->mb_Queued) return ai;
+    return nullptr;
+  };
+  ASSERT_TRUE(c.w.runUntil([&] { return queued() != nullptr; }, 60)) << "a car comes up behind the held one";
+  CarAIMovementController* waiting = queued();
+  const CarAIMovementController* held = nullptr;
+  for (auto* ai : cars)
+    if (ai->_isPause && ai->_isAnimating && ai->dis < CarAIMovementController::kHoldDistance) held = ai;
+  ASSERT_NE(held, nullptr);
+  const float gap = glm::distance(waiting->transform().position(), held->transform().position());
+  EXPECT_LT(gap, TrafficQueue::kGap + TrafficQueue::kLaneHalf);
+  EXPECT_GT(gap, 4.7f);
+  const Vec3 stood = waiting->transform().position();
+  c.w.run(10);
+  EXPECT_EQ(waiting->transform().position(), stood) << "it waits while the goat stays";
+  EXPECT_FALSE(waiting->getComponent<PathMover>()->isMoving());
+  look.transform().setPosition({-4, 1, -60});  // off onto the quay's edge, out of the hold
+  c.w.run(3);
+  EXPECT_GT(glm::distance(waiting->transform().position(), stood), 10.0f) << "on its way again";
+  EXPECT_TRUE(held->getComponent<PathMover>()->isMoving());
 }

@@ -36,6 +36,10 @@ void Component::invoke(std::string name, float delay, std::function<void()> call
   engine().addTimedCall(*this, std::move(name), delay, -1, std::move(call));
 }
 
+void Component::invokeRealtime(std::string name, float delay, std::function<void()> call) {
+  engine().addTimedCall(*this, std::move(name), delay, -1, std::move(call), true);
+}
+
 void Component::invokeRepeating(std::string name, float delay, float interval, std::function<void()> call) {
   engine().addTimedCall(*this, std::move(name), delay, std::max(0.0f, interval), std::move(call));
 }

@@ -82,6 +82,8 @@ class Component {
 
   // Timed calls, on scaled time; they belong to this component and end with it.
   void invoke(std::string name, float delay, std::function<void()> call);
+  /// A timed call on real time: due while the time scale is 0 too (pages over a paused world).
+  void invokeRealtime(std::string name, float delay, std::function<void()> call);
   void invokeRepeating(std::string name, float delay, float interval, std::function<void()> call);
   void cancelInvoke(std::string_view name);
   void cancelAllInvokes();

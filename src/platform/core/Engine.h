@@ -128,7 +128,8 @@ class Engine {
   bool paused() const { return paused_; }
 
   // Used by Component.
-  void addTimedCall(Component& owner, std::string name, float delay, float interval, std::function<void()> fn);
+  void addTimedCall(Component& owner, std::string name, float delay, float interval, std::function<void()> fn,
+                    bool realTime = false);
   void cancelTimedCalls(const Component& owner, std::string_view name, bool all);
   bool hasTimedCall(const Component& owner, std::string_view name) const;
   RoutineId startRoutine(Component& owner, Routine routine);
@@ -164,6 +165,7 @@ class Engine {
     float interval;  // < 0: once
     std::function<void()> fn;
     uint64_t order;
+    bool realTime = false;  // due on realtimeSinceStartup, not on scaled time
     bool cancelled = false;
   };
   struct RoutineEntry {

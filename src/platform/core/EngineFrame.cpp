@@ -33,9 +33,12 @@ void Engine::tick(float dt) {
   time_.frameCount++;
   time_.realtimeSinceStartup += dt;
   time_.unscaledDeltaTime = realDt;
-  const float scaledDt = realDt * std::max(0.0f, time_.timeScale);
-  smoothDt_ = time_.frameCount == 1 ? scaledDt : smoothDt_ + (scaledDt - smoothDt_) * 0.2f;
-  time_.smoothDeltaTime = smoothDt_;
+  const float scale = std::max(0.0f, time_.timeScale);
+  const float scaledDt = realDt * scale;
+  // The frame time is smoothed, then scaled: it stops with the scale at once (a paused world stands
+  // still) and takes up a new scale without lagging behind it.
+  smoothDt_ = time_.frameCount == 1 ? realDt : smoothDt_ + (realDt - smoothDt_) * 0.2f;
+  time_.smoothDeltaTime = smoothDt_ * scale;
   time_.time += scaledDt;
 
   // 2. Physics at a fixed step on scaled time: physics-step hooks, then each system's step

@@ -1,5 +1,6 @@
 // The tween service: animate an object's position, scale, rotation, a rotation shake or the alpha of
-// what it shows, over scaled time, with a delay, an ease curve, a loop type and a completion call.
+// what it shows, over scaled time (or real time, for pages over a paused world), with a delay, an
+// ease curve, a loop type and a completion call.
 //
 //   tween::scaleTo(button, rest + Vec3(0.01f, 0.01f, 0), {.time = 0.1f, .ease = Ease::easeOutBack});
 //   tween::fadeTo(text, 0, {.time = 2, .ease = Ease::linear, .onComplete = [=] { ... }});
@@ -46,6 +47,7 @@ struct Options {
   std::function<void()> onComplete = {};  ///< called once at the end
   ObjectRef completeOwner = {};           ///< when set, the completion is skipped once this is gone
   bool local = false;                     ///< moveTo: the point is in the parent's space
+  bool unscaled = false;                  ///< time and delay in real seconds: runs on while the time scale is 0
 };
 
 struct PathOptions {

@@ -59,6 +59,7 @@ TweenId TweenSystem::add(GameObject& object, Kind kind, Vec3 value, tween::Optio
   t.ease = options.ease;
   t.loop = options.loop;
   t.local = options.local;
+  t.unscaled = options.unscaled;
   t.onComplete = std::move(options.onComplete);
   t.hasOwner = !options.completeOwner.isNull();
   t.completeOwner = options.completeOwner;
@@ -116,6 +117,7 @@ size_t TweenSystem::count() const {
 
 void TweenSystem::afterUpdate(float dt) {
   const int64_t frame = engine_.time().frameCount;
+  const float realDt = engine_.time().unscaledDeltaTime;
   bool anyDead = false;
   updating_ = true;
   for (Tween& t : tweens_) {
@@ -128,7 +130,7 @@ void TweenSystem::afterUpdate(float dt) {
     }
     if (t.paused || !o->activeInHierarchy()) continue;
     // A tween made during this frame began at this frame's time: it has not advanced yet.
-    if (t.createdFrame != frame) t.elapsed += dt;
+    if (t.createdFrame != frame) t.elapsed += t.unscaled ? realDt : dt;
     if (!t.begun) {
       if (t.elapsed + kEps < t.delay) continue;
       begin(t, *o);

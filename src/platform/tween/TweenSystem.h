@@ -1,6 +1,7 @@
 // The system behind the tween service (Tween.h): owns the running tweens and advances them after
-// the per-frame hooks, timed calls and routines, on scaled time. Completions run once all tweens of
-// the frame have advanced, so a completion may start, stop or replace tweens freely.
+// the per-frame hooks, timed calls and routines, on scaled time (real time for unscaled ones).
+// Completions run once all tweens of the frame have advanced, so a completion may start, stop or
+// replace tweens freely.
 #pragma once
 
 #include <random>
@@ -53,6 +54,7 @@ class TweenSystem : public System {
     tween::Ease ease = tween::Ease::easeOutExpo;
     tween::Loop loop = tween::Loop::None;
     bool local = false;
+    bool unscaled = false;
     std::function<void()> onComplete;
     ObjectRef completeOwner;
     bool hasOwner = false;

@@ -146,3 +146,27 @@ TEST(Timing, PausedEngineFreezesTime) {
   e.tick(0.1f);
   EXPECT_NEAR(e.time().time, t + 0.1, 1e-6);
 }
+
+// A real-time timed call is due after real seconds whatever the scale, at 0 too; the scaled
+// ones wait. The smoothed frame time stops with the scale at once, and takes it up again at once.
+TEST(Timing, RealTimeCallsRunWhileTheScaleIsZeroAndSmoothTimeStopsWithIt) {
+  Engine e(quiet());
+  auto& c = e.createObject("o").addComponent<Waiter>();
+  std::vector<std::string> order;
+  for (int i = 0; i < 5; ++i) e.tick(0.1f);
+  EXPECT_NEAR(e.time().smoothDeltaTime, 0.1f, 1e-6f);
+  e.time().timeScale = 0;
+  c.invoke("scaled", 0.2f, [&] { order.push_back("scaled"); });
+  c.invokeRealtime("real", 0.3f, [&] { order.push_back("real"); });
+  c.invokeRealtime("sooner", 0.2f, [&] { order.push_back("sooner"); });
+  EXPECT_TRUE(c.isInvoking("real"));
+  e.tick(0.1f);
+  EXPECT_EQ(e.time().smoothDeltaTime, 0.0f) << "nothing creeps on while the world stands still";
+  for (int i = 0; i < 9; ++i) e.tick(0.1f);
+  EXPECT_EQ(order, (std::vector<std::string>{"sooner", "real"}));
+  e.time().timeScale = 0.5f;
+  e.tick(0.1f);
+  EXPECT_NEAR(e.time().smoothDeltaTime, 0.05f, 1e-6f);
+  for (int i = 0; i < 4; ++i) e.tick(0.1f);
+  EXPECT_EQ(order, (std::vector<std::string>{"sooner", "real", "scaled"}));
+}

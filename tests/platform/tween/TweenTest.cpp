@@ -300,3 +300,27 @@ TEST_F(TweenTest, PathStartsFromWhereTheObjectIsAndAMissingPathIsLoggedButComple
   EXPECT_EQ(lost.transform().position(), Vec3(0));
   EXPECT_TRUE(engine.log().contains("no path named \"NoSuchPath\""));
 }
+
+// With the time scale at 0 (a paused world) a scaled tween holds where it is, while an unscaled one
+// (a page over it) runs its delay and time in real seconds and completes; at another scale it still
+// takes real seconds.
+TEST_F(TweenTest, UnscaledTweensRunOnRealTimeWhileScaledOnesWaitForTheScale) {
+  const struct { float scale; float scaledAfterOne; } cases[] = {{0, 0}, {0.5f, 2.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    engine.time().timeScale = c.scale;
+    GameObject& world = engine.createObject("world");
+    GameObject& page = engine.createObject("page");
+    int done = 0;
+    moveTo(world, {10, 0, 0}, {.time = 2, .ease = Ease::linear});
+    moveTo(page, {10, 0, 0},
+           {.time = 0.5f, .delay = 0.5f, .ease = Ease::linear, .onComplete = [&] { ++done; }, .unscaled = true});
+    run(0.75f);
+    EXPECT_NEAR(page.transform().position().x, 5, 1e-3f) << "half way through, after its real half second of delay";
+    run(0.25f);
+    EXPECT_EQ(page.transform().position().x, 10);
+    EXPECT_EQ(done, 1);
+    EXPECT_NEAR(world.transform().position().x, c.scaledAfterOne, 1e-3f);
+    engine.time().timeScale = 1;
+  }
+}
