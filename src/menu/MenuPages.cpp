@@ -77,14 +77,16 @@ void MenuButtonsHandler::AniamteButtons() {
   fade(mg_Title, 1, 0.35f, f_delay, Ease::linear);
   f_delay += 0.15f;
   move(mg_PlayButton, {0.42f, 0.2f, 0}, 0.35f, f_delay, Ease::easeOutBack);
+  const float playAtRest = f_delay + 0.35f;
   f_delay += 0.2f;
   move(mg_SettingsButton, {0.55f, 0.015f, 0}, 0.35f, f_delay, Ease::easeOutBack);
   f_delay += 0.2f;
   // The first appearance leaves taps open, so a tap anywhere can cut the flight short and a button
-  // takes its tap as soon as it shows; the quick entry holds them for its length.
+  // takes its tap as soon as it shows. The quick entry holds them until Play has come to rest (the
+  // settings button, still sliding in, takes a tap where it is).
   if (!slowEntry_) GV::g_bIsAnimationAvaliable = true;
   cancelInvoke("disableTouch");
-  invoke("disableTouch", f_delay, [this] { disableTouch(); });
+  invoke("disableTouch", slowEntry_ ? f_delay : playAtRest, [this] { disableTouch(); });
 }
 
 void MenuButtonsHandler::removeTweenAndResetWithNew() {

@@ -237,6 +237,28 @@ TEST_F(Menu, ATapAnywhereWhileTheOpeningFlightRunsCutsItShort) {
   }
 }
 
+TEST_F(Menu, PlayPressedDuringTheOpeningFlightEndsOnTheThemePagesUsualView) {
+  // The buttons show early in the flight; the theme page must not keep the height and slant the
+  // flight had reached when Play was pressed.
+  for (int camera : {1, 0}) {
+    SCOPED_TRACE(camera ? "no flight" : "during the flight");
+    openMenu({{PrefKeys::ISGameStart, 0}, {PrefKeys::ISGameStart_Camera, camera}});
+    ASSERT_TRUE(until([&] { return !eng::tween::isTweening(*e().find(GV::g_sMenu_PlayButton)); }, 300));
+    EXPECT_EQ(this->camera()->isOpeningFlight(), camera == 0);
+    ASSERT_TRUE(tap(GV::g_sMenu_PlayButton));
+    ASSERT_TRUE(until([&] { return page() == eCURRENTPAGE::Theme; }, 120));
+    seconds(10);  // the glide, and the turn that eases out
+    const eng::Transform& menuPos = e().find("MenuPos")->transform();
+    const eng::Vec3 themePos = e().find("ThemePos")->transform().position();
+    const eng::Vec3 want(themePos.x, menuPos.position().y, themePos.z);
+    EXPECT_LT(glm::length(this->camera()->transform().position() - want), 0.01f);
+    const eng::Vec3 angles = this->camera()->transform().eulerAngles();
+    const eng::Vec3 wantAngles = menuPos.eulerAngles() + eng::Vec3(0, 30, 0);
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(std::remainder(angles[axis] - wantAngles[axis], 360.0f), 0, 0.5f) << "axis " << axis;
+  }
+}
+
 TEST_F(Menu, RetryOpensOnTheThemePageAndItsBackLeadsToTheMenuPage) {
   GoatMenuHandler::isRetryPress = true;
   openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::ISGameStart, 1}, {PrefKeys::ISGameStart_Camera, 1}});
