@@ -233,6 +233,10 @@ void CharacterController::Jump() {
 eng::Routine CharacterController::ResetJump(float seconds) {
   co_await eng::wait(seconds);
   mb_Jumping = false;
+  // The jump clip plays once and took the place of whatever showed. A goat that jumped from a
+  // standstill is still marked idle, so without this nothing would play again until it moved: the
+  // next idle check draws an idle clip (moving on, the walk or run takes over as usual).
+  mb_Idle = false;
 }
 
 void CharacterController::Attack1() {

@@ -1,6 +1,9 @@
 // The goat controller on the game's goat: speeds and dead zones, jump and head-butt guards, the
 // upright snap, the outfits while seated, and boarding vehicles.
+#include <set>
+
 #include "characters/CharacterController.h"
+#include "platform/anim/Animation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
@@ -98,6 +101,44 @@ TEST_F(Goat, JumpAndHeadButtGuards) {
   tick(2);
   EXPECT_GT(glm::distance(eng::Vec2(at.x, at.z), eng::Vec2(t().position().x, t().position().z)), 0.01f);
   axes(0, 0);
+}
+
+TEST_F(Goat, AfterAnyJumpTheGoatGoesBackToAClip) {
+  const std::set<std::string> idle = {"Idle1", "Idle2", "Idle3", "Surprised"};
+  const struct {
+    const char* name;
+    float before;    ///< stick for half a second before the jump (0: none)
+    bool stopFirst;  ///< let go and stand for half a second before jumping
+    float during;    ///< stick from the frame after the jump on
+    std::set<std::string> after;
+  } cases[] = {
+      {"from a standstill at the start", 0, false, 0, idle},
+      {"from a standstill after walking", 0.3f, true, 0, idle},
+      {"running on", 0.8f, false, 0.8f, {"Run"}},
+      {"running, let go in the air", 0.8f, false, 0, idle},
+      {"from a standstill, walking off on landing", 0, false, 0.3f, {"Walk"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    GlobalVariables::resetToDefaults();
+    startPlay();
+    axes(k.before, 0);
+    seconds(0.5f);
+    if (k.stopFirst) {
+      axes(0, 0);
+      seconds(0.5f);
+    }
+    jumpButton();
+    ASSERT_TRUE(c().mb_Jumping);
+    axes(k.during, 0);
+    seconds(1.2f);
+    eng::Animation* anim = c().m_Animation.get();
+    ASSERT_NE(anim, nullptr);
+    const std::string clip(anim->currentClip());
+    EXPECT_TRUE(k.after.count(clip)) << "showing \"" << clip << "\"";
+    EXPECT_TRUE(anim->isPlaying(clip));
+    axes(0, 0);
+  }
 }
 
 TEST_F(Goat, JumpWaitsForItsTutorialStep) {
