@@ -7,7 +7,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
+#include "content/village/Village.h"
 #include "session/VehicleDrivingController.h"
+#include "world/ObjectID.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -309,6 +311,29 @@ TEST_F(Goat, RunningIntoAWallOrATrafficCarStopsAtItInsteadOfPassingThrough) {
     e().destroy(wall);
     tick(2);
     ahead = t().position() + t().forward() * 6.0f;
+  }
+}
+
+TEST_F(Goat, AFruitStallStopsTheGoatOnlyUntilItIsBroken) {
+  // The whole stall stops the goat on touching it (that touch breaks it); its broken parts are
+  // loose debris it walks or runs on through, as it does through any other smashed object.
+  content::registerVillageTemplates(e());
+  for (float v : {0.3f, 0.8f}) {
+    SCOPED_TRACE(v);
+    startPlay();
+    const eng::Vec3 from = t().position();
+    const eng::Vec3 ahead = glm::normalize(eng::Vec3(t().forward().x, 0, t().forward().z));
+    const eng::Vec3 at = from + ahead * 4.0f;
+    eng::GameObject& stall = e().instantiate(*e().findTemplate("mp_FruitBox"), {at.x, 0, at.z}, t().rotation());
+    eng::Ref<ObjectID> id = stall.getComponent<ObjectID>();
+    ASSERT_TRUE(id);
+    tick(2);
+    axes(v, 0);
+    ASSERT_TRUE(until([&] { return id && id->mb_ISCollided; }, 300)) << "the goat reaches the stall";
+    EXPECT_GT(glm::dot(t().position() - at, -ahead), 0.3f) << "stopped at the counter, not inside it";
+    seconds(3);
+    axes(0, 0);
+    EXPECT_GT(glm::dot(t().position() - at, ahead), 1.5f) << "then on past where it stood";
   }
 }
 
