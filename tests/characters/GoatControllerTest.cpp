@@ -4,6 +4,7 @@
 
 #include "characters/CharacterController.h"
 #include "platform/anim/Animation.h"
+#include "platform/ui/ScreenImage.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
@@ -348,6 +349,32 @@ TEST_F(Goat, TheBikeDoesNotCountTowardsTheCarAchievement) {
   EXPECT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Bike; }, 120));
   e().input().touchUp(3);
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 0);
+}
+
+TEST_F(Goat, TheVehicleIndicatorShowsTheVehicleRidden) {
+  startPlay();
+  auto picture = [&](const char* name) { return e().findIncludingInactive(name)->getComponent<eng::ui::ScreenImage>()->texture; };
+  const eng::TexturePtr carIcon = picture("CarEnableButton"), bikeIcon = picture("BikeEnableButton");
+  ASSERT_TRUE(carIcon && bikeIcon && carIcon != bikeIcon);
+  // The bike, then the car: the one indicator changes its picture both ways.
+  for (eGAME_CONTROLLER ride : {eGAME_CONTROLLER::Bike, eGAME_CONTROLLER::Car}) {
+    SCOPED_TRACE(ride == eGAME_CONTROLLER::Bike ? "bike" : "car");
+    eng::GameObject* vehicle = (ride == eGAME_CONTROLLER::Car ? gm()->mg_Car : gm()->mg_Bike).get();
+    eng::GameObject* other = (ride == eGAME_CONTROLLER::Car ? gm()->mg_Bike : gm()->mg_Car).get();
+    ASSERT_TRUE(vehicle && other);
+    other->transform().setPosition(vehicle->transform().position() + eng::Vec3(30, 0, 0));
+    t().setPosition(vehicle->transform().position() + eng::Vec3(1.5f, 0, 0));
+    tick(2);
+    e().input().touchDown(3, {640, 400});
+    ASSERT_TRUE(until([&] { return gm()->mGameContoller == ride && state() == eGAME_STATE::PlayState; }, 900));
+    e().input().touchUp(3);
+    tick(2);
+    EXPECT_TRUE(shown("CarEnableButton"));
+    EXPECT_EQ(picture("CarEnableButton"), ride == eGAME_CONTROLLER::Bike ? bikeIcon : carIcon);
+    gm()->HandleCharacterController(eGAME_CONTROLLER::Character);  // leave
+    ASSERT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
+    tick(30);
+  }
 }
 
 TEST_F(Goat, NoBoardingWhileThePausePageIsUpAndAPauseDuringTheJumpStaysPaused) {
