@@ -29,11 +29,13 @@ namespace {
 
 GoatMenuHandler* menu() { return GoatMenuHandler::Instance(); }
 
-void move(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
-  if (GameObject* g = o.get()) tw::moveTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
+tw::TweenId move(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
+  GameObject* g = o.get();
+  return g ? tw::moveTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)}) : 0;
 }
-void fade(const ObjectRef& o, float alpha, float time, float delay, Ease ease, std::function<void()> done = {}) {
-  if (GameObject* g = o.get()) tw::fadeTo(*g, alpha, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
+tw::TweenId fade(const ObjectRef& o, float alpha, float time, float delay, Ease ease, std::function<void()> done = {}) {
+  GameObject* g = o.get();
+  return g ? tw::fadeTo(*g, alpha, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)}) : 0;
 }
 void scale(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
   if (GameObject* g = o.get()) tw::scaleTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
@@ -74,12 +76,12 @@ void MenuButtonsHandler::AniamteButtons() {
   firstAppearance_ = false;
   f_delay = slowEntry_ ? kFirstAppearanceDelay : kQuickDelay;
   invoke("EanbleHeadAniamtion", f_delay + 0.2f, [this] { EanbleHeadAniamtion(); });
-  fade(mg_Title, 1, 0.35f, f_delay, Ease::linear);
+  entry_[0] = fade(mg_Title, 1, 0.35f, f_delay, Ease::linear);
   f_delay += 0.15f;
-  move(mg_PlayButton, {0.42f, 0.2f, 0}, 0.35f, f_delay, Ease::easeOutBack);
+  entry_[1] = move(mg_PlayButton, {0.42f, 0.2f, 0}, 0.35f, f_delay, Ease::easeOutBack);
   const float playAtRest = f_delay + 0.35f;
   f_delay += 0.2f;
-  move(mg_SettingsButton, {0.55f, 0.015f, 0}, 0.35f, f_delay, Ease::easeOutBack);
+  entry_[2] = move(mg_SettingsButton, {0.55f, 0.015f, 0}, 0.35f, f_delay, Ease::easeOutBack);
   f_delay += 0.2f;
   // The first appearance leaves taps open, so a tap anywhere can cut the flight short and a button
   // takes its tap as soon as it shows. The quick entry holds them until Play has come to rest (the
@@ -103,12 +105,12 @@ void MenuButtonsHandler::AnimateButtonAndDisable() {
   GV::g_bIsAnimationAvaliable = true;
   // The exit is timed from the press, not from where the entry's delays had got to: after the slow
   // first appearance those would hold the page for seven seconds. An entry still coming in gives
-  // way to the exit, and its pending end (taps, the head) is dropped.
+  // way to the exit (a press's pop, a tween of its own, plays on), and its pending end (taps, the
+  // head) is dropped.
   cancelInvoke("disableTouch");
   cancelInvoke("EanbleHeadAniamtion");
-  stopTweens(mg_Title);
-  stopTweens(mg_PlayButton);
-  stopTweens(mg_SettingsButton);
+  for (tw::TweenId id : entry_)
+    if (id != 0) tw::stop(id);
   slowEntry_ = false;
   f_delay = 0;
   f_delay += 0.2f;

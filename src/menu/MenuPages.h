@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/tween/Tween.h"
 
 /// The menu page: title, play and settings (the more-games button stays put).
 class MenuButtonsHandler : public eng::Component {
@@ -35,6 +36,7 @@ class MenuButtonsHandler : public eng::Component {
  private:
   bool firstAppearance_ = false;  ///< "ISGameStart" read 0 when the page was made
   bool slowEntry_ = false;
+  eng::tween::TweenId entry_[3] = {};  ///< the last entry's title, Play and settings tweens
 };
 
 /// The settings page: panel, close, sound toggle, more games, promo and the player's options.
