@@ -109,16 +109,17 @@ void CharacterController::translateWorld(eng::Vec3 delta) {
     const eng::Vec3 side = glm::normalize(glm::cross(eng::kUp, dir)) * 0.22f;
     const eng::Vec3 centre = transform().position() + eng::Vec3(0, 0.45f, 0);
     float allowed = length;
-    // A fruit stall's counter is as tall as the goat's chest: the goat runs into it far enough to
-    // hit it (its body box reaches 0.5 m forward) but not into it, and not into its broken parts.
+    // A whole fruit stall's counter is as tall as the goat's chest: the goat runs into it far
+    // enough to hit it (its body box reaches 0.5 m forward) but not into it. That hit breaks it;
+    // its parts then have bodies of their own and are debris the goat pushes through.
     constexpr float kTouchReach = 0.45f;
     for (const eng::Vec3& origin : {centre, centre + side, centre - side}) {
       eng::RaycastHit hit;
       if (!world->raycast(origin, dir, length + kBodyReach, &hit, {.ignoreBody = body()}) || !hit.object) continue;
       if (hit.object->compareTag("Static") || hit.object->compareTag("Car"))
         allowed = std::min(allowed, std::max(0.0f, hit.distance - kBodyReach));
-      else if (hit.object->compareTag("FruitShop"))
-        allowed = std::min(allowed, std::max(0.0f, hit.distance - (hit.body ? kBodyReach : kTouchReach)));
+      else if (hit.object->compareTag("FruitShop") && !hit.body)
+        allowed = std::min(allowed, std::max(0.0f, hit.distance - kTouchReach));
     }
     delta *= allowed / length;
   }
@@ -233,6 +234,10 @@ void CharacterController::Jump() {
 eng::Routine CharacterController::ResetJump(float seconds) {
   co_await eng::wait(seconds);
   mb_Jumping = false;
+  // The jump clip plays once and took the place of whatever showed. A goat that jumped from a
+  // standstill is still marked idle, so without this nothing would play again until it moved: the
+  // next idle check draws an idle clip (moving on, the walk or run takes over as usual).
+  mb_Idle = false;
 }
 
 void CharacterController::Attack1() {

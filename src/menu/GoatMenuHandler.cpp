@@ -165,7 +165,11 @@ void GoatMenuHandler::InputHandler(eng::Vec2 p) {
   const float x = p.x, y = p.y;
   if (mCurrentPage == eCURRENTPAGE::Menu) {
     clickSound();
-    if (x > W / 8 && x < W / 1.25f && y > H / 8 && y < H / 1.25f) stopTweenForMenu();
+    // While the opening flight runs a tap anywhere cuts it short; the central box also restarts a
+    // first appearance still coming in, for the first seconds of the menu.
+    const MenuPageCameraScript* cam = MenuPageCameraScript::Instance();
+    const bool flying = cam && cam->isOpeningFlight();
+    if (flying || (x > W / 8 && x < W / 1.25f && y > H / 8 && y < H / 1.25f)) stopTweenForMenu();
   } else if (mCurrentPage == eCURRENTPAGE::GoatSelection && !isPopUpEnable && isGoatSelectionEnable) {
     clickSound();
     if (x > W / 5 && x < W / 1.5f && y > H / 6 && y < H / 1.25f) ChangeScene();
@@ -324,14 +328,17 @@ void GoatMenuHandler::MoreGames() {
 }
 
 void GoatMenuHandler::stopTweenForMenu() {
-  if (!IsStartAniamtion) return;
-  IsStartAniamtion = false;
   MenuPageCameraScript* cam = MenuPageCameraScript::Instance();
-  if (cam && cam->isOpeningFlight()) {
+  const bool flying = cam && cam->isOpeningFlight();
+  if (!IsStartAniamtion && !flying) return;
+  IsStartAniamtion = false;
+  if (flying) {
     cam->stopOpeningFlight();
     if (GameObject* anchor = mg_MenuPagePos.get()) cam->placeAt(*anchor);
   }
-  if (auto* m = menuButtons()) m->removeTweenAndResetWithNew();
+  // Only a first appearance still coming in starts over (quickly): an entry already in place would
+  // look the same and only hold taps for its length.
+  if (auto* m = menuButtons(); m && m->firstAppearanceUnderWay()) m->removeTweenAndResetWithNew();
 }
 
 void GoatMenuHandler::inspect(eng::Inspector& out) const {

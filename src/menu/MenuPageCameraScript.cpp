@@ -79,9 +79,10 @@ void MenuPageCameraScript::rotateCameraBasedOnButtonClick(eng::Vec3 rotation, eC
   // A second request for the page the camera is already turning to (a back key pressed again, or
   // the settings close tapped again, while the page leaves) keeps the turn under way; taking the
   // step again would leave the camera facing a page further round for the rest of the run.
-  if (mb_Update && page == mNextPage && !isOpeningFlight()) return;
+  const bool cutFlight = isOpeningFlight();
+  if (mb_Update && page == mNextPage && !cutFlight) return;
   mNextPage = page;
-  if (!mb_Update || isOpeningFlight()) {
+  if (!mb_Update || cutFlight) {
     // Until the first turn the angles are whatever the flight or placement left.
     const eng::Vec3 now = transform().eulerAngles();
     for (int i = 0; i < 3; ++i) angles_[i] = nearestAngle(angles_[i], now[i]);
@@ -89,7 +90,17 @@ void MenuPageCameraScript::rotateCameraBasedOnButtonClick(eng::Vec3 rotation, eC
   // Each turn steps on from where the last one is heading, not from the angles reached so far:
   // a page left before the camera has finished turning to it would otherwise leave every later
   // page a few degrees further off.
-  const eng::Vec3 from = mb_Update ? _newAngle : angles_;
+  eng::Vec3 from = mb_Update ? _newAngle : angles_;
+  // A page chosen during the opening flight (the buttons show early in it) steps on from where the
+  // flight was going, the menu's place, rather than from the height and slant it had reached: the
+  // turn and the glide bring the camera down to the pages' usual view.
+  float height = transform().position().y;
+  const eng::GameObject* menuAnchor = mg_MenuPos.get();
+  if (cutFlight && menuAnchor) {
+    const eng::Vec3 e = menuAnchor->transform().eulerAngles();
+    for (int i = 0; i < 3; ++i) from[i] = nearestAngle(angles_[i], e[i]);
+    height = menuAnchor->transform().position().y;
+  }
   mb_Update = true;
   _newAngle = from + rotation;
   tw::stop(gameObject());
@@ -110,7 +121,7 @@ void MenuPageCameraScript::rotateCameraBasedOnButtonClick(eng::Vec3 rotation, eC
     const eng::Vec3 e = anchor->transform().eulerAngles();
     for (int i = 0; i < 3; ++i) _newAngle[i] = nearestAngle(angles_[i], e[i]);
   } else {
-    _newPos = {a.x, transform().position().y, a.z};
+    _newPos = {a.x, height, a.z};
   }
   tw::moveTo(gameObject(), _newPos, {.time = 2.5f, .ease = tw::Ease::easeOutQuart});
 }

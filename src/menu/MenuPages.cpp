@@ -2,6 +2,7 @@
 
 #include "menu/GoatHeadAnimationHandler.h"
 #include "menu/GoatMenuHandler.h"
+#include "menu/MenuPageCameraScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
@@ -28,11 +29,13 @@ namespace {
 
 GoatMenuHandler* menu() { return GoatMenuHandler::Instance(); }
 
-void move(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
-  if (GameObject* g = o.get()) tw::moveTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
+tw::TweenId move(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
+  GameObject* g = o.get();
+  return g ? tw::moveTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)}) : 0;
 }
-void fade(const ObjectRef& o, float alpha, float time, float delay, Ease ease, std::function<void()> done = {}) {
-  if (GameObject* g = o.get()) tw::fadeTo(*g, alpha, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
+tw::TweenId fade(const ObjectRef& o, float alpha, float time, float delay, Ease ease, std::function<void()> done = {}) {
+  GameObject* g = o.get();
+  return g ? tw::fadeTo(*g, alpha, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)}) : 0;
 }
 void scale(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
   if (GameObject* g = o.get()) tw::scaleTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
@@ -58,32 +61,34 @@ void hideSelf(eng::Component& c) { c.gameObject().setActive(false); }
 // ---- Menu page ----------------------------------------------------------------------------------
 
 void MenuButtonsHandler::awake() {
-  if (PlayerPrefs::GetInt(PrefKeys::ISGameStart) == 0) {
-    f_delay = 6;
-    PlayerPrefs::SetInt(PrefKeys::ISGameStart, 1);
-  } else {
-    f_delay = 0.1f;
-  }
+  firstAppearance_ = PlayerPrefs::GetInt(PrefKeys::ISGameStart) == 0;
+  if (firstAppearance_) PlayerPrefs::SetInt(PrefKeys::ISGameStart, 1);
+  f_delay = firstAppearance_ ? kFirstAppearanceDelay : kQuickDelay;
 }
 
 void MenuButtonsHandler::onEnable() { AniamteButtons(); }
 
 void MenuButtonsHandler::AniamteButtons() {
-  float headDelay = 0.3f;
-  if (f_delay == 6) {
-    headDelay = 6.2f;
-  } else {
-    f_delay = 0.1f;
-  }
-  invoke("EanbleHeadAniamtion", headDelay, [this] { EanbleHeadAniamtion(); });
-  fade(mg_Title, 1, 0.35f, f_delay, Ease::linear);
+  // The slow timing belongs with the opening flight. A first appearance without it (the menu first
+  // opened on the theme page after a retry, the flight already turned away from) comes in at once.
+  MenuPageCameraScript* cam = MenuPageCameraScript::Instance();
+  slowEntry_ = firstAppearance_ && cam && cam->isOpeningFlight();
+  firstAppearance_ = false;
+  f_delay = slowEntry_ ? kFirstAppearanceDelay : kQuickDelay;
+  invoke("EanbleHeadAniamtion", f_delay + 0.2f, [this] { EanbleHeadAniamtion(); });
+  entry_[0] = fade(mg_Title, 1, 0.35f, f_delay, Ease::linear);
   f_delay += 0.15f;
-  move(mg_PlayButton, {0.42f, 0.2f, 0}, 0.35f, f_delay, Ease::easeOutBack);
+  entry_[1] = move(mg_PlayButton, {0.42f, 0.2f, 0}, 0.35f, f_delay, Ease::easeOutBack);
+  const float playAtRest = f_delay + 0.35f;
   f_delay += 0.2f;
-  move(mg_SettingsButton, {0.55f, 0.015f, 0}, 0.35f, f_delay, Ease::easeOutBack);
+  entry_[2] = move(mg_SettingsButton, {0.55f, 0.015f, 0}, 0.35f, f_delay, Ease::easeOutBack);
   f_delay += 0.2f;
-  GV::g_bIsAnimationAvaliable = true;
-  invoke("disableTouch", f_delay, [this] { disableTouch(); });
+  // The first appearance leaves taps open, so a tap anywhere can cut the flight short and a button
+  // takes its tap as soon as it shows. The quick entry holds them until Play has come to rest (the
+  // settings button, still sliding in, takes a tap where it is).
+  if (!slowEntry_) GV::g_bIsAnimationAvaliable = true;
+  cancelInvoke("disableTouch");
+  invoke("disableTouch", slowEntry_ ? f_delay : playAtRest, [this] { disableTouch(); });
 }
 
 void MenuButtonsHandler::removeTweenAndResetWithNew() {
@@ -91,12 +96,23 @@ void MenuButtonsHandler::removeTweenAndResetWithNew() {
   stopTweens(mg_PlayButton);
   stopTweens(mg_SettingsButton);
   f_delay = 1;
+  slowEntry_ = false;
   cancelInvoke("EanbleHeadAniamtion");
   AniamteButtons();
 }
 
 void MenuButtonsHandler::AnimateButtonAndDisable() {
   GV::g_bIsAnimationAvaliable = true;
+  // The exit is timed from the press, not from where the entry's delays had got to: after the slow
+  // first appearance those would hold the page for seven seconds. An entry still coming in gives
+  // way to the exit (a press's pop, a tween of its own, plays on), and its pending end (taps, the
+  // head) is dropped.
+  cancelInvoke("disableTouch");
+  cancelInvoke("EanbleHeadAniamtion");
+  for (tw::TweenId id : entry_)
+    if (id != 0) tw::stop(id);
+  slowEntry_ = false;
+  f_delay = 0;
   f_delay += 0.2f;
   move(mg_SettingsButton, {0.47f, -0.15f, 0}, 0.15f, f_delay, Ease::easeInBack);
   f_delay += 0.2f;
@@ -121,9 +137,15 @@ void MenuButtonsHandler::disableHeadAniamtor() {
     if (auto* head = h->getComponent<GoatHeadAnimationHandler>()) head->DisableAniamtor();
 }
 
-void MenuButtonsHandler::disableTouch() { GV::g_bIsAnimationAvaliable = false; }
+void MenuButtonsHandler::disableTouch() {
+  slowEntry_ = false;
+  GV::g_bIsAnimationAvaliable = false;
+}
 
-void MenuButtonsHandler::inspect(eng::Inspector& out) const { out.field("f_delay", f_delay); }
+void MenuButtonsHandler::inspect(eng::Inspector& out) const {
+  out.field("f_delay", f_delay);
+  out.field("firstAppearanceUnderWay", slowEntry_);
+}
 
 // ---- Settings page ------------------------------------------------------------------------------
 

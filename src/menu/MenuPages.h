@@ -4,14 +4,20 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/tween/Tween.h"
 
 /// The menu page: title, play and settings (the more-games button stays put).
 class MenuButtonsHandler : public eng::Component {
  public:
+  /// Seconds before the title of the first appearance in a run, which comes in beside the camera's
+  /// opening flight; every other entry starts at kQuickDelay.
+  static constexpr float kFirstAppearanceDelay = 1.0f;
+  static constexpr float kQuickDelay = 0.1f;
+
   eng::ObjectRef mg_Title, mg_PlayButton, mg_SettingsButton;
   /// The title's goat head (its animator is switched on and off with the page).
   eng::ObjectRef mg_TitleHead;
-  float f_delay = 1;
+  float f_delay = 1;  ///< running delay of the staggered tweens
 
   void AniamteButtons();
   void removeTweenAndResetWithNew();
@@ -20,10 +26,17 @@ class MenuButtonsHandler : public eng::Component {
   void EanbleHeadAniamtion();
   void disableHeadAniamtor();
   void disableTouch();
+  /// The slow first appearance is still coming in (an intro skip starts it over, quickly).
+  bool firstAppearanceUnderWay() const { return slowEntry_; }
 
   void awake() override;
   void onEnable() override;
   void inspect(eng::Inspector& out) const override;
+
+ private:
+  bool firstAppearance_ = false;  ///< "ISGameStart" read 0 when the page was made
+  bool slowEntry_ = false;
+  eng::tween::TweenId entry_[3] = {};  ///< the last entry's title, Play and settings tweens
 };
 
 /// The settings page: panel, close, sound toggle, more games, promo and the player's options.

@@ -152,10 +152,13 @@ class GameplayManager : public eng::Component,
   void storeScores();
   void updateScoreAchievements();
   void setJumpImage(bool on);
+  /// Shows the vehicle indicator with the icon of the vehicle being boarded.
+  void showVehicleIndicator(eGAME_CONTROLLER vehicle);
   eng::GameObject* goat() const;
   bool hitButton(const eng::ObjectRef& button, eng::Vec2 pos) const;
 
   float heldTimeScale_ = -1;  // the time scale to give back when the world runs again; < 0: it runs
+  eng::TexturePtr carIcon_;  ///< the vehicle indicator's own picture, taken the first time it shows
 };
 
 /// Time-trial session (the mode chosen in the menu).

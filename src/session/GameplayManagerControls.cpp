@@ -244,9 +244,23 @@ void GameplayManager::checkForEnablingCarButton() {
   }
   setJumpImage(false);
   mb_ButtonEnable = true;
-  eng::setActive(CarEnableButton, true);
+  showVehicleIndicator(choice);
   eng::setActive(CharacterEnableButton, false);
   HandleCharacterController(choice);
+}
+
+void GameplayManager::showVehicleIndicator(eGAME_CONTROLLER vehicle) {
+  // One indicator serves both vehicles: on the bike it wears the bike's icon, the picture of the
+  // bike button that is never shown itself.
+  GameObject* indicator = CarEnableButton.get();
+  if (auto* img = indicator ? indicator->getComponent<eng::ui::ScreenImage>() : nullptr) {
+    if (!carIcon_) carIcon_ = img->texture;
+    eng::TexturePtr icon = carIcon_;
+    if (GameObject* bike = BikeEnableButton.get(); bike && vehicle == eGAME_CONTROLLER::Bike)
+      if (auto* bikeImg = bike->getComponent<eng::ui::ScreenImage>(); bikeImg && bikeImg->texture) icon = bikeImg->texture;
+    img->texture = icon;
+  }
+  eng::setActive(CarEnableButton, true);
 }
 
 void GameplayManager::HandleCharacterController(eGAME_CONTROLLER mController) {

@@ -1,10 +1,16 @@
 // The goat controller on the game's goat: speeds and dead zones, jump and head-butt guards, the
 // upright snap, the outfits while seated, and boarding vehicles.
+#include <set>
+
 #include "characters/CharacterController.h"
+#include "platform/anim/Animation.h"
+#include "platform/ui/ScreenImage.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
+#include "content/village/Village.h"
 #include "session/VehicleDrivingController.h"
+#include "world/ObjectID.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -98,6 +104,44 @@ TEST_F(Goat, JumpAndHeadButtGuards) {
   tick(2);
   EXPECT_GT(glm::distance(eng::Vec2(at.x, at.z), eng::Vec2(t().position().x, t().position().z)), 0.01f);
   axes(0, 0);
+}
+
+TEST_F(Goat, AfterAnyJumpTheGoatGoesBackToAClip) {
+  const std::set<std::string> idle = {"Idle1", "Idle2", "Idle3", "Surprised"};
+  const struct {
+    const char* name;
+    float before;    ///< stick for half a second before the jump (0: none)
+    bool stopFirst;  ///< let go and stand for half a second before jumping
+    float during;    ///< stick from the frame after the jump on
+    std::set<std::string> after;
+  } cases[] = {
+      {"from a standstill at the start", 0, false, 0, idle},
+      {"from a standstill after walking", 0.3f, true, 0, idle},
+      {"running on", 0.8f, false, 0.8f, {"Run"}},
+      {"running, let go in the air", 0.8f, false, 0, idle},
+      {"from a standstill, walking off on landing", 0, false, 0.3f, {"Walk"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    GlobalVariables::resetToDefaults();
+    startPlay();
+    axes(k.before, 0);
+    seconds(0.5f);
+    if (k.stopFirst) {
+      axes(0, 0);
+      seconds(0.5f);
+    }
+    jumpButton();
+    ASSERT_TRUE(c().mb_Jumping);
+    axes(k.during, 0);
+    seconds(1.2f);
+    eng::Animation* anim = c().m_Animation.get();
+    ASSERT_NE(anim, nullptr);
+    const std::string clip(anim->currentClip());
+    EXPECT_TRUE(k.after.count(clip)) << "showing \"" << clip << "\"";
+    EXPECT_TRUE(anim->isPlaying(clip));
+    axes(0, 0);
+  }
 }
 
 TEST_F(Goat, JumpWaitsForItsTutorialStep) {
@@ -271,6 +315,29 @@ TEST_F(Goat, RunningIntoAWallOrATrafficCarStopsAtItInsteadOfPassingThrough) {
   }
 }
 
+TEST_F(Goat, AFruitStallStopsTheGoatOnlyUntilItIsBroken) {
+  // The whole stall stops the goat on touching it (that touch breaks it); its broken parts are
+  // loose debris it walks or runs on through, as it does through any other smashed object.
+  content::registerVillageTemplates(e());
+  for (float v : {0.3f, 0.8f}) {
+    SCOPED_TRACE(v);
+    startPlay();
+    const eng::Vec3 from = t().position();
+    const eng::Vec3 ahead = glm::normalize(eng::Vec3(t().forward().x, 0, t().forward().z));
+    const eng::Vec3 at = from + ahead * 4.0f;
+    eng::GameObject& stall = e().instantiate(*e().findTemplate("mp_FruitBox"), {at.x, 0, at.z}, t().rotation());
+    eng::Ref<ObjectID> id = stall.getComponent<ObjectID>();
+    ASSERT_TRUE(id);
+    tick(2);
+    axes(v, 0);
+    ASSERT_TRUE(until([&] { return id && id->mb_ISCollided; }, 300)) << "the goat reaches the stall";
+    EXPECT_GT(glm::dot(t().position() - at, -ahead), 0.3f) << "stopped at the counter, not inside it";
+    seconds(3);
+    axes(0, 0);
+    EXPECT_GT(glm::dot(t().position() - at, ahead), 1.5f) << "then on past where it stood";
+  }
+}
+
 TEST_F(Goat, TheBikeDoesNotCountTowardsTheCarAchievement) {
   startPlay();
   eng::GameObject* car = gm()->mg_Car.get();
@@ -282,6 +349,32 @@ TEST_F(Goat, TheBikeDoesNotCountTowardsTheCarAchievement) {
   EXPECT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Bike; }, 120));
   e().input().touchUp(3);
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 0);
+}
+
+TEST_F(Goat, TheVehicleIndicatorShowsTheVehicleRidden) {
+  startPlay();
+  auto picture = [&](const char* name) { return e().findIncludingInactive(name)->getComponent<eng::ui::ScreenImage>()->texture; };
+  const eng::TexturePtr carIcon = picture("CarEnableButton"), bikeIcon = picture("BikeEnableButton");
+  ASSERT_TRUE(carIcon && bikeIcon && carIcon != bikeIcon);
+  // The bike, then the car: the one indicator changes its picture both ways.
+  for (eGAME_CONTROLLER ride : {eGAME_CONTROLLER::Bike, eGAME_CONTROLLER::Car}) {
+    SCOPED_TRACE(ride == eGAME_CONTROLLER::Bike ? "bike" : "car");
+    eng::GameObject* vehicle = (ride == eGAME_CONTROLLER::Car ? gm()->mg_Car : gm()->mg_Bike).get();
+    eng::GameObject* other = (ride == eGAME_CONTROLLER::Car ? gm()->mg_Bike : gm()->mg_Car).get();
+    ASSERT_TRUE(vehicle && other);
+    other->transform().setPosition(vehicle->transform().position() + eng::Vec3(30, 0, 0));
+    t().setPosition(vehicle->transform().position() + eng::Vec3(1.5f, 0, 0));
+    tick(2);
+    e().input().touchDown(3, {640, 400});
+    ASSERT_TRUE(until([&] { return gm()->mGameContoller == ride && state() == eGAME_STATE::PlayState; }, 900));
+    e().input().touchUp(3);
+    tick(2);
+    EXPECT_TRUE(shown("CarEnableButton"));
+    EXPECT_EQ(picture("CarEnableButton"), ride == eGAME_CONTROLLER::Bike ? bikeIcon : carIcon);
+    gm()->HandleCharacterController(eGAME_CONTROLLER::Character);  // leave
+    ASSERT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
+    tick(30);
+  }
 }
 
 TEST_F(Goat, NoBoardingWhileThePausePageIsUpAndAPauseDuringTheJumpStaysPaused) {

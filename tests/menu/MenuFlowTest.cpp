@@ -33,11 +33,7 @@ TEST_F(Menu, FirstRunWritesTheDefaultsLocksTheCityAndFliesTheOpening) {
   ASSERT_NE(camera(), nullptr);
   EXPECT_TRUE(camera()->isOpeningFlight());
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ISGameStart_Camera), 1);
-  EXPECT_TRUE(GV::g_bIsAnimationAvaliable) << "the slow first entry blocks taps";
-  seconds(6.4f);
-  EXPECT_TRUE(GV::g_bIsAnimationAvaliable);
-  seconds(0.3f);
-  EXPECT_FALSE(GV::g_bIsAnimationAvaliable) << "taps open 6.55 s after the first entry starts";
+  EXPECT_FALSE(GV::g_bIsAnimationAvaliable) << "the first appearance leaves taps open beside the flight";
   EXPECT_FLOAT_EQ(alphaOf(GV::g_sFreeRoamButton), 0.3f);
 }
 
@@ -211,25 +207,56 @@ TEST_F(Menu, TapsAreIgnoredWhileAPageAnimatesOrUnderAPopUp) {
   EXPECT_TRUE(go(GV::g_sMenu_PlayButton, eCURRENTPAGE::Theme));
 }
 
-TEST_F(Menu, TheIntroSkipWorksOnlyInTheFirstFiveSeconds) {
-  // A tap in the central box while the opening flight runs: the camera goes to the menu anchor.
-  openMenu();
-  GV::g_bIsAnimationAvaliable = false;  // as if the entry were already over
-  ASSERT_TRUE(camera()->isOpeningFlight());
-  press(screenCentre());
-  EXPECT_FALSE(camera()->isOpeningFlight());
-  EXPECT_FALSE(menu()->IsStartAniamtion);
-  const eng::Vec3 at = e().find("MenuPos")->transform().position();
-  EXPECT_LT(glm::length(camera()->transform().position() - at), 1e-3f);
-  seconds(0.7f);
-  EXPECT_FALSE(GV::g_bIsAnimationAvaliable) << "the entry restarted with the quick timing";
+TEST_F(Menu, ATapAnywhereWhileTheOpeningFlightRunsCutsItShort) {
+  // Before the buttons show, while they come in, once they are in, and after the first five
+  // seconds; in the centre and away from it (never on a button).
+  const struct {
+    const char* when;
+    float after;
+    eng::Vec2 at;  // fractions of the screen
+  } cases[] = {
+      {"before the buttons show, in a corner", 0.1f, {0.97f, 0.97f}},
+      {"while the buttons come in, in the centre", 1.2f, {0.5f, 0.5f}},
+      {"once the buttons are in, at the right edge", 3.0f, {0.97f, 0.5f}},
+      {"after five seconds, at the top", 6.0f, {0.3f, 0.97f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    openMenu({{PrefKeys::ISGameStart, 0}, {PrefKeys::ISGameStart_Camera, 0}});  // a new run: the opening flies
+    seconds(c.after);
+    ASSERT_TRUE(camera()->isOpeningFlight());
+    press({c.at.x * e().screenWidth(), c.at.y * e().screenHeight()});
+    EXPECT_FALSE(camera()->isOpeningFlight());
+    const eng::Vec3 at = e().find("MenuPos")->transform().position();
+    EXPECT_LT(glm::length(camera()->transform().position() - at), 1e-3f) << "at the menu's place at once";
+    seconds(0.8f);
+    EXPECT_FALSE(GV::g_bIsAnimationAvaliable) << "the buttons are in, quickly, and take taps";
+    EXPECT_LT(glm::length(e().find(GV::g_sMenu_PlayButton)->transform().localPosition() - eng::Vec3(0.42f, 0.2f, 0)), 1e-4f);
+    EXPECT_NEAR(alphaOf("MenuTitle"), 1, 1e-4f);
+    EXPECT_EQ(page(), eCURRENTPAGE::Menu);
+  }
+}
 
-  openMenu({{PrefKeys::ISGameStart_Camera, 0}});
-  seconds(5.1f);
-  EXPECT_FALSE(menu()->IsStartAniamtion);
-  GV::g_bIsAnimationAvaliable = false;
-  press(screenCentre());
-  EXPECT_TRUE(camera()->isOpeningFlight()) << "too late: the tap only clicks";
+TEST_F(Menu, PlayPressedDuringTheOpeningFlightEndsOnTheThemePagesUsualView) {
+  // The buttons show early in the flight; the theme page must not keep the height and slant the
+  // flight had reached when Play was pressed.
+  for (int camera : {1, 0}) {
+    SCOPED_TRACE(camera ? "no flight" : "during the flight");
+    openMenu({{PrefKeys::ISGameStart, 0}, {PrefKeys::ISGameStart_Camera, camera}});
+    ASSERT_TRUE(until([&] { return !eng::tween::isTweening(*e().find(GV::g_sMenu_PlayButton)); }, 300));
+    EXPECT_EQ(this->camera()->isOpeningFlight(), camera == 0);
+    ASSERT_TRUE(tap(GV::g_sMenu_PlayButton));
+    ASSERT_TRUE(until([&] { return page() == eCURRENTPAGE::Theme; }, 120));
+    seconds(10);  // the glide, and the turn that eases out
+    const eng::Transform& menuPos = e().find("MenuPos")->transform();
+    const eng::Vec3 themePos = e().find("ThemePos")->transform().position();
+    const eng::Vec3 want(themePos.x, menuPos.position().y, themePos.z);
+    EXPECT_LT(glm::length(this->camera()->transform().position() - want), 0.01f);
+    const eng::Vec3 angles = this->camera()->transform().eulerAngles();
+    const eng::Vec3 wantAngles = menuPos.eulerAngles() + eng::Vec3(0, 30, 0);
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(std::remainder(angles[axis] - wantAngles[axis], 360.0f), 0, 0.5f) << "axis " << axis;
+  }
 }
 
 TEST_F(Menu, RetryOpensOnTheThemePageAndItsBackLeadsToTheMenuPage) {
