@@ -194,6 +194,8 @@ void registerCityTemplates(eng::Engine& e) {
   village::registerPropTemplates(e);  // the coin box
 }
 
+PlayArea cityPlayArea() { return {{-(kSideEdge - 1), kSeaWall}, {kSideEdge - 1, kNorthEdge - 1}}; }
+
 CityWorld buildCity(eng::Engine& e) {
   registerCityTemplates(e);
   setLook(e);

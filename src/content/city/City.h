@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PlayArea.h"
 #include "platform/core/Engine.h"
 
 namespace content {
@@ -49,5 +50,7 @@ void registerCityTemplates(eng::Engine& e);
 /// Builds the city into the active scene (call from a scene builder): render settings, the
 /// "Directional Light", the streets, the smashable objects and the traffic.
 CityWorld buildCity(eng::Engine& e);
+/// Inside the city's boundary walls (the harbour, south of the quay, is inside too).
+PlayArea cityPlayArea();
 
 }  // namespace content

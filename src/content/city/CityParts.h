@@ -23,6 +23,7 @@ inline constexpr float kKerbLine = kRoadHalfWidth + 0.6f;  ///< street furniture
 inline constexpr float kDoorLine = kRoadHalfWidth + kPavement - 0.7f;  ///< bins by the doors
 inline constexpr float kQuayEdge = -52;       ///< the ground ends here; the harbour lies south
 inline constexpr float kNorthEdge = 58, kSideEdge = 58;
+inline constexpr float kSeaWall = -79;        ///< the boundary across the harbour, out at sea
 inline constexpr Vec2 kFountain{15, 15};
 inline constexpr float kFountainRadius = 3.6f;
 inline constexpr Vec2 kPit{-18, -18};

@@ -1,6 +1,7 @@
 // The city's ground, streets, buildings, park, construction site and harbour.
 #include <cmath>
 
+#include "content/city/City.h"
 #include "content/city/CityParts.h"
 #include "content/village/VillageProps.h"
 #include "platform/physics/Collider.h"
@@ -138,15 +139,9 @@ void buildGround(Context& c) {
   slab(c, ground, look, px1, pz0, kSideEdge, pz1);
   noShadow(c.prop("GroundSurface", m::merge(look, "cityground"), Vec3(0), 0, Vec3(1), &ground));
 
-  // Invisible walls behind the outer buildings; the harbour side is open.
-  eng::GameObject& edge = c.group("Boundary");
-  const struct { Vec3 pos, size; } walls[] = {{{kSideEdge, 10, 0}, {2, 40, 160}}, {{-kSideEdge, 10, 0}, {2, 40, 160}},
-                                             {{0, 10, kNorthEdge}, {2 * kSideEdge, 40, 2}}, {{0, 10, -80}, {2 * kSideEdge, 40, 2}}};
-  for (const auto& w : walls) {
-    eng::GameObject& o = c.e.createObject("BoundaryWall", &edge);
-    o.transform().setPosition(w.pos);
-    c.solid(o, w.size);
-  }
+  // Invisible walls behind the outer buildings and out across the harbour, whose quay is open.
+  const PlayArea area = cityPlayArea();
+  village::buildBoundary(c, area.min, area.max);
 }
 
 void buildStreets(Context& c) {
@@ -279,13 +274,13 @@ void buildHarbour(Context& c) {
   eng::GameObject& harbour = c.e.createObject("Harbour", &c.root);
   harbour.setTag("Water");
   // Falling off the quay lands in the water's body.
-  harbour.transform().setPosition({0, -3.5f, (kQuayEdge - 80) / 2});
+  harbour.transform().setPosition({0, -3.5f, (kQuayEdge + kSeaWall) / 2});
   harbour.addComponent<eng::BoxCollider>(
-      eng::BoxColliderDef{.size = {2 * kSideEdge + 40, 5, 80 + kQuayEdge}, .material = {.isTrigger = true}});
+      eng::BoxColliderDef{.size = {2 * kSideEdge + 40, 5, kQuayEdge - kSeaWall}, .material = {.isTrigger = true}});
   // The sea reaches into the fog; its surface sits 1.2 below the quay.
   const float zFar = -250, zCentre = (kQuayEdge + zFar) / 2;
   noShadow(c.prop("HarbourWater", m::box({.size = {400, 0.05f, kQuayEdge - zFar}, .color = Color::rgb(60, 130, 170)}),
-                  {0, -1.2f + 3.5f, zCentre - (kQuayEdge - 80) / 2}, 0, Vec3(1), &harbour, c.water));
+                  {0, -1.2f + 3.5f, zCentre - (kQuayEdge + kSeaWall) / 2}, 0, Vec3(1), &harbour, c.water));
   std::vector<m::Part> quay{part({0, -0.6f, kQuayEdge - 0.2f}, {2 * kSideEdge, 1.4f, 0.4f}, Color::rgb(150, 146, 138)),
                             part({0, 0.04f, kQuayEdge + 0.3f}, {2 * kSideEdge, 0.08f, 0.6f}, Color::rgb(236, 200, 60))};
   for (float x = -50; x <= 50; x += 12.5f) {

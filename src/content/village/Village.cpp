@@ -151,6 +151,8 @@ void setLook(eng::Engine& e) {
 
 float villageGroundHeight(float x, float z) { return groundHeight(x, z); }
 
+PlayArea villagePlayArea() { return {Vec2(-kWallLine), Vec2(kWallLine)}; }
+
 void registerVillageTemplates(eng::Engine& e) { registerPropTemplates(e); }
 
 VillageWorld buildVillage(eng::Engine& e, const VillageOptions& opt) {
