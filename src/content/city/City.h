@@ -6,14 +6,14 @@
 // vehicles, camera, interface and controllers.
 //
 // Names and tags it creates (binding scene data):
-//   tags: "ground" (the streets and blocks), "Static" (buildings, walls, the pit's sides),
+//   tags: "ground" (the streets and blocks, the seabed), "Static" (buildings, walls, the pit's sides),
 //         "Water" (the fountain pool and the harbour), "LevelFailTrigger" (the pit's floor and the
 //         floor far below the world), "Car" (traffic cars), the city pieces' tags ("MailBox",
 //         "StreetSign", "GarbageCollector", "PaperBox", "Dustbin", "GarbageBag", "PathBlocker",
 //         "WoodenCart", "Barricade", "FireHydrant", "StreetLamp", "Bicycle", "TrafficLight"), and
 //         "CoinBox".
 //   objects: "City" (root), "ObjectsHandler", "Directional Light", "Ground", "Fountain",
-//         "Harbour", "ConstructionPit", "Grass" (a BlastEffect zone), "GlowMarker"s,
+//         "Harbour" (its floor "Seabed"), "ConstructionPit", "Grass" (a BlastEffect zone), "GlowMarker"s,
 //         "TrafficCar"s.
 //   templates: one per city kind, named after the ObjectsHandler field ("mp_CITY_MailBox", ...).
 //   waypoint paths: "TrafficRoute0".. (one closed loop per traffic car, in its lane),
