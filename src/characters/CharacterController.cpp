@@ -100,7 +100,12 @@ void CharacterController::translateWorld(eng::Vec3 delta) {
   // would pass through walls and out of the world. Solid scenery ("Static") and the city's traffic
   // cars ("Car") stop it short; smashable pieces, people and animals do not, since the goat must
   // reach them to knock them over (a fruit stall, as tall as the goat, stops it on touching, below).
+  // The rays see only what can stop the goat: a slope, a cabbage or a passer-by nearer than a wall
+  // must not hide the wall behind it.
   constexpr float kBodyReach = 0.6f;  // from the goat's centre to just past its chest
+  const eng::QueryFilter blockers{.ignoreBody = body(), .accept = [](const eng::GameObject& o) {
+                                    return o.compareTag("Static") || o.compareTag("Car") || o.compareTag("FruitShop");
+                                  }};
   eng::PhysicsWorld* world = engine().system<eng::PhysicsWorld>();
   eng::Vec3 flat(delta.x, 0, delta.z);
   const float length = glm::length(flat);
@@ -115,15 +120,45 @@ void CharacterController::translateWorld(eng::Vec3 delta) {
     constexpr float kTouchReach = 0.45f;
     for (const eng::Vec3& origin : {centre, centre + side, centre - side}) {
       eng::RaycastHit hit;
-      if (!world->raycast(origin, dir, length + kBodyReach, &hit, {.ignoreBody = body()}) || !hit.object) continue;
+      if (!world->raycast(origin, dir, length + kBodyReach, &hit, blockers) || !hit.object) continue;
       if (hit.object->compareTag("Static") || hit.object->compareTag("Car"))
         allowed = std::min(allowed, std::max(0.0f, hit.distance - kBodyReach));
       else if (hit.object->compareTag("FruitShop") && !hit.body)
         allowed = std::min(allowed, std::max(0.0f, hit.distance - kTouchReach));
     }
     delta *= allowed / length;
+    if (allowed > 1e-5f && !onGroundAfter(*world, delta)) delta = eng::Vec3(0);
   }
   transform().translate(delta, eng::Space::World);
+}
+
+bool CharacterController::onGroundAfter(eng::PhysicsWorld& world, eng::Vec3& delta) {
+  // Moved sideways into a rising slope the goat's box would end inside the hill, and within a few
+  // frames of a run wholly below its surface: it then fell through the ground and ran on under
+  // it, under the boundary walls and out of the world. So the step ends on the ground it reaches:
+  // a rise of up to a kerb plus kMaxClimb per metre lifts the goat onto it, a steeper one stops it
+  // as a wall does. Only the ground counts; props and scenery are the look ahead's and physics'.
+  constexpr float kStepUp = 0.3f;    // metres, whatever the step's length
+  constexpr float kMaxClimb = 1.5f;  // metres of rise per metre moved: slopes up to about 56 degrees
+  constexpr float kProbe = 3.0f;     // the ray starts this high above the goat's feet
+  const eng::QueryFilter groundOnly{.ignoreBody = body(),
+                                    .accept = [](const eng::GameObject& o) { return o.compareTag("ground"); },
+                                    .asOfLastStep = true};
+  const eng::Vec3 feet = transform().position();
+  const eng::Vec3 end = feet + delta;
+  eng::RaycastHit ground;
+  if (!world.raycast(end + eng::Vec3(0, kProbe, 0), {0, -1, 0}, kProbe, &ground, groundOnly))
+    return true;  // level, or the ground falls away
+  const float rise = ground.point.y - end.y;
+  if (rise <= 0) return true;
+  const float moved = glm::length(eng::Vec2(delta.x, delta.z));
+  if (rise > kStepUp + kMaxClimb * moved) return false;
+  delta.y += rise;
+  if (eng::RigidBody* rb = body()) {
+    const eng::Vec3 v = rb->velocity();
+    if (v.y < 0) rb->setVelocity({v.x, 0, v.z});  // standing on what it was lifted onto
+  }
+  return true;
 }
 
 void CharacterController::characterMovementControl() {

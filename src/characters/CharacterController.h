@@ -14,6 +14,7 @@ namespace eng {
 class Animation;
 class Collider;
 class Material;
+class PhysicsWorld;
 class RigidBody;
 }  // namespace eng
 
@@ -85,6 +86,8 @@ class CharacterController : public eng::Component {
 
  private:
   void translateWorld(eng::Vec3 delta);
+  /// Sets the end of the step `delta` on the ground it reaches; false when that is too steep to climb.
+  bool onGroundAfter(eng::PhysicsWorld& world, eng::Vec3& delta);
   void crossFadeTo(const std::string& clip, float speed);
   void playAt(const std::string& clip, float speed);
   void showDust(bool on);

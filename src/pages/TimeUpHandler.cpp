@@ -12,8 +12,14 @@
 
 namespace tw = eng::tween;
 
+bool TimeUpHandler::endsOnlyByAFall(const std::string& sceneName) {
+  // Free roam has no countdown: the page can only follow a fall (in either theme; the village's
+  // free roam has a scene of its own).
+  return sceneName == "Village_ThemeFreeMode" || GlobalVariables::mGamePlayMode == eGAMEPLAY_MODE::FREE_ROAM;
+}
+
 void TimeUpHandler::awake() {
-  if (engine().sceneName() != "Village_ThemeFreeMode") return;
+  if (!endsOnlyByAFall(engine().sceneName())) return;
   if (eng::GameObject* bg = mg_BG.get())
     if (auto* img = bg->getComponent<eng::ui::ScreenImage>())
       if (eng::TexturePtr t = eng::textures::load("LEVELFAIL")) img->texture = t;

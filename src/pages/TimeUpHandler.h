@@ -2,6 +2,8 @@
 // more games and sharing buttons (their taps are the session controller's).
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 
 class TimeUpHandler : public eng::Component {
@@ -9,6 +11,10 @@ class TimeUpHandler : public eng::Component {
   eng::ObjectRef mg_BG, mg_ScoreBase, mg_TotalScoreBase, mg_Score, mg_TotalScore;
   eng::ObjectRef mg_FB, mg_Twitter, mg_Messanger, mg_WhatsApp, mg_Retry, mg_Home, mg_MG;
   float f_delay = 2;
+
+  /// Whether a session of this scene, in the mode chosen, can end only by a fall (no countdown):
+  /// its page then shows the fall's own art, "LEVELFAIL", instead of the time-up title.
+  static bool endsOnlyByAFall(const std::string& sceneName);
 
   void AniamteButtons();
   void invokeChangePos();

@@ -194,6 +194,8 @@ void registerCityTemplates(eng::Engine& e) {
   village::registerPropTemplates(e);  // the coin box
 }
 
+PlayArea cityPlayArea() { return {{-(kSideEdge - 1), kSeaWall}, {kSideEdge - 1, kNorthEdge - 1}}; }
+
 CityWorld buildCity(eng::Engine& e) {
   registerCityTemplates(e);
   setLook(e);
@@ -275,7 +277,8 @@ CityWorld buildCity(eng::Engine& e) {
   w.pedestrians.push_back({{{-20, 0, -46.5f}, 90}, "CityWalk4"});
   w.pedestrians.push_back({{{14, 0, 19}, 210}, ""});
 
-  // The goat starts on the promenade looking up the avenue, the car and the bike beside it.
+  // The goat starts on the promenade looking up the avenue, the car and the bike beside it, the
+  // quay far enough behind them that backing away from the start is not a fall.
   w.goatStart = {{0, 0, -49.5f}, 0};
   w.carParking = {{9, 0, -49}, 90};
   w.bikeParking = {{-8, 0, -49.5f}, 0};

@@ -6,14 +6,14 @@
 // vehicles, camera, interface and controllers.
 //
 // Names and tags it creates (binding scene data):
-//   tags: "ground" (the streets and blocks), "Static" (buildings, walls, the pit's sides),
+//   tags: "ground" (the streets and blocks, the seabed), "Static" (buildings, walls, the pit's sides),
 //         "Water" (the fountain pool and the harbour), "LevelFailTrigger" (the pit's floor and the
 //         floor far below the world), "Car" (traffic cars), the city pieces' tags ("MailBox",
 //         "StreetSign", "GarbageCollector", "PaperBox", "Dustbin", "GarbageBag", "PathBlocker",
 //         "WoodenCart", "Barricade", "FireHydrant", "StreetLamp", "Bicycle", "TrafficLight"), and
 //         "CoinBox".
 //   objects: "City" (root), "ObjectsHandler", "Directional Light", "Ground", "Fountain",
-//         "Harbour", "ConstructionPit", "Grass" (a BlastEffect zone), "GlowMarker"s,
+//         "Harbour" (its floor "Seabed"), "ConstructionPit", "Grass" (a BlastEffect zone), "GlowMarker"s,
 //         "TrafficCar"s.
 //   templates: one per city kind, named after the ObjectsHandler field ("mp_CITY_MailBox", ...).
 //   waypoint paths: "TrafficRoute0".. (one closed loop per traffic car, in its lane),
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PlayArea.h"
 #include "platform/core/Engine.h"
 
 namespace content {
@@ -49,5 +50,7 @@ void registerCityTemplates(eng::Engine& e);
 /// Builds the city into the active scene (call from a scene builder): render settings, the
 /// "Directional Light", the streets, the smashable objects and the traffic.
 CityWorld buildCity(eng::Engine& e);
+/// Inside the city's boundary walls (the harbour, south of the quay, is inside too).
+PlayArea cityPlayArea();
 
 }  // namespace content

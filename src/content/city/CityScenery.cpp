@@ -1,6 +1,7 @@
 // The city's ground, streets, buildings, park, construction site and harbour.
 #include <cmath>
 
+#include "content/city/City.h"
 #include "content/city/CityParts.h"
 #include "content/village/VillageProps.h"
 #include "platform/physics/Collider.h"
@@ -138,15 +139,9 @@ void buildGround(Context& c) {
   slab(c, ground, look, px1, pz0, kSideEdge, pz1);
   noShadow(c.prop("GroundSurface", m::merge(look, "cityground"), Vec3(0), 0, Vec3(1), &ground));
 
-  // Invisible walls behind the outer buildings; the harbour side is open.
-  eng::GameObject& edge = c.group("Boundary");
-  const struct { Vec3 pos, size; } walls[] = {{{kSideEdge, 10, 0}, {2, 40, 160}}, {{-kSideEdge, 10, 0}, {2, 40, 160}},
-                                             {{0, 10, kNorthEdge}, {2 * kSideEdge, 40, 2}}, {{0, 10, -80}, {2 * kSideEdge, 40, 2}}};
-  for (const auto& w : walls) {
-    eng::GameObject& o = c.e.createObject("BoundaryWall", &edge);
-    o.transform().setPosition(w.pos);
-    c.solid(o, w.size);
-  }
+  // Invisible walls behind the outer buildings and out across the harbour, whose quay is open.
+  const PlayArea area = cityPlayArea();
+  village::buildBoundary(c, area.min, area.max);
 }
 
 void buildStreets(Context& c) {
@@ -278,21 +273,38 @@ void buildConstructionSite(Context& c) {
 void buildHarbour(Context& c) {
   eng::GameObject& harbour = c.e.createObject("Harbour", &c.root);
   harbour.setTag("Water");
-  // Falling off the quay lands in the water's body.
-  harbour.transform().setPosition({0, -3.5f, (kQuayEdge - 80) / 2});
-  harbour.addComponent<eng::BoxCollider>(
-      eng::BoxColliderDef{.size = {2 * kSideEdge + 40, 5, 80 + kQuayEdge}, .material = {.isTrigger = true}});
-  // The sea reaches into the fog; its surface sits 1.2 below the quay.
-  const float zFar = -250, zCentre = (kQuayEdge + zFar) / 2;
+  // Falling off the quay lands in the water's body, and on the seabed inside it: whatever falls
+  // in stays in the world, at rest where the player can see it.
+  const float width = 2 * kSideEdge + 40, out = kQuayEdge - kSeaWall;
+  harbour.transform().setPosition({0, -3.5f, (kQuayEdge + kSeaWall) / 2});
+  harbour.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {width, 5, out}, .material = {.isTrigger = true}});
+  // The sea reaches into the fog; its surface sits 1.2 below the quay, its floor at kSeabed.
+  const float zFar = -250, zCentre = (kQuayEdge + zFar) / 2, zLocal = zCentre - (kQuayEdge + kSeaWall) / 2;
   noShadow(c.prop("HarbourWater", m::box({.size = {400, 0.05f, kQuayEdge - zFar}, .color = Color::rgb(60, 130, 170)}),
-                  {0, -1.2f + 3.5f, zCentre - (kQuayEdge - 80) / 2}, 0, Vec3(1), &harbour, c.water));
-  std::vector<m::Part> quay{part({0, -0.6f, kQuayEdge - 0.2f}, {2 * kSideEdge, 1.4f, 0.4f}, Color::rgb(150, 146, 138)),
+                  {0, -1.2f + 3.5f, zLocal}, 0, Vec3(1), &harbour, c.water));
+  noShadow(c.prop("HarbourFloor", m::box({.size = {400, 0.1f, kQuayEdge - zFar}, .color = Color::rgb(62, 84, 86)}),
+                  {0, kSeabed - 0.05f + 3.5f, zLocal}, 0, Vec3(1), &harbour));
+  eng::GameObject& seabed = c.e.createObject("Seabed", &harbour);
+  seabed.setTag("ground");
+  seabed.transform().setPosition({0, kSeabed - 1, (kQuayEdge + kSeaWall) / 2 - 10});
+  seabed.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {width, 2, out + 20}});
+
+  std::vector<m::Part> quay{part({0, kSeabed / 2, kQuayEdge - 0.2f}, {2 * kSideEdge, -kSeabed + 0.1f, 0.4f}, Color::rgb(150, 146, 138)),
                             part({0, 0.04f, kQuayEdge + 0.3f}, {2 * kSideEdge, 0.08f, 0.6f}, Color::rgb(236, 200, 60))};
   for (float x = -50; x <= 50; x += 12.5f) {
     quay.push_back({m::cylinder({.radius = 0.22f, .height = 0.5f, .segments = 10}), m::trs({x, 0.25f, kQuayEdge + 0.5f}), Color::rgb(50, 54, 60)});
     quay.push_back({m::cylinder({.radius = 0.28f, .height = 0.08f, .segments = 10}), m::trs({x, 0.5f, kQuayEdge + 0.5f}), Color::rgb(50, 54, 60)});
   }
   c.prop("Quay", m::merge(quay, "quay"), Vec3(0), 0, Vec3(1));
+
+  // The promenade's seaward half: trees, and benches looking out to sea, clear of the middle
+  // where the goat starts and the vehicles stand.
+  eng::GameObject& front = c.group("Seafront");
+  const float treeLine = kQuayEdge + 7, benchLine = kQuayEdge + 4;
+  for (float x : {-46.0f, -30.0f, -14.0f, 14.0f, 30.0f, 46.0f})
+    c.solid(c.prop("Tree", shared().tree, {x, 0, treeLine}, x * 13, Vec3(1), &front), {0.4f, 3, 0.4f}, {0, 1.5f, 0});
+  for (float x : {-38.0f, -22.0f, 22.0f, 38.0f})
+    c.solid(c.prop("Bench", shared().bench, {x, 0, benchLine}, 0, Vec3(1), &front), {1.8f, 0.9f, 0.5f}, {0, 0.45f, 0});
 }
 
 }  // namespace content::city

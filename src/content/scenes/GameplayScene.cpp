@@ -462,9 +462,9 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   buildTaskPages(e, city, taskPopUp, taskPanel, texts);
   ObjectRef pause = buildPausePage(e);
   ObjectRef timeUp = buildTimeUpPage(e);
-  // The free-roam village's fail page swaps in art of its own when it first shows: painted now,
-  // while the session loads, not in the frame the goat falls.
-  if (sceneName == "Village_ThemeFreeMode") eng::textures::load("LEVELFAIL");
+  // A free-roam fail page swaps in art of its own when it first shows: painted now, while the
+  // session loads, not in the frame the goat falls.
+  if (TimeUpHandler::endsOnlyByAFall(sceneName)) eng::textures::load("LEVELFAIL");
   ObjectRef levelComplete = buildLevelCompletePage(e);
   ObjectRef badgeFade;
   ObjectRef unlock = buildAchievementUnlock(e, badgeFade);

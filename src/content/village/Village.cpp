@@ -151,6 +151,8 @@ void setLook(eng::Engine& e) {
 
 float villageGroundHeight(float x, float z) { return groundHeight(x, z); }
 
+PlayArea villagePlayArea() { return {Vec2(-kWallLine), Vec2(kWallLine)}; }
+
 void registerVillageTemplates(eng::Engine& e) { registerPropTemplates(e); }
 
 VillageWorld buildVillage(eng::Engine& e, const VillageOptions& opt) {
@@ -236,7 +238,9 @@ VillageWorld buildVillage(eng::Engine& e, const VillageOptions& opt) {
   for (Vec2 g : {Vec2{46, 28}, Vec2{-34, 40}, Vec2{36, -38}}) w.rivalGoats.push_back({onGround(g.x, g.y), yawFacing(g) + 180});
 
   // The goat starts on the south road looking up it to the square, the car and the bike beside it.
-  w.goatStart = {onGround(0, -30), 0};
+  // It stands off the road's middle, so a run straight ahead passes the well on its west side
+  // (once it stood in line with it and ran into it within a second) and goes on up the north road.
+  w.goatStart = {onGround(-2, -30), 0};
   w.carParking = {onGround(8, -22), 0};  // clear of the start's fruit stall, out of boarding reach
   w.bikeParking = {onGround(-9, -33), 0};
   return w;

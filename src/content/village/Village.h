@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PlayArea.h"
 #include "platform/core/Engine.h"
 
 namespace content {
@@ -63,5 +64,7 @@ VillageWorld buildVillage(eng::Engine& e, const VillageOptions& opt = {});
 
 /// Height of the village's ground at (x, z).
 float villageGroundHeight(float x, float z);
+/// Inside the village's boundary walls.
+PlayArea villagePlayArea();
 
 }  // namespace content

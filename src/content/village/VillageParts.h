@@ -21,6 +21,7 @@ inline constexpr Vec2 kQuarryCentre{54, -50};
 inline constexpr float kQuarryDepth = 9;
 inline constexpr float kRingRoadRadius = 42;
 inline constexpr float kHalfSize = 100;  ///< the world spans -100..100 on X and Z
+inline constexpr float kWallLine = kHalfSize - 4;  ///< the boundary walls' inner faces, on X and Z
 
 float groundHeight(float x, float z);
 inline Vec3 onGround(float x, float z, float lift = 0) { return {x, groundHeight(x, z) + lift, z}; }
@@ -41,6 +42,11 @@ struct Context {
   void solid(eng::GameObject& o, Vec3 size, Vec3 center = Vec3(0));
   eng::GameObject& group(const std::string& name, eng::GameObject* parent = nullptr);
 };
+
+/// Invisible walls round the rectangle `min`..`max` (x, z), their inner faces on its sides, tagged
+/// "Static" and named "BoundaryWall". Thick outwards and reaching far below the lowest ground and far
+/// above the highest hill: a body driven or pushed into one at any speed comes back out inside.
+void buildBoundary(Context& c, Vec2 min, Vec2 max);
 
 // Ground and water.
 void buildGround(Context& c);
