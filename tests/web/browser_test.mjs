@@ -110,13 +110,14 @@ async function main() {
       await sleep(after);
     }
     await page.waitFor('horncrash.pref("tutorialIndex") === 1', { ...LONG, what: 'the walk-through to finish' });
+    // From the village start a left turn of half a second to two seconds, then straight on, runs
+    // the goat into the fruit stall; the turn is tried again while nothing has scored.
     await page.keyDown('KeyW');
     const until = Date.now() + 240000;
     for (let i = 0; Date.now() < until && (await page.evaluate('horncrash.pref("TotalScoreInGame")')) <= 0; ++i) {
-      const turn = i % 2 ? 'KeyA' : 'KeyD';
-      await page.key(turn, { holdMs: 250 + (i % 3) * 150 });
-      await sleep(1200);
-      if (i % 10 === 0) await page.screenshot(path.join(out, `walk-${i}.png`));
+      if (i % 8 === 0) await page.key('KeyA', { holdMs: 1000 });
+      await sleep(1000);
+      if (i % 8 === 4) await page.screenshot(path.join(out, `walk-${i}.png`));
     }
     await page.keyUp('KeyW');
     const banked = await page.evaluate('horncrash.pref("TotalScoreInGame")');
