@@ -75,6 +75,9 @@
   var script = params.get('input');
   Module['arguments'] = Module['arguments'] || [];
   if (script !== null) Module['arguments'].push('--input', '/tmp/input.txt');
+  // Preferences written before the first frame, as the desktop's --set-pref (index.html?set-pref=KEY=VALUE,
+  // repeatable); the game checks each as it checks its own flags.
+  params.getAll('set-pref').forEach(function (kv) { Module['arguments'].push('--set-pref', kv); });
 
   Module.preRun = Module.preRun || [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];

@@ -3,7 +3,8 @@
 // menu, walks into a village session by tapping named buttons (real
 // touches where they are drawn), plays until points are banked, and takes a screenshot that must
 // show the game. A second tab must leave the store to the first; a reload on the same profile must
-// find the points; the game's own input script passed in the address must play.
+// find the points; a bank set from the address unlocks the city, which taps then reach; the game's
+// own input script passed in the address must play.
 //
 //   node tests/web/browser_test.mjs SITE_DIR [--keep DIR]   (screenshots and console go to DIR)
 import fs from 'node:fs';
@@ -146,7 +147,28 @@ async function main() {
     check(again === banked, `after a reload the bank reads ${again} (was ${banked})`);
     check(await page.evaluate('horncrash.pref("hc.option.quality")') === 0, 'after a reload the quality option is still low');
 
-    // 4. The game's own input script from the address: it plays, and the page shows the end of the run.
+    // 4. The city: a bank that unlocks it (written as the desktop's --set-pref would), then taps on
+    // the theme, mode and goat pages lead into a city session.
+    await page.goto(`${server.url}index.html?fullscreen=0&set-pref=TotalScoreInGame=10000`);
+    await page.waitFor('window.horncrash && horncrash.ready', { timeoutMs: 120000, what: 'the game with a bank set' });
+    await page.waitFor('horncrash.scene() === "GoatSelectionScene"', { ...LONG, what: 'the menu scene again' });
+    await tapUntil(page, 'MenuPagePlayButton', drawn('CityThemeButton'), 'the theme page');
+    await sleep(1500);  // the theme page unlocks the city once it has come in
+    await tapUntil(page, 'CityThemeButton', drawn('Time_TrialButton'), 'the mode page for the city');
+    await tapUntil(page, 'Time_TrialButton', drawn('MoveToNextGoat'), 'the goat page');
+    await sleep(3000);
+    for (let i = 0; i < 30 && (await page.evaluate('horncrash.scene()')) === 'GoatSelectionScene'; ++i) {
+      await page.tap(W / 2, H / 2);
+      await sleep(3000);
+    }
+    await page.waitFor('horncrash.scene() === "City_Theme"', { ...LONG, what: 'the city session' });
+    await sleep(4000);
+    const cityShot = path.join(out, 'city.png');
+    await page.screenshot(cityShot);
+    assertNotBlank(decodePng(fs.readFileSync(cityShot)), { what: 'the city screenshot' });
+    check(true, 'an unlocked city is reached by taps and drawn');
+
+    // 5. The game's own input script from the address: it plays, and the page shows the end of the run.
     await page.goto(`${server.url}index.html?fullscreen=0&input=${encodeURIComponent('at 20 quit\n')}`);
     await page.waitFor('document.getElementById("message").style.display === "flex"', { ...LONG, what: 'the scripted run to end' });
     check(/Thanks for playing/.test(await page.evaluate('document.getElementById("message").textContent')),

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/UiSystem.h"
 
 namespace content::art {
 
@@ -17,7 +18,11 @@ eng::ui::TextRenderer* font() {
   if (!gTextOn) return nullptr;
   if (!gFontTried) {
     gFontTried = true;
-    if (eng::Engine* e = eng::Engine::current()) gFont = eng::ui::TextRenderer::open("", e->log(), 64);
+    // The interface's own font setting: a browser has no system fonts, only the one packaged file.
+    if (eng::Engine* e = eng::Engine::current()) {
+      const auto* ui = e->system<eng::ui::UiSystem>();
+      gFont = eng::ui::TextRenderer::open(ui ? ui->fontSetting() : std::string(), e->log(), 64);
+    }
   }
   return gFont.get();
 }

@@ -56,6 +56,8 @@ class UiSystem : public System {
 
   /// The font's renderer; null headless or when no font was found.
   TextRenderer* text() const { return text_.get(); }
+  /// The font setting the renderer was opened with (a family or a file), for code that opens its own.
+  const std::string& fontSetting() const { return def_.font; }
   /// Text size in pixels: measured with the font, else estimated.
   Vec2 measure(std::string_view text, int fontSize, FontStyle style = FontStyle::Normal) const;
 
