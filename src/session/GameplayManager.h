@@ -1,6 +1,7 @@
 // The session controller of a gameplay scene: start-up, the session state every gameplay component
-// consults, the tutorial, the in-game taps and vehicle switching, the camera views, the scoring
-// rules, and the endings. Its work is split by concern over GameplayManager*.cpp.
+// consults (one guarded state machine), the tutorial, the in-game taps and vehicle switching, the
+// camera views, the scoring, and the endings. Its work is split by concern over GameplayManager*.cpp;
+// the rest of the game reaches it through session/Session.h.
 #pragma once
 
 #include <string>
@@ -29,7 +30,12 @@ class GameplayManager : public eng::Component,
   static GameplayManager* Instance();
 
   // ---- Session state.
-  eGAME_STATE mGameState = eGAME_STATE::InitialState;
+  /// The session state; it changes only through enterState.
+  eGAME_STATE state() const { return mGameState; }
+  /// The one way the state changes: allowed by the transition table (mayEnter), logged with `why`
+  /// either way. Leaving the boarding's camera change by any route gives the time scale back (1).
+  /// Returns whether the session is in `next` afterwards.
+  bool enterState(eGAME_STATE next, const char* why);
   eGAME_CONTROLLER mGameContoller = eGAME_CONTROLLER::Character;
   int mi_CameraID = 1;
   int m_iTotalScore = 0;
@@ -77,9 +83,13 @@ class GameplayManager : public eng::Component,
   /// on scaled time all wait; the pages themselves run on real time. Closing gives the scale back.
   bool worldHeld() const { return heldTimeScale_ >= 0; }
   void OnTimeUp();
-  /// The session is lost (time up, water, a fail zone): GameOverState and the level-fail routine.
-  /// Once: while the session is already over, a further call does nothing and returns false.
-  bool SetToGameOver();
+  /// The session is lost (time up, water, a fail zone, the kill depth; `why` is logged):
+  /// GameOverState and the level-fail routine. The first ending wins: once the session has ended
+  /// (lost or won), a further call does nothing and returns false.
+  bool SetToGameOver(const char* why = "lost");
+  /// The session is won (all task slots done): GameWinState and the level-complete routine; false
+  /// when the session had already ended.
+  bool SetToGameWin(const char* why = "all tasks done");
   eng::Routine SetToLevelFailState();
   eng::Routine SetToLevelCompleteState();
   void deleteGoatUnused();
@@ -157,6 +167,8 @@ class GameplayManager : public eng::Component,
   eng::GameObject* goat() const;
   bool hitButton(const eng::ObjectRef& button, eng::Vec2 pos) const;
 
+  eGAME_STATE mGameState = eGAME_STATE::InitialState;
+  eGAME_STATE interrupted_ = eGAME_STATE::PlayState;  // what the unlock animation interrupted
   float heldTimeScale_ = -1;  // the time scale to give back when the world runs again; < 0: it runs
   eng::TexturePtr carIcon_;  ///< the vehicle indicator's own picture, taken the first time it shows
 };

@@ -116,14 +116,14 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
       if (isTimeTrial() && hitButton(A_closeBtn, pos)) {
         click();
         eng::setActive(AchievementPopUp, false);
-        mGameState = eGAME_STATE::PlayState;
+        enterState(eGAME_STATE::PlayState, "achievements list closed");
         eng::setActive(InGameUI, true);
         return;
       }
       if (Instructions.get() && Instructions->activeInHierarchy() && hitButton(I_Close, pos)) {
         click();
         eng::setActive(Instructions, false);
-        mGameState = eGAME_STATE::PlayState;
+        enterState(eGAME_STATE::PlayState, "instructions closed");
         eng::setActive(InGameUI, true);
         return;
       }
@@ -173,7 +173,7 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
         eng::setActive(TimerBase, true);  // under the hidden head-up display, so closing the list restores it whole
         eng::setActive(TaskPageInGame, true);
         eng::setActive(AchievementPopUp, true);
-        mGameState = eGAME_STATE::ShowAchievement;
+        enterState(eGAME_STATE::ShowAchievement, "achievements list");
         return;
       }
       if ((tutorialDone || tutorialStep() == 3) && hitButton(pause_Close, pos)) {
@@ -278,8 +278,10 @@ void GameplayManager::HandleCharacterController(eGAME_CONTROLLER mController) {
     return;
   }
   if (c) c->DisableCarDrivingAnimation();
+  // The vehicle left is the one that stops (parked, no input); the other one is not touched.
+  if (VehicleDrivingController* v = drivingOf(mGameContoller == eGAME_CONTROLLER::Car ? mg_Car : mg_Bike))
+    v->SetRigidBodyForCar(true);
   mGameContoller = eGAME_CONTROLLER::Character;
-  if (VehicleDrivingController* v = VehicleDrivingController::Instance()) v->SetRigidBodyForCar(true);
   if (c) c->gameObject().setParent(nullptr, true);
   setJumpImage(true);
   ChangeCamera();
@@ -303,7 +305,7 @@ eng::Routine GameplayManager::EnableParticleForCarEnabling(float delaytime, eGAM
   // back to play under it would leave that page up over a running session. Boarding the car can
   // also unlock an achievement: its badge keeps its whole hold (the session waits in
   // AchievementAnimation), and the camera change of the boarding follows once it has ended.
-  if (!pageHoldsSession() && mGameState != eGAME_STATE::AchievementAnimation) mGameState = eGAME_STATE::CameraChangeState;
+  if (mGameState == eGAME_STATE::PlayState) enterState(eGAME_STATE::CameraChangeState, "boarded");
   CharacterController* c = CharacterController::Instance();
   if (controllerState == eGAME_CONTROLLER::Car || controllerState == eGAME_CONTROLLER::Bike) {
     GameObject* vehicle = (controllerState == eGAME_CONTROLLER::Car ? mg_Car : mg_Bike).get();
@@ -312,7 +314,8 @@ eng::Routine GameplayManager::EnableParticleForCarEnabling(float delaytime, eGAM
       if (auto* turn = vehicle->getComponent<ObjectRotationScript>()) turn->RotateCarForAnimation();
     }
   }
-  if (VehicleDrivingController* v = VehicleDrivingController::Instance()) v->SetRigidBodyForCar(false);
+  if (VehicleDrivingController* v = drivingOf(controllerState == eGAME_CONTROLLER::Car ? mg_Car : mg_Bike))
+    v->SetRigidBodyForCar(false);
   if (c) c->EnableCarDrivingAnimation();
   invoke("InvokeCarEnablingAnimationAfterDelay", 0.8f, [this] { InvokeCarEnablingAnimationAfterDelay(); });
 }
@@ -323,10 +326,8 @@ void GameplayManager::InvokeCarEnablingAnimationAfterDelay() {
     return;
   }
   // Under a page (paused, ended) the view is applied without the slow-motion change.
-  if (!pageHoldsSession()) {
-    mGameState = eGAME_STATE::CameraChangeState;
+  if (!pageHoldsSession() && enterState(eGAME_STATE::CameraChangeState, "boarding camera change"))
     engine().time().timeScale = 0.75f;
-  }
   ChangeCamera();
 }
 
@@ -357,11 +358,10 @@ void GameplayManager::ChangeCamera() {
 void GameplayManager::moregames() { eng::AdvertService::openMoreGames(); }
 
 void GameplayManager::RotateCameraOnCarSelect() {
-  mGameState = eGAME_STATE::CameraChangeState;
-  engine().time().timeScale = 0.75f;
+  if (enterState(eGAME_STATE::CameraChangeState, "vehicle selected")) engine().time().timeScale = 0.75f;
 }
 
 void GameplayManager::invokeForTimeScaleChannge() {
-  mGameState = eGAME_STATE::PlayState;
-  engine().time().timeScale = 1;
+  // Leaving the camera change gives the time scale back (enterState).
+  if (mGameState == eGAME_STATE::CameraChangeState) enterState(eGAME_STATE::PlayState, "camera change over");
 }
