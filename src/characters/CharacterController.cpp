@@ -28,6 +28,14 @@ void walkSound(bool on) {
 
 CharacterController* CharacterController::Instance() { return gInstance.get(); }
 
+bool CharacterController::isPlayerGoat(const eng::GameObject* o) {
+  const CharacterController* goat = Instance();
+  if (!goat) return false;
+  for (; o; o = o->parent())
+    if (o == &goat->gameObject()) return true;
+  return false;
+}
+
 float CharacterController::rollDegrees(eng::Quat q) {
   // eulerFromQuat's roll alone (R = Ry * Rx * Rz, m[col][row]; none at gimbal lock), without the
   // pitch and yaw a frame's upright check does not need.
