@@ -109,39 +109,6 @@ void GameplayManager::awake() {
   deleteGoatUnused();
 }
 
-void GameplayManager::findObjectsByName() {
-  auto byName = [this](const char* name) { return ObjectRef(engine().findIncludingInactive(name)); };
-  CharacterEnableButton = byName("CharacterEnableButton");
-  CarEnableButton = byName("CarEnableButton");
-  BikeEnableButton = byName("BikeEnableButton");
-  JumpButton = byName("Jump Button");
-  ScoringText = byName("ScoreIndicator");
-  GameScoreDisplay = byName("DisplayScore");
-  PauseButton = byName("PauseButton");
-  AchievementButton = byName("AchievementButton");
-  ScoringBase = byName("ScoreImg");
-  TimerBase = byName("TimeImg");
-  CameraButton = byName("CameraButton");
-  pause_Close = byName("pause_Close");
-  pause_HomeButton = byName("pause_Home");
-  pause_RetryButton = byName("pause_Retry");
-  pause_MG = byName("PauseMoreGames");
-  TU_FB = byName("FB");
-  TU_HomeButton = byName("TU_Home");
-  TU_Messanger = byName("Messanger");
-  TU_MG = byName("TU_Moregames");
-  TU_RetryButton = byName("TU_Retry");
-  TU_Twitter = byName("Twitter");
-  TU_WhatsApp = byName("Whatsapp");
-}
-
-void GameplayManager::hideAtCreation() {
-  for (const ObjectRef* o : {&CharacterEnableButton, &CarEnableButton, &BikeEnableButton, &dLoadingPage, &InGameUI,
-                             &TaskPopUp, &PausePage, &TaskPageInGame, &LevelComplete, &TimeOut, &AchievementPopUp,
-                             &Instructions})
-    eng::setActive(*o, false);
-}
-
 void GameplayManager::deleteGoatUnused() {
   for (const ObjectRef* g : {&_Goat1, &_Goat2, &_Goat3, &_Goat4, &_Goat5})
     if (GameObject* goatObj = g->get(); goatObj && !goatObj->activeSelf()) engine().destroy(*goatObj);
@@ -406,26 +373,11 @@ void GameplayManager::ButtonClickAnimationComplete() {
   }
 }
 
-// ---- Late in the frame: the camera-change recovery and the achievement check.
+// ---- Late in the frame: the pages' hold, the camera-change recovery and the achievement check.
 
 void GameplayManager::lateUpdate() {
   releaseWorldOutsidePages();  // whichever way the session left the paused pages
-  eng::Time& time = engine().time();
-  if (mGameState == eGAME_STATE::CameraChangeState && time.timeScale < 1) {
-    eng::Camera* cam = eng::Camera::main();
-    if (cam && cam->fieldOfView < 60) cam->fieldOfView += 0.5f;
-    if (mf_TimerForDelay < mf_TargetTimer) {
-      mf_TimerForDelay += 0.05f;  // a hold of ten frames, whatever the frame time
-      return;
-    }
-    time.timeScale += 0.02f;
-    if (time.timeScale >= 1) {
-      if (cam) cam->fieldOfView = 60;
-      mf_TimerForDelay = 0;
-      time.timeScale = 1;
-      enterState(eGAME_STATE::PlayState, "camera change over");
-    }
-  }
+  recoverFromCameraChange();
   if (isTimeTrial() && mGameState == eGAME_STATE::PlayState) checkForAchievementsComplete();
 }
 

@@ -1,7 +1,10 @@
 // The session controller of a gameplay scene: start-up, the session state every gameplay component
 // consults (one guarded state machine), the tutorial, the in-game taps and vehicle switching, the
-// camera views, the scoring, and the endings. Its work is split by concern over GameplayManager*.cpp;
-// the rest of the game reaches it through session/Session.h.
+// camera views, the scoring, and the endings. Its work is split by concern: the state machine and
+// the session flow (GameplayManager.cpp), the head-up display's bindings (GameplayManagerHud.cpp),
+// the vehicle switch (GameplayManagerVehicles.cpp) and the scoring (GameplayManagerScoring.cpp, on
+// the pure rules of session/ScoringRules.h). The rest of the game reaches it through
+// session/Session.h.
 #pragma once
 
 #include <string>
@@ -13,6 +16,7 @@
 #include "platform/render/Texture.h"
 #include "session/GlobalVariables.h"
 #include "session/PageMessages.h"
+#include "session/Session.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "world/eOBJECT_TYPE.h"
 
@@ -95,8 +99,12 @@ class GameplayManager : public eng::Component,
   void deleteGoatUnused();
   void ButtonClickAnimationComplete();
 
-  // ---- In-game controls.
+  // ---- The head-up display's bindings: taps by state, keys (GameplayManagerHud.cpp).
   void InputHandler(eng::Vec2 toucPos);
+  void moregames();
+
+  // ---- The vehicle switch: boarding, leaving, the camera change and its slow motion, the camera
+  // views (GameplayManagerVehicles.cpp).
   /// E or a gamepad's south button: boards a vehicle standing near, or leaves the one driven.
   void BoardOrLeaveVehicle();
   void checkForEnablingCarButton();
@@ -110,7 +118,6 @@ class GameplayManager : public eng::Component,
   /// The camera change of a boarding that unlocked an achievement: after the badge's hold.
   eng::Routine CameraChangeAfterBadge();
   void ChangeCamera();
-  void moregames();
   void RotateCameraOnCarSelect();
   void invokeForTimeScaleChannge();
 
@@ -155,10 +162,14 @@ class GameplayManager : public eng::Component,
   void releaseWorldOutsidePages();
   void findObjectsByName();
   void hideAtCreation();
+  /// Late in the frame: eases the boarding's camera change back to play (field of view, time scale).
+  void recoverFromCameraChange();
   void setJoystickInput(bool on);
   void setPulse(eng::GameObject* element, bool on);
   void pressAnimation(eng::GameObject* button, const std::string& tag);
   void addPoints(int value);
+  /// A knock-down's shake, achievement counting and points.
+  void scoreKnockDown(Session::KnockDown what);
   void storeScores();
   void updateScoreAchievements();
   void setJumpImage(bool on);

@@ -174,17 +174,21 @@ class SessionSequence : public GameFixture {
     const eGAME_STATE was = state();
     tick();
     const eGAME_STATE now = state();
-    if (timer && was != eGAME_STATE::PlayState && now != eGAME_STATE::PlayState)
+    if (timer && was != eGAME_STATE::PlayState && now != eGAME_STATE::PlayState) {
       EXPECT_EQ(timer->mf_LevelCompleteTimer, before) << "the countdown ran in " << stateName(now);
+    }
 
     EXPECT_FALSE(shown("TimeOut") && shown("LevelComplete")) << "two end pages";
-    if (isEnded(ended_)) EXPECT_EQ(now, ended_) << "an ended session came back";
+    if (isEnded(ended_)) {
+      EXPECT_EQ(now, ended_) << "an ended session came back";
+    }
     if (isEnded(now)) ended_ = now;
 
     const float scale = e().time().timeScale;
     const bool held = gm()->worldHeld() && scale == 0;
-    if (now != eGAME_STATE::CameraChangeState && !held)
+    if (now != eGAME_STATE::CameraChangeState && !held) {
       EXPECT_EQ(scale, 1.0f) << "time scale " << scale << " in " << stateName(now);
+    }
 
     int unparked = 0;
     for (eGAME_CONTROLLER which : {eGAME_CONTROLLER::Car, eGAME_CONTROLLER::Bike}) {
