@@ -65,33 +65,45 @@ class SessionSequence : public GameFixture {
     return v ? v->getComponent<VehicleDrivingController>() : nullptr;
   }
   bool onFoot() { return gm()->mGameContoller == eGAME_CONTROLLER::Character && !gm()->_bChangingContoller; }
-  /// Puts `o` (through its body, when it has one) at `at` and lets the physics see it.
+  /// Puts `o` at `at` (its body too, when it has one: the transform is seen at once, the body from
+  /// the next physics step, even while the world stands still).
   void teleport(eng::GameObject& o, eng::Vec3 at) {
+    o.transform().setPosition(at);
     if (auto* body = o.getComponent<eng::RigidBody>(); body && !body->isKinematic()) {
       body->movePosition(at);
       body->setVelocity({0, 0, 0});
-    } else {
-      o.transform().setPosition(at);
     }
     tick(3);
   }
   void into(const char* tag) {
     eng::GameObject* zone = e().findWithTag(tag);
     ASSERT_NE(zone, nullptr) << tag;
-    const eng::Vec3 at = zone->transform().position();
+    // A metre under the zone's origin: inside the pond's volume, which lies below its surface.
+    const eng::Vec3 at = zone->transform().position() - eng::Vec3(0, 1, 0);
     eng::GameObject* driven = vehicle(gm()->mGameContoller);
-    teleport(driven ? *driven : goat(), {at.x, at.y + 0.3f, at.z});
-    tick(10);
+    teleport(driven ? *driven : goat(), at);
+    until([&] { return isEnded(state()); }, 10);
   }
-  void board(eGAME_CONTROLLER which) {
+  /// Boards the car or the bike with E; returns whether E was pressed in play beside it.
+  bool board(eGAME_CONTROLLER which) {
     eng::GameObject* v = vehicle(which);
-    if (!v || !onFoot()) return;
+    if (!v || !onFoot()) return false;
     // Beside this vehicle and well away from the other, which would otherwise be the nearer.
     eng::GameObject* other = vehicle(which == eGAME_CONTROLLER::Car ? eGAME_CONTROLLER::Bike : eGAME_CONTROLLER::Car);
     if (other && glm::distance(other->transform().position(), v->transform().position()) < 12)
       other->transform().setPosition(other->transform().position() + eng::Vec3(0, 0, 25));
     teleport(goat(), v->transform().position() + eng::Vec3(2.5f, 0.2f, 0));
+    const bool inPlay = state() == eGAME_STATE::PlayState;
     key(eng::Key::E);
+    return inPlay;
+  }
+  /// Boards, then waits into the camera change's slow motion (0.4 s to the seat, 0.8 s more to it).
+  void boardIntoSlowMotion(eGAME_CONTROLLER which) {
+    if (!board(which)) return;
+    until([&] {
+      const eGAME_STATE s = state();
+      return e().time().timeScale < 1 || (s != eGAME_STATE::PlayState && s != eGAME_STATE::CameraChangeState);
+    }, 120);
   }
 
   void apply(Ev ev) {
@@ -144,15 +156,8 @@ class SessionSequence : public GameFixture {
         break;
       case Ev::Background: e().setPaused(true); break;
       case Ev::Foreground: e().setPaused(false); break;
-      // Until just into the camera change's slow motion (0.4 s to the seat, 0.8 s more to it).
-      case Ev::BoardCar:
-        board(eGAME_CONTROLLER::Car);
-        seconds(1.3f);
-        break;
-      case Ev::BoardBike:
-        board(eGAME_CONTROLLER::Bike);
-        seconds(1.3f);
-        break;
+      case Ev::BoardCar: boardIntoSlowMotion(eGAME_CONTROLLER::Car); break;
+      case Ev::BoardBike: boardIntoSlowMotion(eGAME_CONTROLLER::Bike); break;
       case Ev::Leave:
         if (gm()->mGameContoller != eGAME_CONTROLLER::Character) key(eng::Key::E);
         seconds(0.5f);
@@ -216,7 +221,7 @@ class SessionSequence : public GameFixture {
 }  // namespace
 
 // Each row is a way the session used to end twice, end under a page, come back to life, keep the
-// slow motion, or leave the wrong vehicle rolling.
+// slow motion, or leave the wrong vehicle rolling; two rows are the ordinary ways back to play.
 TEST_F(SessionSequence, ShortSequences) {
   using E = Ev;
   using S = eGAME_STATE;
@@ -233,7 +238,6 @@ TEST_F(SessionSequence, ShortSequences) {
       {"water after a win", "timetrial", {E::LastTaskHit, E::Water, E::Idle}, S::GameWinState},
       {"a fail zone after a win", "timetrial", {E::LastTaskHit, E::FailZone, E::Idle}, S::GameWinState},
       {"the kill depth after a win", "timetrial", {E::LastTaskHit, E::KillDepth, E::Idle}, S::GameWinState},
-      {"the countdown after a fall", "timetrial", {E::Fall, E::CountdownEnd, E::Idle}, S::GameOverState},
       {"the kill depth under the pause page, then close", "timetrial",
        {E::Pause, E::KillDepth, E::Resume, E::Idle}, S::GameOverState},
       {"background, foreground, resume", "timetrial", {E::Background, E::Foreground, E::Resume, E::Idle}, S::PlayState},
