@@ -58,10 +58,10 @@ void GameplayManager::checkForEnablingCarButton() {
     if (GameObject* b = CharacterEnableButton.get(); b && !b->activeSelf()) b->setActive(true);
     return;
   }
-  if (_bChangingContoller) return;
-  // Boarding belongs to play: a touch on the pause page (or any other page) never boards, as the
-  // boarding's own state changes would leave that page up over a running session.
-  if (mGameState != eGAME_STATE::PlayState) return;
+  // Boarding belongs to play, on foot, with no boarding under way: a touch on the pause page (or
+  // any other page) never boards, as the boarding's own state changes would leave that page up
+  // over a running session.
+  if (!Session::mayBoard()) return;
   GameObject* g = goat();
   if (!g) return;
   const eng::Vec3 at = g->transform().position();

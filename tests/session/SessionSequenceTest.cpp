@@ -257,6 +257,17 @@ TEST_F(SessionSequence, ShortSequences) {
   }
 }
 
+// A loss after a win leaves the level-complete page alone, and its back key still goes home.
+TEST_F(SessionSequence, TheWinsPageKeepsItsBackKeyAfterALaterFall) {
+  start("timetrial");
+  run({Ev::LastTaskHit, Ev::Water, Ev::Idle, Ev::Idle});  // the page comes 1.5 s after the win
+  EXPECT_TRUE(shown("LevelComplete"));
+  EXPECT_FALSE(shown("TimeOut"));
+  key(eng::Key::Escape);
+  EXPECT_EQ(GlobalVariables::g_sSceneToBeLoaded, "GoatSelectionScene");
+  EXPECT_EQ(e().sceneName(), "LoadingScene");
+}
+
 // Leaving a vehicle that was driven: it stands still where it was left, with the goat beside it.
 TEST_F(SessionSequence, TheVehicleLeftStandsStill) {
   for (eGAME_CONTROLLER which : {eGAME_CONTROLLER::Car, eGAME_CONTROLLER::Bike}) {
