@@ -68,6 +68,7 @@ void GameplayManager::setJumpImage(bool on) {
   if (GameObject* j = JumpButton.get())
     if (auto* img = j->getComponent<eng::ui::ScreenImage>()) img->setEnabled(on);
 }
+
 void GameplayManager::update() {
   eng::Input& in = engine().input();
   if (mGameState == eGAME_STATE::PlayState && in.backKeyDown()) {
@@ -219,4 +220,5 @@ void GameplayManager::showVehicleIndicator(eGAME_CONTROLLER vehicle) {
   }
   eng::setActive(CarEnableButton, true);
 }
+
 void GameplayManager::moregames() { eng::AdvertService::openMoreGames(); }

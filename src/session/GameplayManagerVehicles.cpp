@@ -30,6 +30,7 @@ GameObject* GameplayManager::goat() const {
   CharacterController* c = CharacterController::Instance();
   return c ? &c->gameObject() : nullptr;
 }
+
 bool GameplayManager::pageHoldsSession() const {
   switch (mGameState) {
     case eGAME_STATE::PauseState:
