@@ -8,13 +8,12 @@
 #include "platform/core/WaypointPath.h"
 #include "platform/physics/PathMover.h"
 #include "platform/tween/Tween.h"
-#include "session/GameplayManager.h"
+#include "session/Session.h"
 
 namespace {
 
 bool playerOnFoot() {
-  GameplayManager* gm = GameplayManager::Instance();
-  return gm && gm->mGameContoller == eGAME_CONTROLLER::Character;
+  return Session::inGameplay() && Session::controller() == eGAME_CONTROLLER::Character;
 }
 
 float segmentDistance(eng::Vec3 p, eng::Vec3 a, eng::Vec3 b) {
@@ -125,7 +124,7 @@ void CarAIMovementController::DisableMovement() {
 
 void CarAIMovementController::OnCarhit() {
   _isCollision = true;
-  if (GameplayManager* gm = GameplayManager::Instance()) gm->ScoringForCarAndHumanHit(true);
+  Session::reportKnockDown(Session::KnockDown::Car);
   DisableMovement();
 }
 

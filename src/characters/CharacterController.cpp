@@ -13,7 +13,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "session/GameManager.h"
-#include "session/GameplayManager.h"
+#include "session/GlobalVariables.h"
+#include "session/Session.h"
 #include "session/VehicleDrivingController.h"
 #include "ui/SoundHandler.h"
 
@@ -26,6 +27,14 @@ void walkSound(bool on) {
 }  // namespace
 
 CharacterController* CharacterController::Instance() { return gInstance.get(); }
+
+bool CharacterController::isPlayerGoat(const eng::GameObject* o) {
+  const CharacterController* goat = Instance();
+  if (!goat) return false;
+  for (; o; o = o->parent())
+    if (o == &goat->gameObject()) return true;
+  return false;
+}
 
 float CharacterController::rollDegrees(eng::Quat q) {
   // eulerFromQuat's roll alone (R = Ry * Rx * Rz, m[col][row]; none at gimbal lock), without the
@@ -162,10 +171,9 @@ bool CharacterController::onGroundAfter(eng::PhysicsWorld& world, eng::Vec3& del
 }
 
 void CharacterController::characterMovementControl() {
-  GameplayManager* gm = GameplayManager::Instance();
-  const eGAME_CONTROLLER controller = gm ? gm->mGameContoller : eGAME_CONTROLLER::Character;
+  const eGAME_CONTROLLER controller = Session::controller();
   if (controller != eGAME_CONTROLLER::Character) {
-    if ((gm && gm->mGameState == eGAME_STATE::PlayState) || mb_CarDriving) {
+    if (Session::state() == eGAME_STATE::PlayState || mb_CarDriving) {
       showDust(false);
     } else if (!mb_Idle) {
       mb_ForwardMovement = mb_BackwardMovement = mb_LeftMovement = mb_RightMovement = false;
@@ -205,7 +213,7 @@ void CharacterController::characterMovementControl() {
 
   if (isJumpButton) {
     GameManager* g = GameManager::Instance();
-    const bool tutorialDone = gm ? gm->IsTutorialComplete() : true;
+    const bool tutorialDone = Session::tutorialComplete();
     if (tutorialDone || (g && g->tCount == 5)) Jump();
   }
   CheckForIdleAnimation();
@@ -345,8 +353,7 @@ void CharacterController::EnableCarDrivingAnimation() {
   eng::setActive(mg_Specs, o.specs);
   eng::setActive(mg_Tie, o.tie);
 
-  GameplayManager* gm = GameplayManager::Instance();
-  const bool car = gm && gm->mGameContoller == eGAME_CONTROLLER::Car;
+  const bool car = Session::controller() == eGAME_CONTROLLER::Car;
   walkSound(false);
   if (car)
     playAt(CarDriving_Aniamtion, mf_CarDriving_AniamtionSpeed);
@@ -354,8 +361,8 @@ void CharacterController::EnableCarDrivingAnimation() {
     playAt(BikeDriving_Animation, mf_BikeDriving_AnimationSpeed);
   SetRigidBody(true);
 
-  if (gm) {
-    eng::GameObject* vehicle = (car ? gm->mg_Car : gm->mg_Bike).get();
+  if (Session::inGameplay()) {
+    eng::GameObject* vehicle = Session::vehicle(car ? eGAME_CONTROLLER::Car : eGAME_CONTROLLER::Bike);
     auto* driving = vehicle ? vehicle->getComponent<VehicleDrivingController>() : nullptr;
     if (eng::GameObject* seat = driving ? driving->GoatSitPos.get() : nullptr)
       transform().setPositionAndRotation(seat->transform().position(), seat->transform().rotation());
@@ -371,11 +378,8 @@ void CharacterController::DisableCarDrivingAnimation() {
   mb_CarDriving = false;
   SetRigidBody(false);
   CheckForIdleAnimation();
-  if (GameplayManager* gm = GameplayManager::Instance()) {
-    eng::GameObject* vehicle =
-        (gm->mGameContoller == eGAME_CONTROLLER::Car ? gm->mg_Car : gm->mg_Bike).get();
-    if (vehicle) transform().setPosition(setDownSpot(*vehicle));
-  }
+  if (eng::GameObject* vehicle = Session::vehicle(Session::controller()))
+    transform().setPosition(setDownSpot(*vehicle));
 }
 
 eng::Vec3 CharacterController::setDownSpot(const eng::GameObject& vehicle) const {

@@ -24,6 +24,9 @@ class CharacterController : public eng::Component {
  public:
   /// The goat of the scene; registered when created.
   static CharacterController* Instance();
+  /// Whether `o` is the player's goat or one of its parts (its body collider, its head trigger):
+  /// known by its controller, not by a name that sheep, rival goats and props share.
+  static bool isPlayerGoat(const eng::GameObject* o);
   /// The roll of `eulerFromQuat(q)` (degrees, 0 to 360), worked out on its own.
   static float rollDegrees(eng::Quat q);
 

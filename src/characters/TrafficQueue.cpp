@@ -7,7 +7,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/WaypointPath.h"
 #include "platform/physics/PathMover.h"
-#include "session/GameplayManager.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -112,9 +112,7 @@ bool TrafficQueue::carAhead() const {
     }
     // The player's car and bike, parked in the lane or driven in it, whichever way they face: the
     // path mover would carry the traffic car through them without a contact.
-    const GameplayManager* gm = GameplayManager::Instance();
-    if (!gm) return false;
-    const eng::GameObject* v = (who == cars ? gm->mg_Car : gm->mg_Bike).get();
+    const eng::GameObject* v = Session::vehicle(who == cars ? eGAME_CONTROLLER::Car : eGAME_CONTROLLER::Bike);
     if (!v || !v->activeInHierarchy()) return false;
     const eng::Vec3 at = v->transform().position();
     return near(at) && inLane(at);

@@ -9,16 +9,13 @@
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GameManager.h"
-#include "session/GameplayManager.h"
+#include "session/Session.h"
 #include "ui/ButtonScalingAnimation.h"
 
 TaskInGamePage* TaskInGamePage::Instance() { return eng::lazyInstance<TaskInGamePage>(); }
 
 namespace {
-bool tutorialRunning() {
-  GameplayManager* gm = GameplayManager::Instance();
-  return gm && !gm->IsTutorialComplete();
-}
+bool tutorialRunning() { return !Session::tutorialComplete(); }
 int tutorialStep() {
   GameManager* g = GameManager::Instance();
   return g ? g->tCount : 0;
@@ -26,8 +23,7 @@ int tutorialStep() {
 }  // namespace
 
 void TaskInGamePage::update() {
-  GameplayManager* gm = GameplayManager::Instance();
-  if (gm && (gm->mGameState == eGAME_STATE::GameOverState || gm->mGameState == eGAME_STATE::GameWinState)) {
+  if (isEnded(Session::state())) {
     gameObject().setActive(false);
     return;
   }
@@ -45,10 +41,10 @@ void TaskInGamePage::update() {
         HideTask();
     }
   }
-  if (taskCount == 1 && gm) {
+  if (taskCount == 1 && Session::inGameplay()) {
     if (TaskHandler* t = TaskHandler::Instance()) {
-      for (int slot = 0; slot < 4 && 4 + slot < static_cast<int>(gm->UIGUIText.size()); ++slot)
-        if (eng::GameObject* o = gm->UIGUIText[4 + slot].get())
+      for (int slot = 0; slot < 4; ++slot)
+        if (eng::GameObject* o = Session::taskProgressText(slot))
           if (auto* text = o->getComponent<eng::ui::ScreenText>())
             text->text = std::to_string(t->count(slot)) + " / " + std::to_string(t->target(slot));
     }
@@ -71,8 +67,7 @@ void TaskInGamePage::ShowTask() {
   taskCount = 1;
   slide(*this, 0.77f);
   if (tutorialRunning())
-    if (GameplayManager* gm = GameplayManager::Instance())
-      if (eng::GameObject* hint = gm->TutorialText.get()) hint->transform().setLocalPosition({500, 500, 20});
+    if (eng::GameObject* hint = Session::tutorialHint()) hint->transform().setLocalPosition({500, 500, 20});
 }
 
 void TaskInGamePage::HideTask() {
@@ -81,7 +76,7 @@ void TaskInGamePage::HideTask() {
   slide(*this, 0.99f);
   if (tutorialRunning()) {
     if (GameManager* g = GameManager::Instance()) g->tCount = 5;
-    if (GameplayManager* gm = GameplayManager::Instance()) gm->SetToAnimation(5);
+    Session::showTutorialStep(5);
   }
 }
 

@@ -6,12 +6,11 @@
 #include "platform/ui/PulseScale.h"
 #include "platform/ui/ScreenImage.h"
 #include "session/GameManager.h"
-#include "session/GameplayManager.h"
+#include "session/Session.h"
 #include "ui/ButtonScalingAnimation.h"
 
 void TaskPage::onEnable() {
-  GameplayManager* gm = GameplayManager::Instance();
-  if (gm && !gm->IsTutorialComplete()) {
+  if (!Session::tutorialComplete()) {
     // A tutorial left in the middle of an earlier session would keep its step and lock OK for
     // touch-only players; the tutorial starts again from its first step anyway.
     if (GameManager* g = GameManager::Instance()) g->tCount = 0;
@@ -25,8 +24,7 @@ void TaskPage::onEnable() {
 }
 
 void TaskPage::update() {
-  GameplayManager* gm = GameplayManager::Instance();
-  if (!gm || gm->mGameState != eGAME_STATE::TaskState) return;
+  if (Session::state() != eGAME_STATE::TaskState) return;
   eng::Input& in = engine().input();
   if (in.backKeyDown()) {
     pressOk();
@@ -37,7 +35,7 @@ void TaskPage::update() {
   auto* img = ok ? ok->getComponent<eng::ui::ScreenImage>() : nullptr;
   if (!img || !img->screenRect().contains(in.mousePosition())) return;
   GameManager* g = GameManager::Instance();
-  if (!gm->IsTutorialComplete() && g && g->tCount != 0) return;
+  if (!Session::tutorialComplete() && g && g->tCount != 0) return;
   auto* pop = ok->getComponent<ButtonScalingAnimation>();
   if (!pop) pop = &ok->addComponent<ButtonScalingAnimation>();
   pop->OnButtonClick();
@@ -45,10 +43,9 @@ void TaskPage::update() {
 }
 
 void TaskPage::pressOk() {
-  GameplayManager* gm = GameplayManager::Instance();
-  if (gm && !gm->IsTutorialComplete())
+  if (!Session::tutorialComplete())
     if (GameManager* g = GameManager::Instance()) g->tCount = 1;
-  if (gm) gm->InGameUIEnable();
+  Session::startPlayFromTask();
   gameObject().setActive(false);
 }
 

@@ -9,7 +9,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
-#include "session/GameplayManager.h"
+#include "session/GlobalVariables.h"
+#include "session/Session.h"
 #include "session/PlayerPrefs.h"
 #include "ui/ButtonScalingAnimation.h"
 
@@ -44,8 +45,7 @@ void LevelCompleteHandler::DefaultSetting() {
   currentScore = PlayerPrefs::GetInt(PrefKeys::CurrentScoreForLevel);
   SetToNextTask();
   setText(lc_ScoreDisplay, std::to_string(currentScore));
-  GameplayManager* gm = GameplayManager::Instance();
-  const float bonus = (gm ? gm->levelCompleteTimer : 0.0f) * 50.0f;
+  const float bonus = Session::secondsLeft() * 50.0f;
   setText(lc_TimeBonusDisplay, std::to_string(static_cast<long long>(std::round(bonus))));
   // Halves go to the even neighbour. The sum is kept whole rather than squeezed into 16 bits, so
   // a large total neither shows a wrapped number nor takes points from the bank.
@@ -58,11 +58,9 @@ void LevelCompleteHandler::DefaultSetting() {
 }
 
 void LevelCompleteHandler::update() {
-  GameplayManager* gm = GameplayManager::Instance();
   eng::Input& in = engine().input();
-  if (gm && gm->mGameState == eGAME_STATE::GameWinState && in.backKeyDown()) {
-    gm->_sButtonClickTag = GlobalVariables::g_sHomeButton;
-    gm->ButtonClickAnimationComplete();
+  if (Session::state() == eGAME_STATE::GameWinState && in.backKeyDown()) {
+    Session::press(GlobalVariables::g_sHomeButton);
     return;
   }
   if (in.mouseButtonDown(0)) InputHandler(in.mousePosition());
@@ -75,21 +73,14 @@ void LevelCompleteHandler::OnButtonClick(eng::GameObject& button) {
 }
 
 void LevelCompleteHandler::InputHandler(eng::Vec2 pos) {
-  GameplayManager* gm = GameplayManager::Instance();
   if (hit(lc_Next, pos)) {
     eng::AdvertService::showInterstitial("levelcomplete");
     OnButtonClick(*lc_Next);
-    if (gm) {
-      gm->_sButtonClickTag = GlobalVariables::g_sRetryButton;
-      gm->ButtonClickAnimationComplete();
-    }
+    Session::press(GlobalVariables::g_sRetryButton);
   } else if (hit(lc_Home, pos)) {
     eng::AdvertService::showInterstitial("levelcomplete");
     OnButtonClick(*lc_Home);
-    if (gm) {
-      gm->_sButtonClickTag = GlobalVariables::g_sHomeButton;
-      gm->ButtonClickAnimationComplete();
-    }
+    Session::press(GlobalVariables::g_sHomeButton);
   } else if (hit(lc_MoreGame, pos)) {
     eng::AdvertService::openMoreGames();
     OnButtonClick(*lc_MoreGame);

@@ -7,7 +7,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
-#include "session/GameplayManager.h"
+#include "session/GlobalVariables.h"
+#include "session/Session.h"
 #include "session/PlayerPrefs.h"
 
 namespace tw = eng::tween;
@@ -39,10 +40,8 @@ void TimeUpHandler::onEnable() {
 }
 
 void TimeUpHandler::update() {
-  GameplayManager* gm = GameplayManager::Instance();
-  if (!gm || gm->mGameState != eGAME_STATE::GameOverState || !engine().input().backKeyDown()) return;
-  gm->_sButtonClickTag = GlobalVariables::g_sRetryButton;
-  gm->ButtonClickAnimationComplete();
+  if (Session::state() != eGAME_STATE::GameOverState || !engine().input().backKeyDown()) return;
+  Session::press(GlobalVariables::g_sRetryButton);
 }
 
 void TimeUpHandler::AniamteButtons() {

@@ -1,5 +1,6 @@
 #include "session/EnvironmentController.h"
 
+#include "characters/CharacterController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
@@ -41,6 +42,6 @@ void EnvironmentController::inspect(eng::Inspector& out) const {
 
 void EnvironmentZone::onTriggerEnter(const eng::Collision& other) {
   eng::GameObject* o = other.otherObject();
-  if (!o || (o->name() != "Body" && o->name() != "JeepCollider")) return;
+  if (!o || (!CharacterController::isPlayerGoat(o) && o->name() != "JeepCollider")) return;
   if (EnvironmentController* env = EnvironmentController::Instance()) env->SetToActiveDeactive(gameObject().name());
 }

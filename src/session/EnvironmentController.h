@@ -17,7 +17,7 @@ class EnvironmentController : public eng::Component {
 };
 
 /// A trigger zone that switches the environment to the set named like the zone's own object
-/// ("ENV3") when the player's goat ("Body") or car ("JeepCollider") enters it.
+/// ("ENV3") when the player's goat (known by its controller) or car ("JeepCollider") enters it.
 class EnvironmentZone : public eng::Component {
  public:
   void onTriggerEnter(const eng::Collision& other) override;

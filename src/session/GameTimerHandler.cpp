@@ -32,10 +32,10 @@ void GameTimerHandler::StartCountDown() {
 
 void GameTimerHandler::update() {
   GameplayManager* gm = GameplayManager::Instance();
-  if (!gm || gm->mGameState != eGAME_STATE::PlayState) return;
+  if (!gm || gm->state() != eGAME_STATE::PlayState) return;
   const float dt = engine().time().deltaTime;
   mf_LevelCompleteTimer -= dt;
-  if (mf_LevelCompleteTimer <= 0) gm->SetToGameOver();
+  if (mf_LevelCompleteTimer <= 0) gm->SetToGameOver("time up");
   if (mf_LevelCompleteTimer <= 5) isColorChange = true;
   if (isColorChange) {
     _fColorChnageTimeCu += dt;

@@ -12,6 +12,7 @@
 #include "menu/LoadingPage.h"
 #include "pages/PausePageHandler.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Log.h"
 #include "platform/core/Singleton.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Services.h"
@@ -33,7 +34,7 @@ GameplayManager* GameplayManager::Instance() { return eng::lazyInstance<Gameplay
 
 eGAME_STATE currentGameState() {
   const GameplayManager* gm = GameplayManager::Instance();
-  return gm ? gm->mGameState : eGAME_STATE::InitialState;
+  return gm ? gm->state() : eGAME_STATE::InitialState;
 }
 
 eGAME_CONTROLLER currentGameController() {
@@ -53,10 +54,33 @@ void setDepth(GameObject* element, float z) {
 
 }  // namespace
 
+// ---- The state machine.
+
+bool GameplayManager::enterState(eGAME_STATE next, const char* why) {
+  const eGAME_STATE from = mGameState;
+  if (from == next) return true;
+  if (!mayEnter(from, next)) {
+    eng::log(std::string("Session state ") + stateName(from) + " stays, not " + stateName(next) + ": " + why);
+    return false;
+  }
+  mGameState = next;
+  eng::log(std::string("Session state ") + stateName(from) + " -> " + stateName(next) + ": " + why);
+  if (from == eGAME_STATE::CameraChangeState) {
+    // The boarding's slow motion belongs to the camera change: whichever way the session leaves
+    // it (recovery, an ending, an unlock animation), time runs at full speed again.
+    eng::Time& time = engine().time();
+    if (time.timeScale > 0 && time.timeScale < 1) time.timeScale = 1;
+    if (eng::Camera* cam = eng::Camera::main(); cam && cam->fieldOfView < 60) cam->fieldOfView = 60;
+    mf_TimerForDelay = 0;
+  }
+  return true;
+}
+
 // ---- Creation and the first frame.
 
 void GameplayManager::awake() {
   engine().setKeepScreenAwake(true);
+  engine().time().timeScale = 1;  // a scene starts at full speed, whatever the last one left
   if (LoadingPage* page = LoadingPage::Instance()) {
     page->DisableDirectionLight();
     page->listener = gameObject();  // the page tells this controller when it closes
@@ -85,39 +109,6 @@ void GameplayManager::awake() {
   deleteGoatUnused();
 }
 
-void GameplayManager::findObjectsByName() {
-  auto byName = [this](const char* name) { return ObjectRef(engine().findIncludingInactive(name)); };
-  CharacterEnableButton = byName("CharacterEnableButton");
-  CarEnableButton = byName("CarEnableButton");
-  BikeEnableButton = byName("BikeEnableButton");
-  JumpButton = byName("Jump Button");
-  ScoringText = byName("ScoreIndicator");
-  GameScoreDisplay = byName("DisplayScore");
-  PauseButton = byName("PauseButton");
-  AchievementButton = byName("AchievementButton");
-  ScoringBase = byName("ScoreImg");
-  TimerBase = byName("TimeImg");
-  CameraButton = byName("CameraButton");
-  pause_Close = byName("pause_Close");
-  pause_HomeButton = byName("pause_Home");
-  pause_RetryButton = byName("pause_Retry");
-  pause_MG = byName("PauseMoreGames");
-  TU_FB = byName("FB");
-  TU_HomeButton = byName("TU_Home");
-  TU_Messanger = byName("Messanger");
-  TU_MG = byName("TU_Moregames");
-  TU_RetryButton = byName("TU_Retry");
-  TU_Twitter = byName("Twitter");
-  TU_WhatsApp = byName("Whatsapp");
-}
-
-void GameplayManager::hideAtCreation() {
-  for (const ObjectRef* o : {&CharacterEnableButton, &CarEnableButton, &BikeEnableButton, &dLoadingPage, &InGameUI,
-                             &TaskPopUp, &PausePage, &TaskPageInGame, &LevelComplete, &TimeOut, &AchievementPopUp,
-                             &Instructions})
-    eng::setActive(*o, false);
-}
-
 void GameplayManager::deleteGoatUnused() {
   for (const ObjectRef* g : {&_Goat1, &_Goat2, &_Goat3, &_Goat4, &_Goat5})
     if (GameObject* goatObj = g->get(); goatObj && !goatObj->activeSelf()) engine().destroy(*goatObj);
@@ -125,7 +116,10 @@ void GameplayManager::deleteGoatUnused() {
 
 void GameplayManager::start() {
   eng::setActive(AchievementUnlockHandler, false);
-  if (VehicleDrivingController* v = VehicleDrivingController::Instance()) v->SetRigidBodyForCar(true);
+  // Nobody drives yet: both vehicles stand parked.
+  for (const ObjectRef* vehicle : {&mg_Car, &mg_Bike})
+    if (GameObject* v = vehicle->get())
+      if (auto* driving = v->getComponent<VehicleDrivingController>()) driving->SetRigidBodyForCar(true);
   if (GameObject* s = ScoringText.get()) {
     const eng::Vec3 p = s->transform().localPosition();
     s->transform().setLocalPosition({0.5f, -0.1f, p.z});
@@ -153,18 +147,18 @@ void GameplayManager::SetToInGamePage() {
       t->targetTexts.assign(UIGUIText.begin(), UIGUIText.begin() + std::min<size_t>(4, UIGUIText.size()));
       t->resetTask();
     }
-    mGameState = eGAME_STATE::TaskState;
+    enterState(eGAME_STATE::TaskState, "task page");
     eng::setActive(TaskPopUp, true);
   } else {
     eng::setActive(TimerBase, false);
     eng::setActive(Instructions, false);
-    mGameState = eGAME_STATE::PlayState;
+    enterState(eGAME_STATE::PlayState, "free roam starts");
     eng::setActive(InGameUI, true);
   }
 }
 
 void GameplayManager::InGameUIEnable() {
-  mGameState = eGAME_STATE::PlayState;
+  if (!enterState(eGAME_STATE::PlayState, "task page closed")) return;
   eng::setActive(InGameUI, true);
   if (isTimeTrial()) eng::setActive(TaskPageInGame, true);
   if (GameManager* gm = GameManager::Instance()) SetToAnimation(gm->tCount);
@@ -264,7 +258,7 @@ void GameplayManager::EnablePausePage() {
   if (GameObject* page = PausePage.get())
     if (auto* handler = page->getComponent<PausePageHandler>()) handler->listener = gameObject();
   eng::setActive(PausePage, true);
-  mGameState = eGAME_STATE::PauseState;
+  enterState(eGAME_STATE::PauseState, "pause page");
   holdWorld();
   eng::setActive(InGameUI, false);
   eng::setActive(TimerBase, false);
@@ -292,7 +286,7 @@ void GameplayManager::ClosePausePage() {
     handler->AnimateButtonAndDisable();
   } else {
     // No page animation to wait for: finish closing at once.
-    mGameState = eGAME_STATE::PlayState;
+    if (mGameState == eGAME_STATE::PauseState) enterState(eGAME_STATE::PlayState, "pause page closed");
     releaseWorldOutsidePages();
     GlobalVariables::g_bIsAnimationAvaliable = false;
     eng::setActive(PausePage, false);
@@ -314,7 +308,9 @@ void GameplayManager::releaseWorldOutsidePages() {
 }
 
 void GameplayManager::onDestroy() {
-  if (worldHeld()) engine().time().timeScale = heldTimeScale_;
+  // Leaving the scene (Home, Retry, any load) leaves neither the pause's hold nor the boarding's
+  // slow motion to the next scene.
+  engine().time().timeScale = 1;
   heldTimeScale_ = -1;
 }
 
@@ -324,16 +320,22 @@ void GameplayManager::receive(const PausePageBackMessage&) {
 }
 
 void GameplayManager::receive(const PausePageClosedMessage&) {
-  mGameState = eGAME_STATE::PlayState;
+  // Only the pause page's own state goes back to play: a session that ended meanwhile stays ended.
+  if (mGameState == eGAME_STATE::PauseState) enterState(eGAME_STATE::PlayState, "pause page closed");
   releaseWorldOutsidePages();
 }
 
 // ---- Endings.
 
-bool GameplayManager::SetToGameOver() {
-  if (mGameState == eGAME_STATE::GameOverState) return false;
-  mGameState = eGAME_STATE::GameOverState;
+bool GameplayManager::SetToGameOver(const char* why) {
+  if (isEnded(mGameState) || !enterState(eGAME_STATE::GameOverState, why)) return false;
   OnTimeUp();
+  return true;
+}
+
+bool GameplayManager::SetToGameWin(const char* why) {
+  if (isEnded(mGameState) || !enterState(eGAME_STATE::GameWinState, why)) return false;
+  startRoutine(SetToLevelCompleteState());
   return true;
 }
 
@@ -349,8 +351,9 @@ eng::Routine GameplayManager::SetToLevelFailState() {
 }
 
 eng::Routine GameplayManager::SetToLevelCompleteState() {
+  // A session already lost keeps its time-up page.
+  if (!enterState(eGAME_STATE::GameWinState, "all tasks done")) co_return;
   eng::setActive(InGameUI, false);
-  mGameState = eGAME_STATE::GameWinState;
   co_await eng::wait(1.5f);
   eng::setActive(LevelComplete, true);
 }
@@ -370,26 +373,11 @@ void GameplayManager::ButtonClickAnimationComplete() {
   }
 }
 
-// ---- Late in the frame: the camera-change recovery and the achievement check.
+// ---- Late in the frame: the pages' hold, the camera-change recovery and the achievement check.
 
 void GameplayManager::lateUpdate() {
   releaseWorldOutsidePages();  // whichever way the session left the paused pages
-  eng::Time& time = engine().time();
-  if (mGameState == eGAME_STATE::CameraChangeState && time.timeScale < 1) {
-    eng::Camera* cam = eng::Camera::main();
-    if (cam && cam->fieldOfView < 60) cam->fieldOfView += 0.5f;
-    if (mf_TimerForDelay < mf_TargetTimer) {
-      mf_TimerForDelay += 0.05f;  // a hold of ten frames, whatever the frame time
-      return;
-    }
-    time.timeScale += 0.02f;
-    if (time.timeScale >= 1) {
-      if (cam) cam->fieldOfView = 60;
-      mf_TimerForDelay = 0;
-      time.timeScale = 1;
-      mGameState = eGAME_STATE::PlayState;
-    }
-  }
+  recoverFromCameraChange();
   if (isTimeTrial() && mGameState == eGAME_STATE::PlayState) checkForAchievementsComplete();
 }
 
@@ -411,9 +399,19 @@ void GameplayManager::ShowAchievementUnlock(int n) {
   }
 }
 
-void GameplayManager::receive(const AchievementAnimationStartedMessage&) { mGameState = eGAME_STATE::AchievementAnimation; }
+void GameplayManager::receive(const AchievementAnimationStartedMessage&) {
+  const eGAME_STATE from = mGameState;
+  if (from != eGAME_STATE::AchievementAnimation && enterState(eGAME_STATE::AchievementAnimation, "unlock animation"))
+    interrupted_ = from;
+}
 
-void GameplayManager::receive(const AchievementAnimationFinishedMessage&) { mGameState = eGAME_STATE::PlayState; }
+void GameplayManager::receive(const AchievementAnimationFinishedMessage&) {
+  // Back to what the badge interrupted, if the session is still in the badge's hold: an ending (or
+  // anything else) meanwhile stands. The camera change's slow motion ended with the interruption.
+  if (mGameState != eGAME_STATE::AchievementAnimation) return;
+  const eGAME_STATE back = interrupted_ == eGAME_STATE::CameraChangeState ? eGAME_STATE::PlayState : interrupted_;
+  if (!enterState(back, "unlock animation over")) enterState(eGAME_STATE::PlayState, "unlock animation over");
+}
 
 void GameplayManager::SetToTaskHandler(int tindex, int missionTask, int totalTask) {
   TaskHandler* t = TaskHandler::Instance();
@@ -424,7 +422,7 @@ void GameplayManager::SetToTaskHandler(int tindex, int missionTask, int totalTas
   }
   for (const std::string& mark : t->TASK)
     if (mark != "1") return;
-  startRoutine(SetToLevelCompleteState());
+  SetToGameWin("all tasks done");
 }
 
 void GameplayManager::inspect(eng::Inspector& out) const {

@@ -1,6 +1,10 @@
 // The session controller of a gameplay scene: start-up, the session state every gameplay component
-// consults, the tutorial, the in-game taps and vehicle switching, the camera views, the scoring
-// rules, and the endings. Its work is split by concern over GameplayManager*.cpp.
+// consults (one guarded state machine), the tutorial, the in-game taps and vehicle switching, the
+// camera views, the scoring, and the endings. Its work is split by concern: the state machine and
+// the session flow (GameplayManager.cpp), the head-up display's bindings (GameplayManagerHud.cpp),
+// the vehicle switch (GameplayManagerVehicles.cpp) and the scoring (GameplayManagerScoring.cpp, on
+// the pure rules of session/ScoringRules.h). The rest of the game reaches it through
+// session/Session.h.
 #pragma once
 
 #include <string>
@@ -12,6 +16,7 @@
 #include "platform/render/Texture.h"
 #include "session/GlobalVariables.h"
 #include "session/PageMessages.h"
+#include "session/Session.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "world/eOBJECT_TYPE.h"
 
@@ -29,7 +34,12 @@ class GameplayManager : public eng::Component,
   static GameplayManager* Instance();
 
   // ---- Session state.
-  eGAME_STATE mGameState = eGAME_STATE::InitialState;
+  /// The session state; it changes only through enterState.
+  eGAME_STATE state() const { return mGameState; }
+  /// The one way the state changes: allowed by the transition table (mayEnter), logged with `why`
+  /// either way. Leaving the boarding's camera change by any route gives the time scale back (1).
+  /// Returns whether the session is in `next` afterwards.
+  bool enterState(eGAME_STATE next, const char* why);
   eGAME_CONTROLLER mGameContoller = eGAME_CONTROLLER::Character;
   int mi_CameraID = 1;
   int m_iTotalScore = 0;
@@ -77,16 +87,24 @@ class GameplayManager : public eng::Component,
   /// on scaled time all wait; the pages themselves run on real time. Closing gives the scale back.
   bool worldHeld() const { return heldTimeScale_ >= 0; }
   void OnTimeUp();
-  /// The session is lost (time up, water, a fail zone): GameOverState and the level-fail routine.
-  /// Once: while the session is already over, a further call does nothing and returns false.
-  bool SetToGameOver();
+  /// The session is lost (time up, water, a fail zone, the kill depth; `why` is logged):
+  /// GameOverState and the level-fail routine. The first ending wins: once the session has ended
+  /// (lost or won), a further call does nothing and returns false.
+  bool SetToGameOver(const char* why = "lost");
+  /// The session is won (all task slots done): GameWinState and the level-complete routine; false
+  /// when the session had already ended.
+  bool SetToGameWin(const char* why = "all tasks done");
   eng::Routine SetToLevelFailState();
   eng::Routine SetToLevelCompleteState();
   void deleteGoatUnused();
   void ButtonClickAnimationComplete();
 
-  // ---- In-game controls.
+  // ---- The head-up display's bindings: taps by state, keys (GameplayManagerHud.cpp).
   void InputHandler(eng::Vec2 toucPos);
+  void moregames();
+
+  // ---- The vehicle switch: boarding, leaving, the camera change and its slow motion, the camera
+  // views (GameplayManagerVehicles.cpp).
   /// E or a gamepad's south button: boards a vehicle standing near, or leaves the one driven.
   void BoardOrLeaveVehicle();
   void checkForEnablingCarButton();
@@ -100,7 +118,6 @@ class GameplayManager : public eng::Component,
   /// The camera change of a boarding that unlocked an achievement: after the badge's hold.
   eng::Routine CameraChangeAfterBadge();
   void ChangeCamera();
-  void moregames();
   void RotateCameraOnCarSelect();
   void invokeForTimeScaleChannge();
 
@@ -145,10 +162,14 @@ class GameplayManager : public eng::Component,
   void releaseWorldOutsidePages();
   void findObjectsByName();
   void hideAtCreation();
+  /// Late in the frame: eases the boarding's camera change back to play (field of view, time scale).
+  void recoverFromCameraChange();
   void setJoystickInput(bool on);
   void setPulse(eng::GameObject* element, bool on);
   void pressAnimation(eng::GameObject* button, const std::string& tag);
   void addPoints(int value);
+  /// A knock-down's shake, achievement counting and points.
+  void scoreKnockDown(Session::KnockDown what);
   void storeScores();
   void updateScoreAchievements();
   void setJumpImage(bool on);
@@ -157,6 +178,8 @@ class GameplayManager : public eng::Component,
   eng::GameObject* goat() const;
   bool hitButton(const eng::ObjectRef& button, eng::Vec2 pos) const;
 
+  eGAME_STATE mGameState = eGAME_STATE::InitialState;
+  eGAME_STATE interrupted_ = eGAME_STATE::PlayState;  // what the unlock animation interrupted
   float heldTimeScale_ = -1;  // the time scale to give back when the world runs again; < 0: it runs
   eng::TexturePtr carIcon_;  ///< the vehicle indicator's own picture, taken the first time it shows
 };

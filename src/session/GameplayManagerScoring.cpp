@@ -1,5 +1,5 @@
-// The scoring rules: what a hit is worth, its sound, task and achievement counting, the stored
-// scores and the floating "+N".
+// Scoring: applies the scoring rules (session/ScoringRules.h) to a hit or a knock-down: its sound,
+// task and achievement counting, the stored scores and the floating "+N".
 #include <cmath>
 
 #include "goals/TaskHandler.h"
@@ -10,63 +10,14 @@
 #include "session/GameplayManager.h"
 #include "session/HitFeedback.h"
 #include "session/PlayerPrefs.h"
+#include "session/ScoringRules.h"
 #include "ui/SoundHandler.h"
 
 namespace {
 
-enum class HitSound { None, Steel, Box, Wood, TrafficLight };
-
-struct ScoreRow {
-  int points;
-  HitSound sound;
-  int taskSlot;     // -1: none
-  int achievement;  // 0: none
-};
-
-ScoreRow scoreRow(eOBJECT_TYPE type) {
-  using T = eOBJECT_TYPE;
-  using S = HitSound;
-  const int t = static_cast<int>(type);
-  if (t >= static_cast<int>(T::CITY_STREETSIGN_1) && t <= static_cast<int>(T::CITY_STREETSIGN_14))
-    return {5, S::Steel, -1, 10};
-  switch (type) {
-    case T::WOODENBOX: return {5, S::Box, -1, 0};
-    case T::APPLE_FRUIT_BOX: return {5, S::Steel, -1, 0};
-    case T::WATERMELON_BOX: return {10, S::Steel, -1, 0};
-    case T::MANGO_BOX: return {5, S::Steel, -1, 0};
-    case T::CART: return {10, S::Wood, 1, 0};
-    case T::CART_WHEEL: return {15, S::Wood, -1, 0};
-    case T::BANANA_TREE: return {10, S::Wood, 2, 6};
-    case T::FENCE: return {10, S::TrafficLight, -1, 0};
-    case T::GRAPES: return {10, S::Steel, -1, 0};
-    case T::PUMPKIN: return {5, S::Steel, -1, 0};
-    case T::CABBAGE: return {5, S::Steel, -1, 0};
-    case T::SUNFLOWER: return {5, S::Steel, 3, 0};
-    case T::REDFLOWER: return {20, S::Steel, -1, 0};
-    case T::WOOD: return {10, S::Wood, -1, 0};
-    case T::POT: return {10, S::Steel, -1, 0};
-    case T::FRUIT_SHOP: return {20, S::Box, 0, 4};
-    case T::BARREL: return {5, S::Wood, -1, 0};
-    case T::WOODEN_BUCKET: return {5, S::TrafficLight, -1, 0};
-    case T::WOODEN_BOX_1:
-    case T::WOODEN_BOX_2:
-    case T::WOODEN_BOX_3: return {5, S::TrafficLight, -1, 5};
-    case T::COIN_BOX: return {10, S::Box, -1, 0};
-    case T::CITY_MAILBOX: return {15, S::Box, -1, 0};
-    case T::CITY_GARBBAGECOLLECTOR: return {10, S::Box, -1, 0};
-    case T::CITY_PAPERBOX: return {5, S::Box, -1, 0};
-    case T::CITY_DUSTBIN: return {10, S::Box, -1, 0};
-    case T::CITY_GARBBAGEBAG: return {5, S::Wood, -1, 0};
-    case T::CITY_PATHBLOCKER: return {5, S::Box, -1, 0};
-    case T::CITY_WOODENCARTE: return {10, S::Wood, -1, 0};
-    case T::CITY_BARRICADE: return {5, S::Wood, 1, 0};
-    case T::CITY_FIREHYDRANT: return {5, S::Box, -1, 0};
-    case T::CITY_STREETLAMP: return {5, S::Steel, 3, 0};
-    case T::CITY_BICYCLE: return {20, S::Steel, 0, 0};
-    case T::CITY_TRAFFICLIGHT: return {10, S::TrafficLight, 2, 7};
-    default: return {0, S::None, -1, 0};
-  }
-}
+using ScoringRules::HitSound;
+using ScoringRules::scoreRow;
+using ScoringRules::ScoreRow;
 
 void playHitSound(HitSound s) {
   SoundHandler* h = SoundHandler::Instance();
@@ -89,9 +40,7 @@ void advanceAchievement(int achievement) {
 
 }  // namespace
 
-int GameplayManager::pointsFor(eOBJECT_TYPE type) {
-  return type == eOBJECT_TYPE::COIN_BOX ? -1 : scoreRow(type).points;
-}
+int GameplayManager::pointsFor(eOBJECT_TYPE type) { return ScoringRules::pointsFor(type); }
 
 void GameplayManager::storeScores() {
   PlayerPrefs::SetInt(PrefKeys::TotalScoreInGame, m_iTotalScore);
@@ -122,13 +71,13 @@ std::string GameplayManager::getScoringValueBasedOnObjHit(eOBJECT_TYPE type) {
   }
 
   float value = static_cast<float>(row.points);
-  if (type == eOBJECT_TYPE::COIN_BOX) value = static_cast<float>(engine().random().range(2, 20) * 10);
+  if (type == eOBJECT_TYPE::COIN_BOX) value = static_cast<float>(ScoringRules::coinBoxPoints(engine().random().range(2, 20)));
 
   if (isTimeTrial() && row.achievement > 0 && locked(row.achievement)) advanceAchievement(row.achievement);
 
   const int points = static_cast<int>(std::trunc(value));
   std::string text = "+" + std::to_string(points);
-  if (mGameState == eGAME_STATE::PlayState) addPoints(points);
+  if (ScoringRules::earnsPoints(mGameState)) addPoints(points);
   if (isTimeTrial()) updateScoreAchievements();
   return text;
 }
@@ -157,18 +106,16 @@ void GameplayManager::destroyScoreObj(eng::ObjectRef obj) {
   if (eng::GameObject* o = obj.get()) engine().destroy(*o);
 }
 
-void GameplayManager::ScoringForCarAndHumanHit(bool isCar) {
-  const int value = isCar ? 25 : 20;
-  const int achievement = isCar ? 8 : 9;
-  HitFeedback::shake(engine(), HitFeedback::strengthOfPoints(value));
-  if (isTimeTrial() && locked(achievement)) advanceAchievement(achievement);
-  if (mGameState == eGAME_STATE::PlayState) addPoints(value);
+void GameplayManager::scoreKnockDown(Session::KnockDown what) {
+  const ScoringRules::KnockDownRow row = ScoringRules::knockDownRow(what);
+  HitFeedback::shake(engine(), HitFeedback::strengthOfPoints(row.points));
+  if (isTimeTrial() && locked(row.achievement)) advanceAchievement(row.achievement);
+  if (ScoringRules::earnsPoints(mGameState)) addPoints(row.points);
   if (isTimeTrial()) updateScoreAchievements();
 }
 
-void GameplayManager::ScoringForGoatCollsion() {
-  HitFeedback::shake(engine(), HitFeedback::strengthOfPoints(20));
-  if (isTimeTrial() && locked(9)) advanceAchievement(9);
-  if (mGameState == eGAME_STATE::PlayState) addPoints(20);
-  if (isTimeTrial()) updateScoreAchievements();
+void GameplayManager::ScoringForCarAndHumanHit(bool isCar) {
+  scoreKnockDown(isCar ? Session::KnockDown::Car : Session::KnockDown::Human);
 }
+
+void GameplayManager::ScoringForGoatCollsion() { scoreKnockDown(Session::KnockDown::Goat); }

@@ -42,12 +42,12 @@ eng::VehicleMotor* VehicleDrivingController::motor() {
 void VehicleDrivingController::fixedUpdate() {
   eng::VehicleMotor* motor = this->motor();
   if (!motor) return;
-  if (currentGameState() != eGAME_STATE::PlayState) {
+  // Out of play, or while the player is not at this vehicle's wheel, nobody drives it.
+  const eGAME_CONTROLLER mine = isCar ? eGAME_CONTROLLER::Car : eGAME_CONTROLLER::Bike;
+  if (currentGameState() != eGAME_STATE::PlayState || currentGameController() != mine) {
     motor->setInput(0, 0);
     return;
   }
-  const eGAME_CONTROLLER mine = isCar ? eGAME_CONTROLLER::Car : eGAME_CONTROLLER::Bike;
-  if (currentGameController() != mine) return;
   const eng::Input& in = engine().input();
   const float steering = in.axis(eng::StandardAxis::Horizontal);
   const float throttle = in.axis(eng::StandardAxis::Vertical);

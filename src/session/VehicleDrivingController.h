@@ -1,6 +1,7 @@
 // The driving component of a drivable vehicle (the car or the bike): parks and unparks it, holds the
 // goat's seat point, and feeds the vehicle motor from the joystick each physics step while the
-// player controls this vehicle in play. The one created last is the shared instance.
+// player controls this vehicle in play (zero input otherwise). The one created last is the shared
+// instance.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ class VehicleDrivingController : public eng::Component {
 
   /// true parks the vehicle (kinematic body, wheels hidden and off); false makes it drivable.
   void SetRigidBodyForCar(bool isEnable);
+  /// Parked by SetRigidBodyForCar(true): nobody drives it.
+  bool parked() const { return parked_; }
 
   void awake() override;
   void fixedUpdate() override;

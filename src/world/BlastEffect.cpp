@@ -1,5 +1,6 @@
 #include "world/BlastEffect.h"
 
+#include "characters/CharacterController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/physics/RigidBody.h"
@@ -14,7 +15,7 @@ void BlastEffect::onTriggerEnter(const eng::Collision& other) {
   eng::log(" Col. name " + q->name());
   eng::GameObject* fx = blastEffect.get();
   if (!fx) return;
-  if (q->name() == "Body") {
+  if (CharacterController::isPlayerGoat(q)) {
     fx->setActive(true);
     // A grass zone drops what its effect held up.
     if (gameObject().name() == "Grass")

@@ -1,6 +1,7 @@
-// On a trigger zone (a bonfire, a patch of grass): switches its effect object on when the goat's
-// "Body" enters, or for a bonfire also the car's "JeepCollider". Recognises colliders by their
-// object's name only. Nothing switches the effect off again, so each zone blasts once per scene.
+// On a trigger zone (a bonfire, a patch of grass): switches its effect object on when the player's
+// goat enters (known by its controller: sheep, rival goats and props have a "Body" too), or for a
+// bonfire also the car's "JeepCollider". Never by tag. Nothing switches the effect off again, so
+// each zone blasts once per scene.
 #pragma once
 
 #include "platform/core/Component.h"

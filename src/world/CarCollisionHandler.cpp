@@ -1,7 +1,7 @@
 #include "world/CarCollisionHandler.h"
 
 #include "platform/core/Engine.h"
-#include "session/GameplayManager.h"
+#include "session/Session.h"
 #include "session/GlobalVariables.h"
 #include "session/VehicleDrivingController.h"
 #include "world/ObjectID.h"

@@ -1,5 +1,6 @@
 #include "world/GlowEffectController.h"
 
+#include "characters/CharacterController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "session/PlayerPrefs.h"
@@ -10,7 +11,7 @@ void GlowEffectController::awake() {
 
 void GlowEffectController::onTriggerEnter(const eng::Collision& other) {
   eng::GameObject* q = other.otherObject();
-  if (!q || q->name() != "Body") return;
+  if (!CharacterController::isPlayerGoat(q)) return;
   touched_ = true;
   engine().destroy(gameObject(), 0.1f);
 }

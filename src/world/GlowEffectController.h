@@ -1,4 +1,4 @@
-// On a glowing marker: gone 0.1 s after the goat's "Body" touches it. Markers are not shown at all
+// On a glowing marker: gone 0.1 s after the player's goat touches it. Markers are not shown at all
 // once the player has completed a task counter ("LevelDone" stored as 1 when the scene starts).
 #pragma once
 

@@ -3,7 +3,7 @@
 #include "characters/CharacterController.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
-#include "session/GameplayManager.h"
+#include "session/Session.h"
 #include "session/GlobalVariables.h"
 #include "world/SmashSteps.h"
 
@@ -38,8 +38,7 @@ const std::array<Case, 12> kVillageCases{{
 }};
 
 bool onFoot() {
-  GameplayManager* gm = GameplayManager::Instance();
-  return !gm || gm->mGameContoller == eGAME_CONTROLLER::Character;
+  return Session::controller() == eGAME_CONTROLLER::Character;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "characters/RagdollController.h"
 #include "platform/core/Inspector.h"
-#include "session/GameplayManager.h"
+#include "session/Session.h"
 
 void HumoidCollision::createBloodParticle() {
   if (auto* ragdoll = getComponent<RagdollController>()) ragdoll->EnableRagdoll();
@@ -15,7 +15,7 @@ void HumoidCollision::createBloodParticle() {
     eng::warn("HumoidCollision on \"" + gameObject().name() + "\": no BloodParticle template; no blood effect");
   }
 
-  if (GameplayManager* gm = GameplayManager::Instance()) gm->ScoringForCarAndHumanHit(false);
+  Session::reportKnockDown(Session::KnockDown::Human);
   invoke("deleteHumoid", 5, [this] { deleteHumoid(); });
 }
 

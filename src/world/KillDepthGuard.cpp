@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "session/GameplayManager.h"
+#include "session/Session.h"
 #include "session/VehicleDrivingController.h"
 
 namespace {
@@ -35,12 +35,7 @@ void KillDepthGuard::lateUpdate() {
   sweep();
 }
 
-void KillDepthGuard::endSession() {
-  if (GameplayManager* gm = GameplayManager::Instance()) {
-    gm->mGameState = eGAME_STATE::GameOverState;
-    gm->OnTimeUp();
-  }
-}
+void KillDepthGuard::endSession() { Session::end(eGAME_STATE::GameOverState, "kill depth"); }
 
 int KillDepthGuard::sweep() {
   CharacterController* goat = CharacterController::Instance();

@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
-#include "session/GameplayManager.h"
+#include "session/Session.h"
 
 eng::Vec3 PlayerCollisionHandler::velocity() const {
   const auto* body = getComponent<eng::RigidBody>();
@@ -49,10 +49,7 @@ void PlayerCollisionHandler::cityStreetCollision(eng::GameObject& piece, const s
   smash::smashCity(piece, push, velocity());
 }
 
-bool PlayerCollisionHandler::endSession() {
-  GameplayManager* gm = GameplayManager::Instance();
-  return gm && gm->SetToGameOver();
-}
+bool PlayerCollisionHandler::endSession() { return Session::end(eGAME_STATE::GameOverState, "fatal zone"); }
 
 void PlayerCollisionHandler::inspect(eng::Inspector& out) const {
   out.field("mf_Force", mf_Force);

@@ -6,7 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "session/GameplayManager.h"
+#include "session/Session.h"
 #include "world/HumoidCollision.h"
 #include "world/ObjectID.h"
 #include "world/ObjectsHandler.h"
@@ -68,7 +68,7 @@ bool runSteps(eng::GameObject& piece, const Breaking* breaking, bool useMassTabl
   // 6. Score once.
   if (!id->mb_ISCollided) {
     id->mb_ISCollided = true;
-    if (GameplayManager* gm = GameplayManager::Instance()) gm->onObjectCollided(id->mObjectType, piece.transform().position());
+    Session::reportHit(id->mObjectType, piece.transform().position());
   }
   return true;
 }

@@ -81,10 +81,11 @@ TEST_F(FollowCamera, StandsStillWithoutALookAtPointOrDuringTheCameraChange) {
   eng::GameObject& lookAt = e->createObject("CamLookAt");
   lookAt.transform().setPosition({0, 0, 20});
   auto& gm = e->createObject("GameplayManager").addComponent<GameplayManager>();
-  gm.mGameState = eGAME_STATE::CameraChangeState;
+  gm.enterState(eGAME_STATE::PlayState, "test");
+  gm.enterState(eGAME_STATE::CameraChangeState, "test");
   frames(10);
   EXPECT_EQ(cam->transform().position(), at) << "frozen while the camera changes";
-  gm.mGameState = eGAME_STATE::PlayState;
+  gm.enterState(eGAME_STATE::PlayState, "test");
   frames(10);
   EXPECT_NE(cam->transform().position(), at);
 }

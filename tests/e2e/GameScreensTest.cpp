@@ -69,8 +69,7 @@ TEST_F(Screens, PauseTimeUpAndLevelComplete) {
   }
   key(eng::Key::Escape);
   seconds(0.3f);
-  gm()->mGameState = eGAME_STATE::GameOverState;
-  gm()->OnTimeUp();
+  gm()->SetToGameOver("test");
   seconds(1.3f);
   {
     e2e::Image img(capture("time-up"));
@@ -283,8 +282,7 @@ TEST_P(ScreenShapes, EveryInGamePageFitsTheScreen) {
   expectLaidOut("AchievementPopUp");
   ASSERT_TRUE(tap("A_closeBtn"));
   seconds(0.3f);
-  gm()->mGameState = eGAME_STATE::GameOverState;
-  gm()->OnTimeUp();
+  gm()->SetToGameOver("test");
   seconds(1.5f);
   shot("time-up");
   expectLaidOut("TimeOut");

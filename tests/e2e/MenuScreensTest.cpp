@@ -43,8 +43,7 @@ class MenuWindow : public GameFixture {
   }
   /// Ends the session as a lost one and taps a button of the time-up page.
   bool timeUpAnd(const std::string& button) {
-    gm()->mGameState = eGAME_STATE::GameOverState;
-    gm()->OnTimeUp();
+    gm()->SetToGameOver("test");
     if (!until([&] { return shown("TimeOut"); }, 300)) return false;
     if (!settle() || !tap(button)) return false;
     return until([&] { return e().sceneName() == "GoatSelectionScene" && !e().find("LoadingPage"); }, 1500) &&

@@ -76,10 +76,10 @@ TEST_F(Goals, CountdownRunsOnlyInPlayAndEndsTheSession) {
   tick();
   EXPECT_EQ(text(), "00:06");
   EXPECT_FALSE(timer->isColorChange);
-  gm()->mGameState = eGAME_STATE::PauseState;
+  gm()->enterState(eGAME_STATE::PauseState, "test");
   seconds(3);
   EXPECT_NEAR(timer->mf_LevelCompleteTimer, 5.3f, 1e-4) << "frozen outside play";
-  gm()->mGameState = eGAME_STATE::PlayState;
+  gm()->enterState(eGAME_STATE::PlayState, "test");
   timer->mf_LevelCompleteTimer = 5.0f + GameFixture::kDt;
   tick();
   EXPECT_TRUE(timer->isColorChange);

@@ -167,8 +167,7 @@ class MenuResponse : public MenuFixture {
       key(eng::Key::Escape);
       ASSERT_TRUE(until([&] { return shown("PausePage"); }, 120));
     } else {
-      gm()->mGameState = eGAME_STATE::GameOverState;
-      gm()->OnTimeUp();
+      gm()->SetToGameOver("test");
       ASSERT_TRUE(until([&] { return shown("TimeOut"); }, 300));
     }
     ASSERT_TRUE(settle());

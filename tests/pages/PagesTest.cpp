@@ -51,8 +51,7 @@ TEST_F(Pages, TimeUpShowsTheScoresAndTheFallBackgroundOnlyInFreeRoamVillage) {
     startPlay(c.mode);
     ASSERT_EQ(e().sceneName(), c.scene);
     gm()->getScoringValueBasedOnObjHit(eOBJECT_TYPE::CART);
-    gm()->mGameState = eGAME_STATE::GameOverState;
-    gm()->OnTimeUp();
+    gm()->SetToGameOver("test");
     seconds(1.1f);
     ASSERT_TRUE(shown("TimeOut"));
     EXPECT_EQ(e().find("TU_Score")->getComponent<eng::ui::ScreenText>()->text, "10");

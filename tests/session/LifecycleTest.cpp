@@ -79,7 +79,7 @@ TEST_F(AppLifecycle, QuittingFromAnyPageLeavesTheStoreAsWritten) {
   const struct { const char* page; std::function<void()> reach; } pages[] = {
       {"play", [this] { startPlay(); }},
       {"pause", [this] { startPlay(); key(eng::Key::Escape); }},
-      {"time up", [this] { startPlay(); gm()->mGameState = eGAME_STATE::GameOverState; gm()->OnTimeUp(); seconds(1.5f); }},
+      {"time up", [this] { startPlay(); gm()->SetToGameOver("test"); seconds(1.5f); }},
       {"task", [this] { play("village", "timetrial"); }},
       {"menu", [this] { e().loadSceneNow("GoatSelectionScene"); tick(30); }},
   };

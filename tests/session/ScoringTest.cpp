@@ -81,9 +81,11 @@ TEST_F(Scoring, CoinBoxesPayTwentyToOneNinetyInTens) {
 
 TEST_F(Scoring, OnlyPlayStateEarnsButCountersStillMove) {
   startPlay();
-  for (eGAME_STATE s : {eGAME_STATE::PauseState, eGAME_STATE::GameOverState, eGAME_STATE::CameraChangeState,
-                        eGAME_STATE::AchievementAnimation}) {
-    gm()->mGameState = s;
+  // The ending last: an ended session is never left.
+  for (eGAME_STATE s : {eGAME_STATE::PauseState, eGAME_STATE::CameraChangeState, eGAME_STATE::AchievementAnimation,
+                        eGAME_STATE::GameOverState}) {
+    gm()->enterState(eGAME_STATE::PlayState, "test");
+    ASSERT_TRUE(gm()->enterState(s, "test")) << stateName(s);
     const int fruit = TaskHandler::Instance()->count(0), ach = cur(4);
     EXPECT_EQ(hit(eOBJECT_TYPE::FRUIT_SHOP), "+20");
     EXPECT_EQ(gm()->m_iCurrentScore, 0);

@@ -135,8 +135,7 @@ TEST_F(SessionFlow, BackKeyByState) {
   EXPECT_EQ(state(), eGAME_STATE::PlayState);
   EXPECT_EQ(gm()->_sButtonClickTag, "PauseCloseButton");
 
-  gm()->mGameState = eGAME_STATE::GameOverState;
-  gm()->OnTimeUp();
+  gm()->SetToGameOver("test");
   seconds(1.1f);
   EXPECT_TRUE(shown("TimeOut"));
   key(eng::Key::Escape);  // GameOverState: Retry
@@ -205,8 +204,7 @@ TEST_F(SessionFlow, SecondFatalEventRunsTheFailRoutineAgain) {
   PlayerPrefs::SetInt("tutorialIndex", 1);
   play();
   key(eng::Key::Escape);
-  gm()->mGameState = eGAME_STATE::GameOverState;
-  gm()->OnTimeUp();
+  gm()->SetToGameOver("test");
   seconds(0.5f);
   gm()->OnTimeUp();
   seconds(0.6f);

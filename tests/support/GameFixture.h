@@ -86,7 +86,7 @@ class GameFixture : public ::testing::Test {
 
   eng::Engine& e() { return *engine_; }
   GameplayManager* gm() { return GameplayManager::Instance(); }
-  eGAME_STATE state() { return gm() ? gm()->mGameState : eGAME_STATE::InitialState; }
+  eGAME_STATE state() { return gm() ? gm()->state() : eGAME_STATE::InitialState; }
 
   void tick(int frames = 1) {
     // A window's frames are drawn only when captured (drawUnpresented), to keep the runs quick.

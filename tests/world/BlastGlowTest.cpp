@@ -1,4 +1,5 @@
-// Blast zones and glow markers recognise the other collider by its object's name, never its tag.
+// Blast zones and glow markers know the player's goat by its controller (sheep, rival goats and
+// props have a "Body" too) and the car by its collider's name, never by a tag.
 #include "WorldTestKit.h"
 #include "session/PlayerPrefs.h"
 #include "world/BlastEffect.h"
@@ -6,19 +7,23 @@
 
 using namespace world_test;
 
-TEST(BlastEffect, ZonesBlastByTheNameOfWhatEnters) {
+TEST(BlastEffect, ZonesBlastForThePlayersGoatOrTheCar) {
   struct Row {
     const char* zone;
     bool bonfire;
     const char* visitor;
+    bool playerGoat;  // the visitor carries the player's goat controller
     bool blasts;
   };
   const Row rows[] = {
-      {"Bonfire", true, "Body", true},
-      {"Bonfire", true, "JeepCollider", true},
-      {"Bonfire", false, "JeepCollider", false},
-      {"Bonfire", true, "Goat", false},  // tagged "Player", but named otherwise
-      {"Grass", false, "Body", true},
+      {"Bonfire", true, "Body", true, true},
+      {"Bonfire", true, "JeepCollider", false, true},
+      {"Bonfire", false, "JeepCollider", false, false},
+      {"Bonfire", true, "Goat", false, false},  // tagged "Player", but no goat of the player's
+      {"Bonfire", true, "Body", false, false},  // a sheep's or a flower pot's "Body"
+      {"Grass", false, "Body", true, true},
+      {"Grass", false, "Body", false, false},
+      {"Grass", false, "PlayerGoat", true, true},  // the goat, whatever its parts are called
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.zone) + " / " + r.visitor);
@@ -39,7 +44,9 @@ TEST(BlastEffect, ZonesBlastByTheNameOfWhatEnters) {
     }
     w.e.tick(w.e.time().fixedDeltaTime);
     EXPECT_FALSE(fx->activeSelf()) << "armed: the effect is off before the first frame";
-    w.floatingBody(r.visitor, {0, 0, 0}, {0, 0, 4}).setTag("Player");
+    GameObject& visitor = w.floatingBody(r.visitor, {0, 0, 0}, {0, 0, 4});
+    visitor.setTag("Player");
+    if (r.playerGoat) visitor.addComponent<CharacterController>();
     w.run(0.6f);
     EXPECT_EQ(fx->activeSelf(), r.blasts);
     EXPECT_TRUE(w.e.log().contains(std::string(" Col. name ") + r.visitor));
@@ -47,18 +54,23 @@ TEST(BlastEffect, ZonesBlastByTheNameOfWhatEnters) {
   }
 }
 
-TEST(GlowEffectController, VanishesJustAfterTheGoatsBodyTouchesItAndNeverShowsOnceATaskWasDone) {
-  for (const char* visitor : {"Body", "JeepCollider"}) {
-    SCOPED_TRACE(visitor);
+TEST(GlowEffectController, VanishesJustAfterThePlayersGoatTouchesItAndNeverShowsOnceATaskWasDone) {
+  struct Row {
+    const char* visitor;
+    bool playerGoat;
+  };
+  for (const Row r : {Row{"Body", true}, Row{"Body", false}, Row{"JeepCollider", false}}) {
+    SCOPED_TRACE(std::string(r.visitor) + (r.playerGoat ? " (player)" : ""));
     World w;
     GameObject& marker = w.zone("Glow", "Untagged", {0, 0, 0.7f}, Vec3(0.6f));
     marker.addComponent<GlowEffectController>();
     ObjectRef ref = marker;
-    w.floatingBody(visitor, {0, 0, 0}, {0, 0, 0});
+    GameObject& visitor = w.floatingBody(r.visitor, {0, 0, 0}, {0, 0, 0});
+    if (r.playerGoat) visitor.addComponent<CharacterController>();
     w.run(0.06f);
     EXPECT_TRUE(ref) << "0.1 s later, not at once";
     w.run(0.1f);
-    EXPECT_EQ(!ref, std::string(visitor) == "Body");
+    EXPECT_EQ(!ref, r.playerGoat);
   }
 
   World w;

@@ -113,7 +113,7 @@ TEST(CarCollision, WaterEndsTheSessionAndStopsTheDrivingButFailZonesDoNot) {
     driving.SetRigidBodyForCar(false);
     jeep.getComponent<RigidBody>()->setVelocity({0, 0, 4});
     w.run(0.6f);
-    EXPECT_EQ(gm.mGameState == eGAME_STATE::GameOverState, ends);
+    EXPECT_EQ(gm.state() == eGAME_STATE::GameOverState, ends);
     EXPECT_EQ(driving.enabled(), !ends);
     w.run(1.0f);
     EXPECT_EQ(w.timeUpPage->activeSelf(), ends);
@@ -126,7 +126,7 @@ TEST(CarCollision, DrivingThroughTwoPoolsEndsTheSessionOnce) {
   w.zone("Pool", "Water", {0, 0, 2});
   w.zone("Pool", "Water", {0, 0, 6});
   GameObject& jeep = w.car({0, 0, -1}, {0, 0, 6});
-  ASSERT_TRUE(w.runUntil([&] { return gm.mGameState == eGAME_STATE::GameOverState; }, 1));
+  ASSERT_TRUE(w.runUntil([&] { return gm.state() == eGAME_STATE::GameOverState; }, 1));
   w.run(1.1f);
   ASSERT_TRUE(w.timeUpPage->activeSelf());
   // The page is put away; the second pool must not run the level-fail routine again.
@@ -134,5 +134,5 @@ TEST(CarCollision, DrivingThroughTwoPoolsEndsTheSessionOnce) {
   ASSERT_TRUE(w.runUntil([&] { return jeep.transform().position().z > 7; }, 2));
   w.run(1.1f);
   EXPECT_FALSE(w.timeUpPage->activeSelf());
-  EXPECT_EQ(gm.mGameState, eGAME_STATE::GameOverState);
+  EXPECT_EQ(gm.state(), eGAME_STATE::GameOverState);
 }

@@ -170,7 +170,7 @@ TEST(GoatCollision, FatalZonesEndTheSessionOnlyOnFoot) {
     GameObject& goat = w.goat({0, 0, 0}, {0, 0, 4}, true);
     auto* controller = goat.getComponent<CharacterController>();
     w.run(0.6f);
-    EXPECT_EQ(gm.mGameState == eGAME_STATE::GameOverState, r.ends);
+    EXPECT_EQ(gm.state() == eGAME_STATE::GameOverState, r.ends);
     EXPECT_EQ(controller->enabled(), !r.ends);
     EXPECT_FALSE(w.timeUpPage->activeSelf());
     w.run(1.0f);

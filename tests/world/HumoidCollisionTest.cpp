@@ -39,7 +39,7 @@ struct Street {
       Engine::DeferAwake d(e);
       gm = &e.createObject("GameplayManager").addComponent<GameplayManager>();
     }
-    gm->mGameState = eGAME_STATE::PlayState;
+    gm->enterState(eGAME_STATE::PlayState, "test");
   }
   /// A pedestrian standing on a roof 3 m up, at x 2, z 5.
   void pedestrian(bool ragdoll, bool blood = true) {

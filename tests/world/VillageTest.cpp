@@ -239,7 +239,7 @@ TEST(Village, AGoatBreaksAMarketStallAndFallsIntoThePond) {
   ASSERT_TRUE(v.w.runUntil(
       [&] {
         body->setVelocity({-3, body->velocity().y, 0});
-        return gm.mGameState == eGAME_STATE::GameOverState;
+        return gm.state() == eGAME_STATE::GameOverState;
       },
       4))
       << "the water ends the session";

@@ -53,7 +53,7 @@ class World {
       gm->TimeOut = *timeUpPage;
       gm->_3DScoringText = e.findTemplate("ScoreText");
     }
-    gm->mGameState = eGAME_STATE::PlayState;
+    gm->enterState(eGAME_STATE::PlayState, "test");
     return *gm;
   }
 
