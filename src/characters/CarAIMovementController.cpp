@@ -125,7 +125,8 @@ void CarAIMovementController::DisableMovement() {
 
 void CarAIMovementController::OnCarhit() {
   _isCollision = true;
-  if (GameplayManager* gm = GameplayManager::Instance()) gm->ScoringForCarAndHumanHit(true);
+  if (GameplayManager* gm = GameplayManager::Instance())
+    gm->ScoringForCarAndHumanHit(true, transform().position() + eng::Vec3(0, 1.8f, 0));  // the "+25" over its roof
   DisableMovement();
 }
 

@@ -3,6 +3,7 @@
 // rules, and the endings. Its work is split by concern over GameplayManager*.cpp.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,8 @@ class GameplayManager : public eng::Component,
   // ---- Scoring.
   void onObjectCollided(eOBJECT_TYPE _objType, eng::Vec3 pos);
   std::string getScoringValueBasedOnObjHit(eOBJECT_TYPE mObjectType);
-  void ScoringForCarAndHumanHit(bool isCar);
+  /// `at`: where the car or the person was hit, for its "+N" (none: no "+N").
+  void ScoringForCarAndHumanHit(bool isCar, std::optional<eng::Vec3> at = std::nullopt);
   void ScoringForGoatCollsion();
   void destroyScoreObj(eng::ObjectRef _obj);
   /// The score table's points for a kind (a coin box's draw is not fixed: -1).

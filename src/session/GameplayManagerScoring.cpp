@@ -6,10 +6,10 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ScreenText.h"
-#include "platform/ui/WorldText.h"
 #include "session/GameplayManager.h"
 #include "session/HitFeedback.h"
 #include "session/PlayerPrefs.h"
+#include "ui/ScorePopup.h"
 #include "ui/SoundHandler.h"
 
 namespace {
@@ -141,7 +141,7 @@ void GameplayManager::onObjectCollided(eOBJECT_TYPE type, eng::Vec3 pos) {
   score.transform().setPosition(pos);
   if (eng::Camera* cam = eng::Camera::main()) score.transform().lookAt(cam->transform().position());
   const std::string text = getScoringValueBasedOnObjHit(type);
-  if (auto* t = score.getComponentInChildren<eng::ui::WorldText>(true)) t->text = text;
+  if (auto* p = score.getComponent<ScorePopup>()) p->setText(text);
   namespace tw = eng::tween;
   tw::moveBy(score, {0, 1, 0}, {.time = 1, .ease = tw::Ease::linear});
   eng::ObjectRef scoreRef = score;
@@ -157,10 +157,11 @@ void GameplayManager::destroyScoreObj(eng::ObjectRef obj) {
   if (eng::GameObject* o = obj.get()) engine().destroy(*o);
 }
 
-void GameplayManager::ScoringForCarAndHumanHit(bool isCar) {
+void GameplayManager::ScoringForCarAndHumanHit(bool isCar, std::optional<eng::Vec3> at) {
   const int value = isCar ? 25 : 20;
   const int achievement = isCar ? 8 : 9;
   HitFeedback::shake(engine(), HitFeedback::strengthOfPoints(value));
+  if (at && _3DScoringText) ScorePopup::spawn(engine(), *_3DScoringText, *at, "+" + std::to_string(value));
   if (isTimeTrial() && locked(achievement)) advanceAchievement(achievement);
   if (mGameState == eGAME_STATE::PlayState) addPoints(value);
   if (isTimeTrial()) updateScoreAchievements();
