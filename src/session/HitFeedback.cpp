@@ -31,7 +31,8 @@ void ram(eng::Engine& engine, eng::Vec3 at) {
   }
   const eng::Template* burst = engine.findTemplate(kRamBurstTemplate);
   if (!burst) burst = engine.findTemplate(kBurstTemplate);
-  if (burst) engine.instantiate(*burst, at, eng::Quat(1, 0, 0, 0));
+  // From over the bonnets, where the player sees it past the vehicle.
+  if (burst) engine.instantiate(*burst, at + eng::Vec3(0, 0.8f, 0), eng::Quat(1, 0, 0, 0));
 }
 
 float strengthOfPoints(int points) { return std::clamp(static_cast<float>(points) / 40.0f, 0.35f, 1.0f); }

@@ -177,21 +177,21 @@ const eng::Template& ramBurstTemplate(eng::Engine& e) {
   e.registerTemplate({HitFeedback::kRamBurstTemplate, [](eng::Engine& en) -> GameObject& {
                         GameObject& o = en.createObject(HitFeedback::kRamBurstTemplate);
                         o.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
-                            .count = 26, .spreadDegrees = 70, .speed = 2.6f, .speedRandom = 0.6f,
-                            .gravity = {0, 0.6f, 0}, .drag = 2.2f, .lifetime = 1.1f, .lifetimeRandom = 0.4f,
-                            .startSize = 0.45f, .endSize = 1.3f,
+                            .count = 30, .spreadDegrees = 75, .speed = 3.0f, .speedRandom = 0.6f,
+                            .gravity = {0, 0.6f, 0}, .drag = 2.2f, .lifetime = 1.2f, .lifetimeRandom = 0.4f,
+                            .startSize = 0.7f, .endSize = 1.9f,
                             .startColor = Color::rgb(120, 120, 124, 0.75f), .endColor = Color::rgb(170, 170, 172, 0),
                             .emitRadius = 0.4f, .emitOnEnable = true, .destroyWhenDone = true});
                         GameObject& sparks = en.createObject("Sparks", &o);
                         sparks.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
-                            .count = 34, .spreadDegrees = 85, .speed = 7.0f, .speedRandom = 0.6f, .drag = 0.6f,
-                            .lifetime = 0.5f, .lifetimeRandom = 0.4f, .startSize = 0.09f, .endSize = 0.03f,
+                            .count = 40, .spreadDegrees = 85, .speed = 7.0f, .speedRandom = 0.6f, .drag = 0.6f,
+                            .lifetime = 0.6f, .lifetimeRandom = 0.4f, .startSize = 0.14f, .endSize = 0.05f,
                             .startColor = Color::rgb(255, 236, 150), .endColor = Color::rgb(255, 120, 30, 0),
                             .emitRadius = 0.1f, .shape = eng::ParticleShape::Cube, .emitOnEnable = true});
                         GameObject& glass = en.createObject("Glass", &o);
                         glass.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
-                            .count = 18, .spreadDegrees = 60, .speed = 4.5f, .speedRandom = 0.5f, .drag = 0.3f,
-                            .lifetime = 0.9f, .lifetimeRandom = 0.3f, .startSize = 0.1f, .endSize = 0.08f,
+                            .count = 22, .spreadDegrees = 60, .speed = 4.5f, .speedRandom = 0.5f, .drag = 0.3f,
+                            .lifetime = 0.9f, .lifetimeRandom = 0.3f, .startSize = 0.13f, .endSize = 0.1f,
                             .startColor = Color::rgb(200, 232, 245, 0.9f), .endColor = Color::rgb(170, 210, 230, 0),
                             .emitRadius = 0.2f, .shape = eng::ParticleShape::Cube, .emitOnEnable = true});
                         return o;
