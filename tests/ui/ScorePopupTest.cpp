@@ -92,7 +92,7 @@ TEST_F(Popup, SitsOverTheHitAtTheSmallerStretchAndStaysOnEveryScreenShape) {
 }
 
 // Car and pedestrian hits show their points too, over where they were hit; a call without a place
-// (as the scoring rules allow) shows none.
+// shows none.
 TEST_F(Popup, CarAndPedestrianHitsShowTheirPoints) {
   const struct {
     bool isCar;
