@@ -124,7 +124,7 @@ void CarAIMovementController::DisableMovement() {
 
 void CarAIMovementController::OnCarhit() {
   _isCollision = true;
-  Session::reportKnockDown(Session::KnockDown::Car);
+  Session::reportKnockDown(Session::KnockDown::Car, transform().position() + eng::Vec3(0, 1.8f, 0));  // the "+25" over its roof
   DisableMovement();
 }
 

@@ -70,6 +70,10 @@ eng::MeshPtr bikeBody() {
         {m::cylinder({.radius = 0.03f, .height = 0.7f, .color = black}), m::trs({0, 1.15f, 0.48f}, {0, 0, 90}), {}},
         {m::box({.size = {0.1f, 0.1f, 0.5f}, .color = metal}), m::trs({0.12f, 0.45f, -0.35f}), {}},
         {m::cylinder({.radius = 0.08f, .height = 0.05f, .color = Color::rgb(255, 240, 180)}), m::trs({0, 1.0f, 0.75f}, {90, 0, 0}), {}},
+        // Foot rests under the rider's hind hooves, either side of the tank.
+        {m::box({.size = {0.5f, 0.04f, 0.06f}, .color = metal}), m::trs({0, 0.66f, -0.12f}), {}},
+        {m::box({.size = {0.1f, 0.05f, 0.12f}, .color = black}), m::trs({-0.3f, 0.68f, -0.12f}), {}},
+        {m::box({.size = {0.1f, 0.05f, 0.12f}, .color = black}), m::trs({0.3f, 0.68f, -0.12f}), {}},
     }, "Bike");
   }();
   return mesh;
@@ -139,7 +143,7 @@ GameObject& buildBike(eng::Engine& e, Vec3 position, float yaw) {
                                                       .centerOfMass = Vec3(0, 0.4f, 0)});
   eng::VehicleDef def = eng::VehicleDef::bike();
   GameObject& seat = e.createObject("GoatSitPos", &root);
-  seat.transform().setLocalPosition({0, 1.0f, -0.3f});
+  seat.transform().setLocalPosition({0, 1.04f, -0.32f});  // on the saddle's top
   auto& driving = root.addComponent<VehicleDrivingController>();
   driving.isCar = false;
   driving.GoatSitPos = seat;

@@ -7,6 +7,7 @@
 // session/Session.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,8 @@ class GameplayManager : public eng::Component,
   // ---- Scoring.
   void onObjectCollided(eOBJECT_TYPE _objType, eng::Vec3 pos);
   std::string getScoringValueBasedOnObjHit(eOBJECT_TYPE mObjectType);
-  void ScoringForCarAndHumanHit(bool isCar);
+  /// `at`: where the car or the person was hit, for its "+N" (none: no "+N").
+  void ScoringForCarAndHumanHit(bool isCar, std::optional<eng::Vec3> at = std::nullopt);
   void ScoringForGoatCollsion();
   void destroyScoreObj(eng::ObjectRef _obj);
   /// The score table's points for a kind (a coin box's draw is not fixed: -1).
@@ -169,7 +171,7 @@ class GameplayManager : public eng::Component,
   void pressAnimation(eng::GameObject* button, const std::string& tag);
   void addPoints(int value);
   /// A knock-down's shake, achievement counting and points.
-  void scoreKnockDown(Session::KnockDown what);
+  void scoreKnockDown(Session::KnockDown what, std::optional<eng::Vec3> at = std::nullopt);
   void storeScores();
   void updateScoreAchievements();
   void setJumpImage(bool on);

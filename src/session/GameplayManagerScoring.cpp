@@ -6,11 +6,11 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ScreenText.h"
-#include "platform/ui/WorldText.h"
 #include "session/GameplayManager.h"
 #include "session/HitFeedback.h"
 #include "session/PlayerPrefs.h"
 #include "session/ScoringRules.h"
+#include "ui/ScorePopup.h"
 #include "ui/SoundHandler.h"
 
 namespace {
@@ -90,7 +90,7 @@ void GameplayManager::onObjectCollided(eOBJECT_TYPE type, eng::Vec3 pos) {
   score.transform().setPosition(pos);
   if (eng::Camera* cam = eng::Camera::main()) score.transform().lookAt(cam->transform().position());
   const std::string text = getScoringValueBasedOnObjHit(type);
-  if (auto* t = score.getComponentInChildren<eng::ui::WorldText>(true)) t->text = text;
+  if (auto* p = score.getComponent<ScorePopup>()) p->setText(text);
   namespace tw = eng::tween;
   tw::moveBy(score, {0, 1, 0}, {.time = 1, .ease = tw::Ease::linear});
   eng::ObjectRef scoreRef = score;
@@ -106,16 +106,17 @@ void GameplayManager::destroyScoreObj(eng::ObjectRef obj) {
   if (eng::GameObject* o = obj.get()) engine().destroy(*o);
 }
 
-void GameplayManager::scoreKnockDown(Session::KnockDown what) {
+void GameplayManager::scoreKnockDown(Session::KnockDown what, std::optional<eng::Vec3> at) {
   const ScoringRules::KnockDownRow row = ScoringRules::knockDownRow(what);
   HitFeedback::shake(engine(), HitFeedback::strengthOfPoints(row.points));
+  if (at && _3DScoringText) ScorePopup::spawn(engine(), *_3DScoringText, *at, "+" + std::to_string(row.points));
   if (isTimeTrial() && locked(row.achievement)) advanceAchievement(row.achievement);
   if (ScoringRules::earnsPoints(mGameState)) addPoints(row.points);
   if (isTimeTrial()) updateScoreAchievements();
 }
 
-void GameplayManager::ScoringForCarAndHumanHit(bool isCar) {
-  scoreKnockDown(isCar ? Session::KnockDown::Car : Session::KnockDown::Human);
+void GameplayManager::ScoringForCarAndHumanHit(bool isCar, std::optional<eng::Vec3> at) {
+  scoreKnockDown(isCar ? Session::KnockDown::Car : Session::KnockDown::Human, at);
 }
 
 void GameplayManager::ScoringForGoatCollsion() { scoreKnockDown(Session::KnockDown::Goat); }

@@ -37,12 +37,12 @@ void reportHit(eOBJECT_TYPE kind, eng::Vec3 at) {
   if (GameplayManager* g = gm()) g->onObjectCollided(kind, at);
 }
 
-void reportKnockDown(KnockDown what) {
+void reportKnockDown(KnockDown what, std::optional<eng::Vec3> at) {
   GameplayManager* g = gm();
   if (!g) return;
   switch (what) {
-    case KnockDown::Car: g->ScoringForCarAndHumanHit(true); break;
-    case KnockDown::Human: g->ScoringForCarAndHumanHit(false); break;
+    case KnockDown::Car: g->ScoringForCarAndHumanHit(true, at); break;
+    case KnockDown::Human: g->ScoringForCarAndHumanHit(false, at); break;
     case KnockDown::Goat: g->ScoringForGoatCollsion(); break;
   }
 }

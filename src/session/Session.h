@@ -5,6 +5,7 @@
 // the pages and the cameras include this, not the controller's own header.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -35,8 +36,8 @@ float secondsLeft();
 /// A smashable object's first hit at `at`: its points, sound, task and achievement counting, "+N".
 void reportHit(eOBJECT_TYPE kind, eng::Vec3 at);
 enum class KnockDown { Car, Human, Goat };
-/// A traffic car, a person or a rival goat knocked down by the player.
-void reportKnockDown(KnockDown what);
+/// A traffic car, a person or a rival goat knocked down by the player; with `at`, its "+N" shows there.
+void reportKnockDown(KnockDown what, std::optional<eng::Vec3> at = std::nullopt);
 /// Ends the session as lost (GameOverState) or won (GameWinState) for `why` (logged). The first
 /// ending wins: false when the session had already ended (or there is none).
 bool end(eGAME_STATE ending, const char* why);

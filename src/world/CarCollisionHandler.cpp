@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "session/Session.h"
 #include "session/GlobalVariables.h"
+#include "session/HitFeedback.h"
 #include "session/VehicleDrivingController.h"
 #include "world/ObjectID.h"
 #include "world/SmashSteps.h"
@@ -54,17 +55,18 @@ void CarCollisionHandler::CityThemeCollisionHandler(const eng::Collision& collis
   const std::string& tag = piece->tag();
   if (ignoredGeometry(tag) || tag == "Vehicles" || tag == "Player") return;
   if (tag == "Car") {
-    ramTrafficCar(*piece);
+    ramTrafficCar(*piece, collision.point);
     return;
   }
   cityStreetCollision(*piece, {.kind = Push::Reverse, .amount = 7}, true);
 }
 
-void CarCollisionHandler::ramTrafficCar(eng::GameObject& piece) {
+void CarCollisionHandler::ramTrafficCar(eng::GameObject& piece, eng::Vec3 at) {
   // The traffic car's component (CarAIMovementController) is found through its hit interface.
   TrafficCarHit* car = piece.getComponentInParent<TrafficCarHit>();
   if (!car || car->isCarHit()) return;
   car->OnCarhit();
+  HitFeedback::ram(engine(), at);
   // From now on a free body the vehicle can shove around, about as heavy as a small car.
   auto* carComponent = dynamic_cast<eng::Component*>(car);
   eng::GameObject& carObj = carComponent ? carComponent->gameObject() : piece;

@@ -18,5 +18,5 @@ class CarCollisionHandler : public PlayerCollisionHandler {
   static constexpr float kWreckMass = 600;
 
  private:
-  void ramTrafficCar(eng::GameObject& piece);
+  void ramTrafficCar(eng::GameObject& piece, eng::Vec3 at);
 };

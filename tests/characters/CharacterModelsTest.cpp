@@ -157,6 +157,18 @@ TEST(GoatModel, DrivingShowsTheOutfitOfTheChosenGoat) {
   EXPECT_TRUE(cc->mg_Tie->activeSelf());
   EXPECT_EQ(cc->_GoatMat->mainTexture, cc->GoatTextures[1]) << "the alternative skin";
   EXPECT_EQ(goat.getComponent<Animation>()->currentClip(), "BikeDriving") << "no session: not the car";
+  // The skin multiplies the coat's colours: the alternative one is as grey and as bright as the
+  // everyday fur, so the dressed-up goat keeps its own colours (a tinted skin recoloured it).
+  auto mean = [](const eng::Texture& t) {
+    eng::Vec3 sum(0);
+    const std::vector<uint8_t>& px = t.pixels();
+    for (size_t i = 0; i + 3 < px.size(); i += 4) sum += eng::Vec3(px[i], px[i + 1], px[i + 2]);
+    return sum / static_cast<float>(px.size() / 4);
+  };
+  const eng::Vec3 everyday = mean(*cc->GoatTextures[0]), dressed = mean(*cc->GoatTextures[1]);
+  EXPECT_NEAR(dressed.r, dressed.g, 1.0f);
+  EXPECT_NEAR(dressed.g, dressed.b, 1.0f);
+  EXPECT_NEAR(dressed.g, everyday.g, everyday.g * 0.03f);
 }
 
 TEST(PedestrianModel, TheAnimatorFollowsThePersonsFlags) {

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleBurst.h"
 #include "content/village/Village.h"
 #include "session/VehicleDrivingController.h"
 #include "world/ObjectID.h"
@@ -375,6 +376,45 @@ TEST_F(Goat, TheVehicleIndicatorShowsTheVehicleRidden) {
     ASSERT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
     tick(30);
   }
+}
+
+// On the bike the goat sits astride its saddle (the hind hooves down beside the tank, the front ones
+// up at the grips) and a ride across open ground sets off no particles round it.
+TEST_F(Goat, RidingTheBikeSitsOnTheSaddleAndSetsOffNoParticles) {
+  startPlay();
+  eng::GameObject& bike = *gm()->mg_Bike;
+  t().setPosition(bike.transform().position() + eng::Vec3(1.5f, 0, 0));
+  tick(2);
+  gm()->HandleCharacterController(eGAME_CONTROLLER::Bike);
+  ASSERT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Bike && state() == eGAME_STATE::PlayState; }, 900));
+  tick(10);
+  // In the bike's frame: the saddle's top is 1.04 up, the tank 0.35 wide below it, the grips at 1.15.
+  const eng::Transform& frame = bike.transform();
+  auto part = [&](const char* name) -> eng::Transform& { return c().gameObject().findDescendant(name)->transform(); };
+  auto hoof = [&](const char* leg) { return frame.inverseTransformPoint(part(leg).transformPoint({0, -0.5f, 0})); };
+  EXPECT_GT(frame.inverseTransformPoint(part("Torso").position()).y, 1.2f) << "the body above the saddle";
+  for (const char* leg : {"LegBL", "LegBR"}) {
+    SCOPED_TRACE(leg);
+    const eng::Vec3 h = hoof(leg);
+    EXPECT_GT(std::abs(h.x), 0.25f) << "beside the tank, not through it";
+    EXPECT_LT(h.y, 0.95f) << "down by the foot rest";
+  }
+  for (const char* leg : {"LegFL", "LegFR"}) {
+    SCOPED_TRACE(leg);
+    const eng::Vec3 h = hoof(leg);
+    EXPECT_NEAR(h.y, 1.15f, 0.12f) << "at the grips";
+    EXPECT_NEAR(h.z, 0.48f, 0.12f);
+  }
+  const eng::Vec3 from = frame.position();
+  axes(1, 0);
+  for (int f = 0; f < 150; ++f) {
+    tick();
+    for (const eng::ParticleBurst* b : eng::ParticleBurst::all())
+      if (b->aliveCount() > 0)
+        ASSERT_GT(glm::distance(b->transform().position(), t().position()), 5.0f) << b->gameObject().name() << " at frame " << f;
+  }
+  axes(0, 0);
+  EXPECT_GT(glm::distance(frame.position(), from), 3.0f) << "it rode";
 }
 
 TEST_F(Goat, NoBoardingWhileThePausePageIsUpAndAPauseDuringTheJumpStaysPaused) {

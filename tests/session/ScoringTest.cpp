@@ -1,13 +1,17 @@
 // The scoring rules: the score table, states that earn nothing, task and achievement counting.
 #include <set>
 
+#include "characters/CarAIMovementController.h"
 #include "goals/TaskHandler.h"
 #include "camera_input/SmooothFollowCamera.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GameOptions.h"
 #include "session/HitFeedback.h"
+#include "platform/audio/AudioSource.h"
 #include "support/GameFixture.h"
+#include "ui/ScorePopup.h"
+#include "ui/SoundHandler.h"
 #include "world/eOBJECT_TYPE.h"
 
 namespace {
@@ -119,6 +123,49 @@ TEST_F(Scoring, CarAndPedestrianHitsScoreWithoutTouchingTheDisplay) {
   ASSERT_NE(pop, nullptr);
   seconds(2.2f);
   EXPECT_EQ(e().find("Score"), nullptr);
+}
+
+// Ramming a traffic car with the player's car, driven into it for real: the strongest shake, a
+// crash (two one-shots on the effects source), a burst of smoke, sparks and glass, and the "+25"
+// over the car.
+TEST_F(Scoring, RammingATrafficCarBurstsShakesAndSoundsLikeAHit) {
+  GameOptions::setCameraShake(true);
+  PlayerPrefs::SetInt("tutorialIndex", 1);
+  play("city", "timetrial");
+  if (state() == eGAME_STATE::TaskState) key(eng::Key::Escape);
+  gm()->HandleCharacterController(eGAME_CONTROLLER::Car);
+  ASSERT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 600));
+  eng::GameObject& jeep = *gm()->mg_Car;
+  CarAIMovementController* traffic = nullptr;
+  auto distance = [&](const CarAIMovementController* c) { return glm::distance(c->transform().position(), jeep.transform().position()); };
+  for (CarAIMovementController* c : e().findComponents<CarAIMovementController>())
+    if (!traffic || distance(c) < distance(traffic)) traffic = c;
+  ASSERT_NE(traffic, nullptr);
+  // Head-on, 9 m down its lane.
+  const eng::Vec3 ahead = traffic->transform().forward();
+  jeep.transform().setPositionAndRotation(traffic->transform().position() + ahead * 9.0f + eng::Vec3(0, 0.6f, 0),
+                                          eng::lookRotation(-ahead));
+  tick(2);
+  eng::AudioSource* effects = SoundHandler::Instance()->mAudioSource.get();
+  ASSERT_NE(effects, nullptr);
+  const int sounds = effects->oneShotCount();
+  e().input().key(eng::Key::W, true);
+  ASSERT_TRUE(until([&] { return traffic->_isCollision; }, 240)) << "driven into it";
+  e().input().key(eng::Key::W, false);
+  tick(1);
+  EXPECT_TRUE(gm()->CameraObjScript->shaking());
+  EXPECT_GE(effects->oneShotCount(), sounds + 2) << "a thump and bent metal";
+  eng::GameObject* burst = e().find(HitFeedback::kRamBurstTemplate);
+  ASSERT_NE(burst, nullptr);
+  EXPECT_LT(glm::distance(burst->transform().position(), traffic->transform().position()), 4.0f) << "where they met";
+  std::vector<eng::ParticleBurst*> parts;
+  burst->getComponentsInChildren(parts);
+  int alive = 0;
+  for (eng::ParticleBurst* b : parts) alive += b->aliveCount();
+  EXPECT_GT(alive, 50);
+  eng::GameObject* score = e().find("Score");
+  ASSERT_NE(score, nullptr);
+  EXPECT_EQ(score->getComponent<ScorePopup>()->text(), "+25");
 }
 
 TEST_F(Scoring, TheFourthSlotWinsBeforeItsPoints) {

@@ -153,23 +153,22 @@ eng::TexturePtr furTexture() {
   return tex;
 }
 
-eng::TexturePtr knitTexture() {
+eng::TexturePtr groomedFurTexture() {
   static const eng::TexturePtr tex = [] {
     const int n = 64;
     std::vector<uint8_t> px(n * n * 4);
-    const Color bands[] = {rgb(255, 236, 214), rgb(236, 150, 140), rgb(255, 236, 214), rgb(150, 190, 230)};
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
-        const float grain = noise3({x * 0.5f, y * 0.08f, 0.5f});
-        // Four bands per repeat with a zig-zag edge, like a knitted jumper.
-        const float zig = std::abs(((x % 8) - 3.5f)) / 3.5f;
-        const int band = static_cast<int>(std::floor((y + zig * 3) / (n / 4.0f))) & 3;
-        const Color c = shade(bands[band], 0.9f + 0.1f * grain);
+        // Finer, longer streaks than the everyday fur and less grain, about as bright on average: the
+        // texture multiplies the coat's colours, so a brighter or tinted one would recolour the goat.
+        const float streak = noise3({x * 0.8f, y * 0.05f, 2.5f});
+        const float grain = noise3({x * 0.9f, y * 0.9f, 7.3f});
+        const float v = 0.87f + 0.11f * streak + 0.02f * grain;
         uint8_t* p = &px[(y * n + x) * 4];
-        p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b);
+        p[0] = p[1] = p[2] = byte(v);
         p[3] = 255;
       }
-    auto t = std::make_shared<eng::Texture>(n, n, std::move(px), "GoatKnit");
+    auto t = std::make_shared<eng::Texture>(n, n, std::move(px), "GoatFurGroomed");
     t->repeat = true;
     return t;
   }();

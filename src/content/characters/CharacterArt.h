@@ -50,8 +50,9 @@ eng::MeshPtr shadowBlobMesh();
 
 /// Fine fur streaks on white (the goats' normal skin).
 eng::TexturePtr furTexture();
-/// The goats' alternative skin: fur under a knitted stripe, for dressed-up goats.
-eng::TexturePtr knitTexture();
+/// The goats' alternative skin, worn with the outfit in a vehicle: the same fur brushed smooth, in
+/// the same tone, so a dressed-up goat keeps its own coat's colours.
+eng::TexturePtr groomedFurTexture();
 
 /// A child object placed by local position and Euler degrees, optionally drawn.
 eng::GameObject& part(eng::Engine& e, const char* name, eng::GameObject& parent, Vec3 localPos,

@@ -430,18 +430,36 @@ std::map<std::string, eng::AnimationClipPtr> buildClips() {
     tailWag(*c, 8, 1.0f);
     add(c);
   }
-  for (int bike = 0; bike < 2; ++bike) {
-    // Seated on the haunches, chest up, front legs on the wheel (or the handlebars, higher).
-    auto c = makeClip(bike ? "BikeDriving" : "CarDriving", 1.2f);
-    const float pitch = bike ? -45.0f : -35.0f;
+  {
+    // Seated on the haunches, chest up, front legs on the wheel.
+    auto c = makeClip("CarDriving", 1.2f);
+    const float pitch = -35.0f;
     const Vec3 seat = kTorso + Vec3(0, -0.16f, 0.04f);
     bob(*c, "Torso", seat, {0, 0.012f, 0}, 0.6f);
     c->swing("Torso", {.amplitude = {0, 0, 3}, .center = {pitch, 0, 0}, .period = 1.2f});
-    const float front = bike ? -95.0f : -75.0f;
+    const float front = -75.0f;
     c->swing("LegFL", {.amplitude = {4, 6, 0}, .center = {front, 0, 8}, .period = 1.2f});
     c->swing("LegFR", {.amplitude = {4, 6, 0}, .center = {front, 0, -8}, .period = 1.2f});
     c->swing("LegBL", {.amplitude = {2, 0, 0}, .center = {-pitch - 95, 0, 6}, .period = 1.2f});
     c->swing("LegBR", {.amplitude = {2, 0, 0}, .center = {-pitch - 95, 0, -6}, .period = 1.2f});
+    c->eulers("Neck", {{0, {-pitch - 10, 0, 0}}, {1.2f, {-pitch - 10, 0, 0}}});
+    c->swing("Head", {.amplitude = {0, 6, 0}, .center = {12, 0, 0}, .period = 2.4f});
+    c->eulers("Tail", {{0, {30, 0, 0}}, {1.2f, {30, 0, 0}}});
+    add(c);
+  }
+  {
+    // Astride the bike's seat (the goat's root is the seat's top): the rump on the seat, chest up,
+    // the hind legs down either side of the tank to the foot rests, the front hooves on the grips.
+    // Each leg is one rigid piece, so the legs splay outwards to clear the tank and the seat.
+    auto c = makeClip("BikeDriving", 1.2f);
+    const float pitch = -40.0f;
+    const Vec3 seat = kTorso + Vec3(0, -0.27f, 0.10f);
+    bob(*c, "Torso", seat, {0, 0.01f, 0}, 0.6f);
+    c->swing("Torso", {.amplitude = {0, 0, 2}, .center = {pitch, 0, 0}, .period = 1.2f});
+    c->swing("LegFL", {.amplitude = {3, 0, 0}, .center = {-10, 0, -19}, .period = 1.2f});
+    c->swing("LegFR", {.amplitude = {3, 0, 0}, .center = {-10, 0, 19}, .period = 1.2f});
+    c->eulers("LegBL", {{0, {10, 0, -28}}, {1.2f, {10, 0, -28}}});
+    c->eulers("LegBR", {{0, {10, 0, 28}}, {1.2f, {10, 0, 28}}});
     c->eulers("Neck", {{0, {-pitch - 10, 0, 0}}, {1.2f, {-pitch - 10, 0, 0}}});
     c->swing("Head", {.amplitude = {0, 6, 0}, .center = {12, 0, 0}, .period = 2.4f});
     c->eulers("Tail", {{0, {30, 0, 0}}, {1.2f, {30, 0, 0}}});

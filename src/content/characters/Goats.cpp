@@ -96,7 +96,7 @@ eng::GameObject& buildGoat(eng::Engine& e, const GoatDef& def) {
   cc.m_Animation = &anim;
   cc.Particle1 = dust1;
   cc.Particle2 = dust2;
-  cc.GoatTextures = {furTexture(), knitTexture()};
+  cc.GoatTextures = {furTexture(), groomedFurTexture()};
   cc._GoatMat = skin;
   cc.mg_Hat = parts.hat;
   cc.mg_Specs = parts.specs;

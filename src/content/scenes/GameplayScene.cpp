@@ -25,7 +25,6 @@
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/VirtualControls.h"
-#include "platform/ui/WorldText.h"
 #include "session/EnvironmentController.h"
 #include "session/GameManager.h"
 #include "session/GameTimerHandler.h"
@@ -35,6 +34,7 @@
 #include "ui/ButtonScalingAnimation.h"
 #include "ui/FpsCounter.h"
 #include "ui/KeyHint.h"
+#include "ui/ScorePopup.h"
 #include "ui/SoundHandler.h"
 #include "ui/mute.h"
 #include "world/GoatCollisionController.h"
@@ -99,17 +99,26 @@ ObjectRef buildSound(eng::Engine& e) {
   return root;
 }
 
-// The floating "+N" over a hit object.
+// The floating "+N" of a hit: an anchor in the world with its label (and the label's shadow) on the
+// screen.
 const eng::Template& scoreTextTemplate(eng::Engine& e) {
   if (const eng::Template* t = e.findTemplate("3DScoringText")) return *t;
   e.registerTemplate({"3DScoringText", [](eng::Engine& en) -> GameObject& {
                         GameObject& o = en.createObject("3DScoringText");
-                        auto& t = o.addComponent<eng::ui::WorldText>();
-                        t.text = "+0";
-                        t.fontSize = 64;
-                        t.characterSize = 0.1f;
-                        t.colour = Color::rgb(255, 214, 51);
-                        t.fontStyle = eng::ui::FontStyle::Bold;
+                        auto text = [&](const char* name, Color colour) -> eng::ui::ScreenText& {
+                          auto& t = en.createObject(name, &o).addComponent<eng::ui::ScreenText>();
+                          t.text = "+0";
+                          t.colour = colour;
+                          t.fontStyle = eng::ui::FontStyle::Bold;
+                          t.anchor = eng::ui::TextAnchor::MiddleCenter;
+                          t.alignment = eng::ui::TextAlignment::Center;
+                          return t;
+                        };
+                        eng::ui::ScreenText& shadow = text("LabelShadow", Color::rgb(40, 26, 8, 0.7f));
+                        eng::ui::ScreenText& label = text("Label", Color::rgb(255, 214, 51));
+                        auto& popup = o.addComponent<ScorePopup>();
+                        popup.label = label;
+                        popup.shadow = shadow;
                         return o;
                       }});
   return *e.findTemplate("3DScoringText");
@@ -159,6 +168,35 @@ const eng::Template& hitBurstTemplate(eng::Engine& e) {
                         return o;
                       }});
   return *e.findTemplate(HitFeedback::kBurstTemplate);
+}
+
+// Where the player's vehicle rammed a traffic car: sparks and bits of glass thrown out, and a puff of
+// grey smoke. Destroys itself when the smoke has cleared.
+const eng::Template& ramBurstTemplate(eng::Engine& e) {
+  if (const eng::Template* t = e.findTemplate(HitFeedback::kRamBurstTemplate)) return *t;
+  e.registerTemplate({HitFeedback::kRamBurstTemplate, [](eng::Engine& en) -> GameObject& {
+                        GameObject& o = en.createObject(HitFeedback::kRamBurstTemplate);
+                        o.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
+                            .count = 30, .spreadDegrees = 75, .speed = 3.0f, .speedRandom = 0.6f,
+                            .gravity = {0, 0.6f, 0}, .drag = 2.2f, .lifetime = 1.2f, .lifetimeRandom = 0.4f,
+                            .startSize = 0.7f, .endSize = 1.9f,
+                            .startColor = Color::rgb(120, 120, 124, 0.75f), .endColor = Color::rgb(170, 170, 172, 0),
+                            .emitRadius = 0.4f, .emitOnEnable = true, .destroyWhenDone = true});
+                        GameObject& sparks = en.createObject("Sparks", &o);
+                        sparks.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
+                            .count = 40, .spreadDegrees = 85, .speed = 7.0f, .speedRandom = 0.6f, .drag = 0.6f,
+                            .lifetime = 0.6f, .lifetimeRandom = 0.4f, .startSize = 0.14f, .endSize = 0.05f,
+                            .startColor = Color::rgb(255, 236, 150), .endColor = Color::rgb(255, 120, 30, 0),
+                            .emitRadius = 0.1f, .shape = eng::ParticleShape::Cube, .emitOnEnable = true});
+                        GameObject& glass = en.createObject("Glass", &o);
+                        glass.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
+                            .count = 22, .spreadDegrees = 60, .speed = 4.5f, .speedRandom = 0.5f, .drag = 0.3f,
+                            .lifetime = 0.9f, .lifetimeRandom = 0.3f, .startSize = 0.13f, .endSize = 0.1f,
+                            .startColor = Color::rgb(200, 232, 245, 0.9f), .endColor = Color::rgb(170, 210, 230, 0),
+                            .emitRadius = 0.2f, .shape = eng::ParticleShape::Cube, .emitOnEnable = true});
+                        return o;
+                      }});
+  return *e.findTemplate(HitFeedback::kRamBurstTemplate);
 }
 
 struct Hud {
@@ -522,6 +560,7 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   gm.UIGUIText = texts;
   gm._3DScoringText = &scoreTextTemplate(e);
   hitBurstTemplate(e);
+  ramBurstTemplate(e);
   gm.CameraObjScript = follow;
 }
 
