@@ -35,7 +35,7 @@ TEST_F(Pages, PauseIgnoresTapsWhileEnteringAndReopensFresh) {
   seconds(0.3f);
   EXPECT_EQ(state(), eGAME_STATE::PlayState);
   EXPECT_FALSE(shown("PausePage"));
-  EXPECT_EQ(e().findIncludingInactive("PauseTitle")->transform().localPosition().y, 1.2f) << "title back above";
+  EXPECT_EQ(e().findIncludingInactive("PauseTitle")->transform().localPosition().y, 2.2f) << "title back above, out of sight";
   EXPECT_EQ(e().findIncludingInactive("pause_Home")->transform().localScale(), eng::Vec3(-0.17f, -0.11f, 0));
   key(eng::Key::Escape);
   seconds(1.0f);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 
 namespace content::art {
@@ -21,6 +22,30 @@ eng::TexturePtr panel(const std::string& title, int w, int h, uint32_t rgb = 0x2
 eng::TexturePtr plate(const std::string& label, int w, int h, uint32_t rgb);
 /// A title banner ("PAUSED", "TIME UP!").
 eng::TexturePtr banner(const std::string& text, int w = 430, int h = 96, uint32_t rgb = 0xf0a020);
+// Stretchable frames: small textures drawn as nine slices (ScreenImage::border) at any size, their
+// labels real texts on top. Each returns its texture and the border widths in texels.
+struct Frame {
+  eng::TexturePtr texture;
+  eng::Vec4 border{0};  ///< left, bottom, right, top
+};
+/// A glossy pill, the base of every labelled button.
+Frame buttonFrame(uint32_t rgb = 0x3aa84a);
+/// A rounded panel with a white rim.
+Frame panelFrame(uint32_t rgb = 0x2f5d8a);
+/// The fall's panel (the free-roam fail page's background, "LEVELFAIL").
+Frame levelFailFrame();
+/// A label plate (the score and countdown backgrounds, list rows).
+Frame plateFrame(uint32_t rgb);
+/// A title ribbon with folded ends ("PAUSED", a goat's name).
+Frame bannerFrame(uint32_t rgb = 0xf0a020);
+/// A flat rounded band (a panel's title).
+Frame bandFrame(uint32_t rgb = 0xf0a020);
+/// A picture of a world for its theme card, painted by code: 0 the village, 1 the city.
+eng::TexturePtr worldPicture(int theme);
+/// A round badge without its number, for the achievement list: unlocked in colour, locked grey
+/// with a padlock.
+eng::TexturePtr badgeDisc(int n, bool unlocked);
+
 /// Full-screen darkening (a plain black image; its alpha fades it).
 eng::TexturePtr black();
 eng::TexturePtr white();
