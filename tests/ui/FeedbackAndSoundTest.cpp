@@ -48,13 +48,24 @@ TEST_F(Feedback, ScaledRectsAndTextureSizing) {
     e().setScreenSize(c.w, c.h);
     EXPECT_EQ(ScaleController::scaledRect(0, 145, 1280, 480), c.expect);
   }
-  e().setScreenSize(2560, 1600);
-  eng::GameObject& o = e().createObject("Img");
-  auto& img = o.addComponent<eng::ui::ScreenImage>();
-  img.texture = std::make_shared<eng::Texture>(218, 88, std::vector<uint8_t>(218 * 88 * 4));
-  o.addComponent<GUISizeHandler>();
-  EXPECT_FLOAT_EQ(img.pixelInset.width, 436);
-  EXPECT_FLOAT_EQ(img.pixelInset.height, 176);
+  // A 218 x 88 button: the same share of a 16:10 screen; on any other shape the lesser stretch on
+  // both axes, so it keeps its proportions; a stretched frame from the size it was given.
+  const struct { int w, h; eng::Vec2 reference, expect; } sizes[] = {
+      {2560, 1600, {0, 0}, {436, 176}}, {2400, 1080, {0, 0}, {294.3f, 118.8f}}, {800, 1280, {0, 0}, {136.25f, 55}},
+      {1920, 1080, {640, 600}, {864, 810}}};
+  for (const auto& c : sizes) {
+    e().setScreenSize(c.w, c.h);
+    eng::GameObject& o = e().createObject("Img");
+    auto& img = o.addComponent<eng::ui::ScreenImage>();
+    img.texture = std::make_shared<eng::Texture>(218, 88, std::vector<uint8_t>(218 * 88 * 4));
+    auto& sizer = o.addComponent<GUISizeHandler>();
+    if (c.reference.x > 0) {
+      sizer.referenceSize = c.reference;
+      sizer.awake();
+    }
+    EXPECT_NEAR(img.pixelInset.width, c.expect.x, 1e-3f) << c.w << "x" << c.h;
+    EXPECT_NEAR(img.pixelInset.height, c.expect.y, 1e-3f) << c.w << "x" << c.h;
+  }
   e().createObject("Plain").addComponent<GUISizeHandler>();  // nothing to size: left alone
 }
 

@@ -278,7 +278,7 @@ Frame bandFrame(uint32_t colour) {
 
 TexturePtr worldPicture(int theme) {
   return cached("world" + std::to_string(theme), [&] {
-    const int w = 384, h = 208;
+    const int w = 372, h = 150;  // the card's picture window, in its proportions
     Painter p(w, h);
     const float W = static_cast<float>(w), H = static_cast<float>(h);
     const float r = 18;

@@ -424,7 +424,7 @@ AchievementPage buildAchievementsPage(eng::Engine& e) {
   h.dragObj = list;
   h.UpperLimit = 0;  // nothing to scroll: every row is in view
   h.LowerLimit = 0;
-  GameObject& close = button(e, "A_closeBtn", &page, {0.77f, 0.88f, 9}, art::iconButton(art::Icon::Close, 80));
+  GameObject& close = button(e, "A_closeBtn", &page, {0.765f, 0.865f, 9}, art::iconButton(art::Icon::Close, 80));
   return {page, close};
 }
 

@@ -25,19 +25,22 @@ Rect ScreenText::place(Vec2 size, Vec2 screen, float* scale) const {
   }
   const Rect r = f->screenRect();
   const Rect rest = f->pixelInset;
-  // The image's swell or collapse against its rest size, then whatever more the text needs to fit.
-  float k = 1;
-  if (rest.width > 0 && rest.height > 0) k = std::min(r.width / rest.width, r.height / rest.height);
-  k = std::max(k, 0.0f);
+  // The image's swell or collapse against its rest size scales the padding and the offset; the
+  // text takes that scale too, or less when it would not fit.
+  float kf = 1;
+  if (rest.width > 0 && rest.height > 0) kf = std::min(r.width / rest.width, r.height / rest.height);
+  kf = std::max(kf, 0.0f);
+  const float pad = framePadding * kf;
   // An offset along the text's line takes from its room (a value placed after a caption).
-  const float room = std::max(0.0f, r.width - 2 * framePadding * k - std::abs(pixelOffset.x) * k);
+  const float room = std::max(0.0f, r.width - 2 * pad - std::abs(pixelOffset.x) * kf);
   const float tall = std::max(0.0f, r.height * 0.9f);
+  float k = kf;
   if (size.x > 0) k = std::min(k, room / size.x);
   if (size.y > 0) k = std::min(k, tall / size.y);
   *scale = k;
   const Vec2 a = anchorFraction(anchor);
-  const Vec2 point(r.x + framePadding * k + a.x * (r.width - 2 * framePadding * k), r.y + (1 - a.y) * r.height);
-  return placeAtAnchor(point + pixelOffset * k, size * k, anchor);
+  const Vec2 point(r.x + pad + a.x * (r.width - 2 * pad), r.y + (1 - a.y) * r.height);
+  return placeAtAnchor(point + pixelOffset * kf, size * k, anchor);
 }
 
 Rect ScreenText::screenRect() const {
