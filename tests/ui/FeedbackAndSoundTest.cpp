@@ -4,6 +4,7 @@
 #include "platform/ui/ScreenImage.h"
 #include "support/GameFixture.h"
 #include "ui/ButtonScalingAnimation.h"
+#include "platform/ui/Canvas.h"
 #include "ui/GUISizeHandler.h"
 #include "ui/ScaleController.h"
 #include "ui/SoundHandler.h"
@@ -67,6 +68,22 @@ TEST_F(Feedback, ScaledRectsAndTextureSizing) {
     EXPECT_NEAR(img.pixelInset.height, c.expect.y, 1e-3f) << c.w << "x" << c.h;
   }
   e().createObject("Plain").addComponent<GUISizeHandler>();  // nothing to size: left alone
+}
+
+// The loading bar's canvas: the lesser stretch on both axes, the reference's bottom-right corner
+// on the screen's, so the bar keeps its shape in its corner.
+TEST_F(Feedback, TheCornerCanvasScaleKeepsShapesInTheBottomRightCorner) {
+  const struct { int w, h; float k; } cases[] = {{1280, 800, 1}, {2400, 1080, 1.35f}, {800, 1280, 0.625f}};
+  for (const auto& c : cases) {
+    e().setScreenSize(c.w, c.h);
+    eng::ui::Canvas canvas({static_cast<float>(c.w), static_cast<float>(c.h)}, nullptr, nullptr);
+    ScaleController::setCornerGUIScale(canvas);
+    const eng::Vec4 corner = canvas.matrix() * eng::Vec4(1280, 800, 0, 1), bar = canvas.matrix() * eng::Vec4(327, 62, 0, 0);
+    EXPECT_NEAR(corner.x, c.w, 1e-2f) << c.w << "x" << c.h;
+    EXPECT_NEAR(corner.y, c.h, 1e-2f);
+    EXPECT_NEAR(bar.x / bar.y, 327.0f / 62, 1e-4f) << "not stretched";
+    EXPECT_NEAR(bar.x, 327 * c.k, 1e-2f);
+  }
 }
 
 TEST_F(Feedback, MutingOnThePausePageCarriesIntoTheMenu) {
