@@ -4,6 +4,7 @@
 
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
+#include "ui/ButtonScalingAnimation.h"
 #include "ui/GUISizeHandler.h"
 
 namespace content::uib {
@@ -130,6 +131,29 @@ eng::GameObject& button(eng::Engine& e, const std::string& name, eng::GameObject
   label(e, name + "Label", b,
         {.text = def.text, .fontSize = def.fontSize > 0 ? def.fontSize : static_cast<int>(def.size.y * 0.4f),
          .padding = std::min(def.size.y * 0.3f, 22.0f), .offset = {0, 2}});
+  return b;
+}
+
+eng::GameObject& pressButton(eng::Engine& e, const std::string& name, eng::GameObject* parent, const ButtonDef& def) {
+  eng::GameObject& b = button(e, name, parent, def);
+  b.addComponent<ButtonScalingAnimation>();
+  return b;
+}
+
+eng::GameObject& plate(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, eng::Vec2 size,
+                       uint32_t rgb, const std::string& caption) {
+  eng::GameObject& p = frame(e, name, parent, {.position = position, .frame = art::plateFrame(rgb), .size = size});
+  if (!caption.empty())
+    label(e, name + "Caption", p, {.text = caption, .fontSize = static_cast<int>(size.y * 0.42f),
+                                   .anchor = eng::ui::TextAnchor::MiddleLeft, .padding = size.y * 0.3f, .offset = {0, 2}});
+  return p;
+}
+
+eng::GameObject& banner(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, const std::string& text,
+                        eng::Vec2 size, Pivot pivot) {
+  // The folded ends take 66 reference pixels a side; the text sits on the face between them.
+  eng::GameObject& b = frame(e, name, parent, {.position = position, .frame = art::bannerFrame(), .size = size, .pivot = pivot});
+  label(e, name + "Text", b, {.text = text, .fontSize = static_cast<int>(size.y * 0.44f), .padding = 66, .offset = {0, 4}});
   return b;
 }
 

@@ -84,6 +84,16 @@ struct ButtonDef {
 };
 eng::GameObject& button(eng::Engine& e, const std::string& name, eng::GameObject* parent, const ButtonDef& def);
 
+/// The same, popping when pressed (a ButtonScalingAnimation on it).
+eng::GameObject& pressButton(eng::Engine& e, const std::string& name, eng::GameObject* parent, const ButtonDef& def);
+
+/// A label plate with an optional caption at its left, room for a value after it.
+eng::GameObject& plate(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, eng::Vec2 size,
+                       uint32_t rgb, const std::string& caption = "");
+/// A title ribbon with its text.
+eng::GameObject& banner(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, const std::string& text,
+                        eng::Vec2 size = {430, 96}, Pivot pivot = Pivot::Center);
+
 /// A panel frame with an optional title band across its top, its title a text.
 struct PanelDef {
   eng::Vec3 position{0.5f, 0.5f, 0};

@@ -181,15 +181,6 @@ TexturePtr solid(uint32_t v, float alpha) {
 TexturePtr black() { return solid(0x000000); }
 TexturePtr white() { return solid(0xffffff); }
 
-TexturePtr button(const std::string& label, int w, int h, uint32_t colour) {
-  return cached("button" + label + std::to_string(w) + "x" + std::to_string(h) + std::to_string(colour), [&] {
-    Painter p(w, h);
-    glossy(p, 2, 2, w - 4.0f, h - 4.0f, (h - 4) * 0.42f, rgb(colour));
-    p.text(label, w / 2.0f, h / 2.0f - 2, static_cast<int>(h * 0.42f), kWhite, true, kRim);
-    return p.texture("Button " + label);
-  });
-}
-
 Frame buttonFrame(uint32_t colour) {
   // The button art's own proportions at 88 texels tall: the pill's ends are the side borders.
   static std::map<uint32_t, TexturePtr> frames;
@@ -376,47 +367,6 @@ TexturePtr iconButton(Icon icon, int size) {
   });
 }
 
-TexturePtr panel(const std::string& title, int w, int h, uint32_t colour) {
-  return cached("panel" + title + std::to_string(w) + "x" + std::to_string(h) + std::to_string(colour), [&] {
-    Painter p(w, h);
-    const Color base = rgb(colour);
-    p.roundRect(0, 4, w, h - 4.0f, 26, Color{0, 0, 0, 0.35f});
-    p.roundRect(0, 0, w, h - 6.0f, 26, kWhite);
-    p.roundRectGradient(6, 6, w - 12.0f, h - 18.0f, 22, mixc(base, kWhite, 0.15f), shade(base, 0.8f));
-    if (!title.empty()) {
-      p.roundRect(w * 0.2f, 14, w * 0.6f, 64, 30, rgb(0xf0a020));
-      p.text(title, w / 2.0f, 46, 36, kWhite, true, kRim);
-    }
-    return p.texture("Panel " + title);
-  });
-}
-
-TexturePtr plate(const std::string& label, int w, int h, uint32_t colour) {
-  return cached("plate" + label + std::to_string(w) + "x" + std::to_string(h) + std::to_string(colour), [&] {
-    Painter p(w, h);
-    p.roundRect(0, 3, w, h - 3.0f, h * 0.45f, Color{0, 0, 0, 0.35f});
-    p.roundRect(0, 0, w, h - 4.0f, h * 0.45f, Color{1, 1, 1, 0.9f});
-    p.roundRect(4, 4, w - 8.0f, h - 12.0f, h * 0.4f, rgb(colour, 0.92f));
-    if (!label.empty()) p.text(label, h * 0.2f + label.size() * h * 0.17f, h / 2.0f - 2, static_cast<int>(h * 0.38f), kWhite, true, kRim);
-    return p.texture("Plate " + label);
-  });
-}
-
-TexturePtr banner(const std::string& text, int w, int h, uint32_t colour) {
-  return cached("banner" + text + std::to_string(w) + std::to_string(colour), [&] {
-    Painter p(w, h);
-    const Color c = rgb(colour);
-    p.polygon({{0, h * 0.2f}, {w * 0.08f, h * 0.5f}, {0, h * 0.8f}, {w * 0.15f, h * 0.8f}, {w * 0.15f, h * 0.2f}},
-              shade(c, 0.7f));
-    p.polygon({{w * 1.0f, h * 0.2f}, {w * 0.92f, h * 0.5f}, {w * 1.0f, h * 0.8f}, {w * 0.85f, h * 0.8f},
-               {w * 0.85f, h * 0.2f}},
-              shade(c, 0.7f));
-    p.roundRectGradient(w * 0.08f, 4, w * 0.84f, h - 14.0f, 16, mixc(c, kWhite, 0.25f), shade(c, 0.85f));
-    p.text(text, w / 2.0f, (h - 10) / 2.0f, static_cast<int>(h * 0.46f), kWhite, true, kRim);
-    return p.texture("Banner " + text);
-  });
-}
-
 TexturePtr star(int size) {
   return cached("star" + std::to_string(size), [&] {
     Painter p(size, size);
@@ -470,19 +420,6 @@ TexturePtr hint(int i) {
       case 3: p.polygon({{2, h - 2.0f}, {2, h - 40.0f}, {14, h - 28.0f}, {34, h - 46.0f}, {46, h - 34.0f}, {28, h - 14.0f}, {40, h - 2.0f}}, a); break;
     }
     return p.texture("Hint " + std::to_string(i));
-  });
-}
-
-TexturePtr levelFail() {
-  return cached("levelfail", [&] {
-    const int w = 640, h = 560;
-    Painter p(w, h);
-    p.roundRect(0, 6, w, h - 6.0f, 30, Color{0, 0, 0, 0.4f});
-    p.roundRect(0, 0, w, h - 8.0f, 30, kWhite);
-    p.roundRectGradient(8, 8, w - 16.0f, h - 24.0f, 26, rgb(0x6b2d2d), rgb(0x2d1414));
-    p.roundRect(w * 0.15f, 18, w * 0.7f, 80, 36, rgb(0xd9433b));
-    p.text("OOPS! YOU FELL", w / 2.0f, 58, 38, kWhite, true, kRim);
-    return p.texture("LEVELFAIL");
   });
 }
 

@@ -76,31 +76,6 @@ GameObject& button(eng::Engine& e, const std::string& name, GameObject* parent, 
   return b;
 }
 
-// A labelled button that pops when pressed: a stretchable frame with its label as a text.
-GameObject& textButton(eng::Engine& e, const std::string& name, GameObject* parent, const ub::ButtonDef& def) {
-  GameObject& b = ub::button(e, name, parent, def);
-  b.addComponent<ButtonScalingAnimation>();
-  return b;
-}
-
-// A plate with a caption at its left and room for a value.
-GameObject& captionPlate(eng::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, eng::Vec2 size, uint32_t rgb,
-                         const std::string& caption) {
-  GameObject& p = ub::frame(e, name, parent, {.position = pos, .frame = art::plateFrame(rgb), .size = size});
-  if (!caption.empty())
-    ub::label(e, name + "Caption", p, {.text = caption, .fontSize = static_cast<int>(size.y * 0.42f),
-                                       .anchor = eng::ui::TextAnchor::MiddleLeft, .padding = size.y * 0.3f, .offset = {0, 2}});
-  return p;
-}
-
-// A title ribbon with its text.
-GameObject& banner(eng::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, const std::string& text,
-                   eng::Vec2 size = {430, 96}, ub::Pivot pivot = ub::Pivot::Center) {
-  GameObject& b = ub::frame(e, name, parent, {.position = pos, .frame = art::bannerFrame(), .size = size, .pivot = pivot});
-  ub::label(e, name + "Text", b, {.text = text, .fontSize = static_cast<int>(size.y * 0.44f), .padding = 66, .offset = {0, 4}});
-  return b;
-}
-
 ObjectRef buildSound(eng::Engine& e) {
   GameObject& root = e.createObject("SoundHandler");
   auto source = [&](const char* name) -> eng::AudioSource& {
@@ -193,17 +168,17 @@ struct Hud {
 
 Hud buildHud(eng::Engine& e) {
   GameObject& hud = ub::group(e, "InGameUI");
-  GameObject& scoreImg = captionPlate(e, "ScoreImg", &hud, {0.12f, 0.93f, 0}, {250, 64}, 0x2a6fb0, "SCORE");
+  GameObject& scoreImg = ub::plate(e, "ScoreImg", &hud, {0.12f, 0.93f, 0}, {250, 64}, 0x2a6fb0, "SCORE");
   // The number starts at the plate's middle, a clear gap after the "SCORE" label, and grows right.
   ub::text(e, "DisplayScore", &scoreImg, {.position = {0, 0, 1}, .text = "0", .fontSize = 32,
                                           .anchor = eng::ui::TextAnchor::MiddleLeft});
-  GameObject& timeImg = captionPlate(e, "TimeImg", &hud, {0.5f, 0.93f, 0}, {190, 64}, 0xd9433b, "");
+  GameObject& timeImg = ub::plate(e, "TimeImg", &hud, {0.5f, 0.93f, 0}, {190, 64}, 0xd9433b, "");
   GameObject& timer = ub::text(e, "TimerText", &timeImg, {.position = {0, 0, 1}, .text = "00:00", .fontSize = 34});
   auto& timerHandler = timer.addComponent<GameTimerHandler>();
   timerHandler.BaseColor = {1, 1, 1, 1};
   timerHandler.AlertColor = Color::rgb(255, 235, 59);
   ub::image(e, "ScoreIndicator", &hud, {.position = {0.5f, 0.5f, 2}, .texture = art::star(60)});
-  GameObject& keys = captionPlate(e, "KeyHint", &hud, {0.5f, 0.06f, 4}, {800, 44}, 0x1c2833, "");
+  GameObject& keys = ub::plate(e, "KeyHint", &hud, {0.5f, 0.06f, 4}, {800, 44}, 0x1c2833, "");
   ub::label(e, "KeyHintText", keys, {.text = "WASD or arrows: move   Space: jump   E: car or bike   Esc: pause   F11: fullscreen",
                                      .fontSize = 18, .bold = false, .padding = 16});
   keys.addComponent<KeyHint>();
@@ -240,7 +215,7 @@ void buildTaskPages(eng::Engine& e, bool city, ObjectRef& popUp, ObjectRef& pane
                            {.position = {0.68f, y, 10}, .text = "0 / 0", .fontSize = 30,
                             .colour = Color::rgb(255, 230, 120), .anchor = eng::ui::TextAnchor::MiddleRight});
   }
-  GameObject& ok = textButton(e, "TaskOK", &page, {.position = {0.5f, 0.3f, 10}, .text = "OK"});
+  GameObject& ok = ub::pressButton(e, "TaskOK", &page, {.position = {0.5f, 0.3f, 10}, .text = "OK"});
   GameObject& pressOk = ub::text(e, "PressOkHint", &page, {.position = {0.5f, 0.17f, 10}, .text = "Tap OK to start", .fontSize = 26});
   pressOk.setActive(false);
   auto& tp = page.addComponent<TaskPage>();
@@ -277,18 +252,18 @@ ObjectRef buildPausePage(eng::Engine& e) {
   ub::fitPage(e, page);
   // The page fades its background in to full alpha: the dimming is in the image itself.
   GameObject& bg = ub::fullscreen(e, "PauseBG", &page, art::solid(0x000000, 0.6f), 1);
-  GameObject& title = banner(e, "PauseTitle", &page, {0.33f, 2.2f, 4}, "PAUSED", {430, 96}, ub::Pivot::Left);
+  GameObject& title = ub::banner(e, "PauseTitle", &page, {0.33f, 2.2f, 4}, "PAUSED", {430, 96}, ub::Pivot::Left);
   // Collapsed: a scale that cancels the pixel size on any screen (the sizes are at most their
   // share of the reference screen).
   const Vec3 collapsed(-0.17f, -0.11f, 0);
-  GameObject& retry = textButton(e, "pause_Retry", &page, {.position = {0.5f, 0.64f, 3}, .text = "Retry", .scale = collapsed});
-  GameObject& home = textButton(e, "pause_Home", &page, {.position = {0.5f, 0.51f, 3}, .text = "Home", .rgb = 0x2a6fb0, .scale = collapsed});
+  GameObject& retry = ub::pressButton(e, "pause_Retry", &page, {.position = {0.5f, 0.64f, 3}, .text = "Retry", .scale = collapsed});
+  GameObject& home = ub::pressButton(e, "pause_Home", &page, {.position = {0.5f, 0.51f, 3}, .text = "Home", .rgb = 0x2a6fb0, .scale = collapsed});
   GameObject& sound = ub::button(e, "pause_Sound", &page, {.position = {0.5f, 0.38f, 3}, .text = "Sound on", .rgb = 0xf29b1d, .scale = collapsed});
   auto& m = sound.addComponent<mute>();
   m.Mute = art::buttonFrame(0x7f8c8d).texture;
   m.Unmute = art::buttonFrame(0xf29b1d).texture;
   m.label = *e.findIncludingInactive("pause_SoundLabel");
-  GameObject& mg = textButton(e, "PauseMoreGames", &page, {.position = {0.5f, 0.25f, 3}, .text = "More games", .size = {232, 88}, .rgb = 0x8a5cc7,
+  GameObject& mg = ub::pressButton(e, "PauseMoreGames", &page, {.position = {0.5f, 0.25f, 3}, .text = "More games", .size = {232, 88}, .rgb = 0x8a5cc7,
                                                           .scale = {-0.181f, -0.11f, 0}});
   GameObject& close = button(e, "pause_Close", &page, {0.8f, 0.82f, 2}, art::iconButton(art::Icon::Close, 96));
   button(e, "pause_Achievements", &page, {0.2f, 0.82f, 2}, art::iconButton(art::Icon::Trophy, 96));
@@ -311,8 +286,8 @@ ObjectRef buildTimeUpPage(eng::Engine& e) {
   // 640 x 660 reference pixels: y 70 to 730. The title band at the top, the two plates, the share
   // row, Retry, then Home and More games side by side, each row clear of the next.
   GameObject& bg = ub::panel(e, "TimeUpBG", &page, {.position = {0.5f, 0.5f, 1}, .title = "TIME UP!", .size = {640, 660}, .rgb = 0x8a3030});
-  GameObject& scoreBase = captionPlate(e, "TU_ScoreBase", &page, {0.5f, 0.665f, 2}, {380, 70}, 0x2a6fb0, "SCORE");
-  GameObject& totalBase = captionPlate(e, "TU_TotalBase", &page, {0.5f, 0.53f, 2}, {380, 70}, 0x3aa84a, "TOTAL");
+  GameObject& scoreBase = ub::plate(e, "TU_ScoreBase", &page, {0.5f, 0.665f, 2}, {380, 70}, 0x2a6fb0, "SCORE");
+  GameObject& totalBase = ub::plate(e, "TU_TotalBase", &page, {0.5f, 0.53f, 2}, {380, 70}, 0x3aa84a, "TOTAL");
   // The numbers sit in their plates after the caption.
   const ub::LabelDef number{.text = "0", .fontSize = 34, .anchor = eng::ui::TextAnchor::MiddleLeft, .padding = 22, .offset = {150, 2}};
   GameObject& score = ub::label(e, "TU_Score", scoreBase, number);
@@ -322,9 +297,9 @@ ObjectRef buildTimeUpPage(eng::Engine& e) {
   GameObject& fb = button(e, "FB", &page, {0.385f, 0.43f, 3}, art::iconButton(art::Icon::Facebook, 70), ub::Pivot::Left);
   GameObject& messanger = ub::image(e, "Messanger", &page, {.position = {0.47f, 0.43f, 3}, .texture = art::iconButton(art::Icon::Messenger, 70), .pivot = ub::Pivot::Left});
   GameObject& whatsapp = ub::image(e, "Whatsapp", &page, {.position = {0.555f, 0.43f, 3}, .texture = art::iconButton(art::Icon::WhatsApp, 70), .pivot = ub::Pivot::Left});
-  GameObject& retry = textButton(e, "TU_Retry", &page, {.position = {0.415f, 0.315f, 3}, .text = "Retry", .pivot = ub::Pivot::Left});
-  GameObject& home = textButton(e, "TU_Home", &page, {.position = {0.3f, 0.17f, 3}, .text = "Home", .rgb = 0x2a6fb0, .pivot = ub::Pivot::Left});
-  GameObject& mg = textButton(e, "TU_Moregames", &page, {.position = {0.52f, 0.17f, 3}, .text = "More games", .size = {232, 88}, .rgb = 0x8a5cc7,
+  GameObject& retry = ub::pressButton(e, "TU_Retry", &page, {.position = {0.415f, 0.315f, 3}, .text = "Retry", .pivot = ub::Pivot::Left});
+  GameObject& home = ub::pressButton(e, "TU_Home", &page, {.position = {0.3f, 0.17f, 3}, .text = "Home", .rgb = 0x2a6fb0, .pivot = ub::Pivot::Left});
+  GameObject& mg = ub::pressButton(e, "TU_Moregames", &page, {.position = {0.52f, 0.17f, 3}, .text = "More games", .size = {232, 88}, .rgb = 0x8a5cc7,
                                                          .pivot = ub::Pivot::Left});
   auto& h = page.addComponent<TimeUpHandler>();
   h.mg_BG = bg;

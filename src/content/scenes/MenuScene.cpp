@@ -50,31 +50,6 @@ GameObject& button(eng::Engine& e, const std::string& name, GameObject* parent, 
   return b;
 }
 
-// A labelled button that pops when pressed: a stretchable frame with its label as a text.
-GameObject& textButton(eng::Engine& e, const std::string& name, GameObject* parent, const ub::ButtonDef& def) {
-  GameObject& b = ub::button(e, name, parent, def);
-  b.addComponent<ButtonScalingAnimation>();
-  return b;
-}
-
-// A plate with an optional caption at its left.
-GameObject& captionPlate(eng::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, eng::Vec2 size, uint32_t rgb,
-                         const std::string& caption) {
-  GameObject& p = ub::frame(e, name, parent, {.position = pos, .frame = art::plateFrame(rgb), .size = size});
-  if (!caption.empty())
-    ub::label(e, name + "Caption", p, {.text = caption, .fontSize = static_cast<int>(size.y * 0.42f),
-                                       .anchor = eng::ui::TextAnchor::MiddleLeft, .padding = size.y * 0.3f, .offset = {0, 2}});
-  return p;
-}
-
-// A title ribbon with its text.
-GameObject& banner(eng::Engine& e, const std::string& name, GameObject* parent, Vec3 pos, const std::string& text, eng::Vec2 size,
-                   ub::Pivot pivot = ub::Pivot::Center) {
-  GameObject& b = ub::frame(e, name, parent, {.position = pos, .frame = art::bannerFrame(), .size = size, .pivot = pivot});
-  ub::label(e, name + "Text", b, {.text = text, .fontSize = static_cast<int>(size.y * 0.44f), .padding = 66, .offset = {0, 4}});
-  return b;
-}
-
 Vec3 ground(Vec3 p, float lift = 0) { return {p.x, villageGroundHeight(p.x, p.z) + lift, p.z}; }
 
 void path(eng::Engine& e, GameObject& parent, const std::string& name, std::vector<Vec3> points) {
@@ -254,10 +229,10 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     GameObject& mp = ub::group(en, "MenuButtons");
     mp.setActive(false);
     ub::fitPage(en, mp);
-    GameObject& title = banner(en, "MenuTitle", &mp, {0.5f, 0.8f, 5}, "HORN CRASH", {600, 130});
+    GameObject& title = ub::banner(en, "MenuTitle", &mp, {0.5f, 0.8f, 5}, "HORN CRASH", {600, 130});
     if (auto* img = title.getComponent<eng::ui::ScreenImage>()) img->colour.a = 0;
-    GameObject& play = textButton(en, GV::g_sMenu_PlayButton, &mp, {.position = {0.42f, -1.2f, 0}, .text = "PLAY", .size = {220, 96}, .pivot = ub::Pivot::BottomLeft});
-    GameObject& settings = textButton(en, GV::g_sMenu_SettingsButton, &mp, {.position = {0.47f, -1.15f, 0}, .text = "Settings", .size = {180, 64}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::BottomLeft});
+    GameObject& play = ub::pressButton(en, GV::g_sMenu_PlayButton, &mp, {.position = {0.42f, -1.2f, 0}, .text = "PLAY", .size = {220, 96}, .pivot = ub::Pivot::BottomLeft});
+    GameObject& settings = ub::pressButton(en, GV::g_sMenu_SettingsButton, &mp, {.position = {0.47f, -1.15f, 0}, .text = "Settings", .size = {180, 64}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::BottomLeft});
     GameObject& more = button(en, GV::g_sMoreGamesButton, &mp, {0.02f, 0.03f, 0}, art::iconButton(art::Icon::MoreGames, 84));
     auto& mb = mp.addComponent<MenuButtonsHandler>();
     mb.mg_Title = title;
@@ -279,14 +254,14 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     GameObject& panel = ub::panel(en, "SettingsPanel", &sp, {.position = {0.25f, 2.1f, 0}, .title = "SETTINGS", .size = {880, 740},
                                                              .pivot = ub::Pivot::BottomLeft, .offset = {-120, -174}});
     const eng::Vec2 footButton{0, 64};
-    GameObject& close = textButton(en, GV::g_sSettingsCloseButton, &sp, {.position = {kCloseX, -1.3f, 0}, .text = "Close", .size = {150, footButton.y}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
+    GameObject& close = ub::pressButton(en, GV::g_sSettingsCloseButton, &sp, {.position = {kCloseX, -1.3f, 0}, .text = "Close", .size = {150, footButton.y}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
     GameObject& sound = ub::button(en, GV::g_sSoundButton, &sp, {.position = {kSoundX, -1.3f, 0}, .text = "Sound on", .size = {190, footButton.y}, .rgb = 0xf29b1d, .pivot = ub::Pivot::BottomLeft});
     auto& m = sound.addComponent<mute>();
     m.Mute = art::buttonFrame(0x7f8c8d).texture;
     m.Unmute = art::buttonFrame(0xf29b1d).texture;
     m.label = *en.findIncludingInactive(std::string(GV::g_sSoundButton) + "Label");
-    GameObject& smore = textButton(en, "SettingsMoreGames", &sp, {.position = {kMoreGamesX, -1.3f, 0}, .text = "More games", .size = {210, footButton.y}, .rgb = 0x8a5cc7, .pivot = ub::Pivot::BottomLeft});
-    GameObject& promo = textButton(en, "PromoButton", &sp, {.position = {kPromoX, -1.3f, 1}, .text = "Promo code", .size = {190, footButton.y}, .rgb = 0x16a085, .pivot = ub::Pivot::BottomLeft});
+    GameObject& smore = ub::pressButton(en, "SettingsMoreGames", &sp, {.position = {kMoreGamesX, -1.3f, 0}, .text = "More games", .size = {210, footButton.y}, .rgb = 0x8a5cc7, .pivot = ub::Pivot::BottomLeft});
+    GameObject& promo = ub::pressButton(en, "PromoButton", &sp, {.position = {kPromoX, -1.3f, 1}, .text = "Promo code", .size = {190, footButton.y}, .rgb = 0x16a085, .pivot = ub::Pivot::BottomLeft});
 
     // The options and the achievements list ride in a group of their own that follows the panel.
     GameObject& opts = ub::group(en, "SettingsOptions", &sp);
@@ -308,20 +283,20 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     for (const char* vol : {"music", "effects"}) {
       const std::string cap = vol == std::string("music") ? "Music" : "Effects";
       ub::text(en, "Option" + cap + "Label", &opts, label({0.28f, y, 2}, cap + " volume"));
-      GameObject& down = textButton(en, "Option" + cap + "Down", &opts, {.position = {0.52f, y, 2}, .text = "-", .size = {56, 42}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::Left});
+      GameObject& down = ub::pressButton(en, "Option" + cap + "Down", &opts, {.position = {0.52f, y, 2}, .text = "-", .size = {56, 42}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::Left});
       GameObject& value = ub::text(en, "Option" + cap + "Value", &opts, label({0.6f, y, 2}, "100%", 24, eng::ui::TextAnchor::MiddleCenter));
-      GameObject& up = textButton(en, "Option" + cap + "Up", &opts, {.position = {0.64f, y, 2}, .text = "+", .size = {56, 42}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::Left});
+      GameObject& up = ub::pressButton(en, "Option" + cap + "Up", &opts, {.position = {0.64f, y, 2}, .text = "+", .size = {56, 42}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::Left});
       op.volumes.push_back({vol, down, up, value});
       y -= step;
     }
     for (const ToggleRow& t : toggles) {
       ub::text(en, std::string(t.object) + "Label", &opts, label({0.28f, y, 2}, t.text));
-      GameObject& b = textButton(en, t.object, &opts, {.position = {0.52f, y, 2}, .text = t.on, .size = {120, 42}, .pivot = ub::Pivot::Left});
+      GameObject& b = ub::pressButton(en, t.object, &opts, {.position = {0.52f, y, 2}, .text = t.on, .size = {120, 42}, .pivot = ub::Pivot::Left});
       op.toggles.push_back({t.name, b, art::buttonFrame(0x3aa84a).texture, art::buttonFrame(0x7f8c8d).texture, t.on, t.off});
       y -= step;
     }
-    op.mg_RateButton = textButton(en, "RateUsButton", &opts, {.position = {0.44f, 0.49f, 2}, .text = "Rate us", .size = {150, 44}, .rgb = 0xf0a020});
-    op.mg_ShareButton = textButton(en, "ShareButton", &opts, {.position = {0.58f, 0.49f, 2}, .text = "Share", .size = {150, 44}, .rgb = 0x8a5cc7});
+    op.mg_RateButton = ub::pressButton(en, "RateUsButton", &opts, {.position = {0.44f, 0.49f, 2}, .text = "Rate us", .size = {150, 44}, .rgb = 0xf0a020});
+    op.mg_ShareButton = ub::pressButton(en, "ShareButton", &opts, {.position = {0.58f, 0.49f, 2}, .text = "Share", .size = {150, 44}, .rgb = 0x8a5cc7});
 
     // The ten achievements in two rows of five: each a card with its badge, its name and its
     // progress; a locked one is grey with a padlock, an unlocked one in colour with its count in gold.
@@ -370,7 +345,7 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     tp.setActive(false);
     ub::fitPage(en, tp);
     GameObject& tbg = ub::fullscreen(en, "ThemeBG", &tp, art::solid(0x10243a, 0.35f), 0);
-    GameObject& ttitle = banner(en, "ThemeTitle", &tp, {0.32f, 2.25f, 4}, "CHOOSE A PLACE", {430, 96}, ub::Pivot::BottomLeft);
+    GameObject& ttitle = ub::banner(en, "ThemeTitle", &tp, {0.32f, 2.25f, 4}, "CHOOSE A PLACE", {430, 96}, ub::Pivot::BottomLeft);
     // Each card: a panel with the world's name, a picture of the world and its line, all riding
     // with the card (placed by pixels from its corner).
     auto themeCard = [&](const std::string& name, float x, const char* title, uint32_t rgb, int world, const char* line) -> GameObject& {
@@ -390,10 +365,10 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     };
     GameObject& village = themeCard(GV::g_sVillageThemeButton, 0.1f, "VILLAGE", 0x3aa84a, 0, "Farms, fruit stalls and sheep");
     GameObject& city = themeCard(GV::g_sCityThemeButton, 0.52f, "CITY", 0x2a6fb0, 1, "Streets, traffic and lamps");
-    GameObject& tback = textButton(en, GV::g_sTheme_BackButton, &tp, {.position = {0.02f, 2.1f, 3}, .text = "Back", .size = {150, 70}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
+    GameObject& tback = ub::pressButton(en, GV::g_sTheme_BackButton, &tp, {.position = {0.02f, 2.1f, 3}, .text = "Back", .size = {150, 70}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
     GameObject& lock = ub::button(en, "CityLock", &tp, {.position = {0.684f, 0.565f, 5}, .text = "Locked: 10000 points", .size = {340, 64}, .rgb = 0xc0392b});
     lock.setActive(false);
-    GameObject& tplate = captionPlate(en, "ThemePointsPlate", &tp, {0.86f, 0.92f, 3}, {300, 64}, 0x2a6fb0, "POINTS");
+    GameObject& tplate = ub::plate(en, "ThemePointsPlate", &tp, {0.86f, 0.92f, 3}, {300, 64}, 0x2a6fb0, "POINTS");
     GameObject& tpoints = ub::label(en, "ThemePoints", tplate, {.text = "0", .fontSize = 30, .anchor = eng::ui::TextAnchor::MiddleRight, .padding = 22, .offset = {0, 2}});
     auto& th = tp.addComponent<ThemeSelectionHandler>();
     th.mg_VillageThemeBtn = village;
@@ -413,12 +388,12 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     mdp.setActive(false);
     ub::fitPage(en, mdp);
     GameObject& mbg = ub::fullscreen(en, "ModeBG", &mdp, art::solid(0x10243a, 0.35f), 0);
-    GameObject& mtitle = banner(en, "ModeTitle", &mdp, {0.32f, 2.25f, 4}, "CHOOSE A MODE", {430, 96}, ub::Pivot::BottomLeft);
+    GameObject& mtitle = ub::banner(en, "ModeTitle", &mdp, {0.32f, 2.25f, 4}, "CHOOSE A MODE", {430, 96}, ub::Pivot::BottomLeft);
     const Vec3 gone(-0.18f, -0.12f, 0);
-    GameObject& tt = textButton(en, GV::g_sTimeTrialButton, &mdp, {.position = {0.36f, 0.45f, 1}, .text = "Time trial", .size = {230, 96}, .rgb = 0xf0a020, .scale = gone});
-    GameObject& fr = textButton(en, GV::g_sFreeRoamButton, &mdp, {.position = {0.64f, 0.45f, 1}, .text = "Free roam", .size = {230, 96}, .scale = gone});
+    GameObject& tt = ub::pressButton(en, GV::g_sTimeTrialButton, &mdp, {.position = {0.36f, 0.45f, 1}, .text = "Time trial", .size = {230, 96}, .rgb = 0xf0a020, .scale = gone});
+    GameObject& fr = ub::pressButton(en, GV::g_sFreeRoamButton, &mdp, {.position = {0.64f, 0.45f, 1}, .text = "Free roam", .size = {230, 96}, .scale = gone});
     GameObject& frLock = ub::button(en, "FreeModeLock", &mdp, {.position = {0.64f, 0.36f, 2}, .text = "Unlock: 2500 points", .size = {230, 50}, .rgb = 0xc0392b, .scale = {-0.2f, -0.2f, 0}});
-    GameObject& mclose = textButton(en, GV::g_sModeCloseButton, &mdp, {.position = {0.02f, 0.8f, 3}, .text = "Close", .size = {150, 70}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
+    GameObject& mclose = ub::pressButton(en, GV::g_sModeCloseButton, &mdp, {.position = {0.02f, 0.8f, 3}, .text = "Close", .size = {150, 70}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
     if (auto* img = mclose.getComponent<eng::ui::ScreenImage>()) img->colour.a = 0;
     auto& mh = mdp.addComponent<ModeSelectionHandler>();
     mh.mg_FreeRoamBtn = fr;
@@ -436,9 +411,9 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     GameObject& gp = ub::group(en, "GoatSelection");
     gp.setActive(false);
     ub::fitPage(en, gp);
-    GameObject& gtitle = banner(en, "GoatTitle", &gp, {0.33f, 2.2f, 4}, "CHOOSE YOUR GOAT", {500, 96}, ub::Pivot::BottomLeft);
-    GameObject& prev = textButton(en, GV::g_sPrevGoatButton, &gp, {.position = {0.05f, 0.42f, 3}, .text = "<", .size = {96, 110}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::BottomLeft, .fontSize = 56});
-    GameObject& next = textButton(en, GV::g_sNextGoatButton, &gp, {.position = {0.875f, 0.42f, 3}, .text = ">", .size = {96, 110}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::BottomLeft, .fontSize = 56});
+    GameObject& gtitle = ub::banner(en, "GoatTitle", &gp, {0.33f, 2.2f, 4}, "CHOOSE YOUR GOAT", {500, 96}, ub::Pivot::BottomLeft);
+    GameObject& prev = ub::pressButton(en, GV::g_sPrevGoatButton, &gp, {.position = {0.05f, 0.42f, 3}, .text = "<", .size = {96, 110}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::BottomLeft, .fontSize = 56});
+    GameObject& next = ub::pressButton(en, GV::g_sNextGoatButton, &gp, {.position = {0.875f, 0.42f, 3}, .text = ">", .size = {96, 110}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::BottomLeft, .fontSize = 56});
     for (GameObject* b : {&prev, &next})
       if (auto* img = b->getComponent<eng::ui::ScreenImage>()) img->colour.a = 0;
     // The name ribbon under the goat in view, which stands right of the middle: 380 wide from
@@ -446,10 +421,10 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     GameObject& gname = ub::frame(en, "GoatName", &gp, {.position = {0.44f, -1.5f, 3}, .frame = art::bannerFrame(0x3aa84a), .size = {380, 90},
                                                        .pivot = ub::Pivot::BottomLeft});
     ub::label(en, "GoatNameText", gname, {.text = kGoatNames[0], .fontSize = 40, .padding = 66, .offset = {0, 4}});
-    GameObject& gback = textButton(en, GV::g_sGoatSelectionBackBtn, &gp, {.position = {0.02f, 2.1f, 3}, .text = "Back", .size = {150, 70}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
-    GameObject& badge = captionPlate(en, "GoatPriceBadge", &gp, {0.5f, 0.7f, 4}, {240, 70}, 0xc0392b, "");
+    GameObject& gback = ub::pressButton(en, GV::g_sGoatSelectionBackBtn, &gp, {.position = {0.02f, 2.1f, 3}, .text = "Back", .size = {150, 70}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
+    GameObject& badge = ub::plate(en, "GoatPriceBadge", &gp, {0.5f, 0.7f, 4}, {240, 70}, 0xc0392b, "");
     GameObject& badgeText = ub::label(en, "GoatPriceText", badge, {.text = "", .fontSize = 32, .padding = 22, .offset = {0, 2}});
-    GameObject& gplate = captionPlate(en, "GoatPointsPlate", &gp, {0.86f, 0.92f, 3}, {300, 64}, 0x2a6fb0, "POINTS");
+    GameObject& gplate = ub::plate(en, "GoatPointsPlate", &gp, {0.86f, 0.92f, 3}, {300, 64}, 0x2a6fb0, "POINTS");
     GameObject& gpoints = ub::label(en, "GoatPoints", gplate, {.text = "0", .fontSize = 30, .anchor = eng::ui::TextAnchor::MiddleRight, .padding = 22, .offset = {0, 2}});
     ub::text(en, "GoatHint", &gp, {.position = {0.5f, 0.08f, 4}, .text = "Tap the goat to play", .fontSize = 28});
     auto& gh = gp.addComponent<GoatSelectionHandler>();
