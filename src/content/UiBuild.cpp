@@ -128,7 +128,7 @@ eng::GameObject& button(eng::Engine& e, const std::string& name, eng::GameObject
                              {.position = def.position, .frame = art::buttonFrame(def.rgb), .size = def.size, .pivot = def.pivot,
                               .scale = def.scale});
   // The label sits a little above the middle: the pill's lower rim is its shadow.
-  label(e, name + "Label", b,
+  label(e, name + "Text", b,
         {.text = def.text, .fontSize = def.fontSize > 0 ? def.fontSize : static_cast<int>(def.size.y * 0.4f),
          .padding = std::min(def.size.y * 0.3f, 22.0f), .offset = {0, 2}});
   return b;

@@ -59,6 +59,8 @@ TEST_F(Pages, TimeUpShowsTheScoresAndTheFallBackgroundOnlyInFreeRoamVillage) {
     EXPECT_EQ(e().find("TU_TotalScore")->getComponent<eng::ui::ScreenText>()->text, "4331");
     auto* bg = e().find("TimeUpBG")->getComponent<eng::ui::ScreenImage>();
     EXPECT_EQ(bg->texture && bg->texture->name() == "LEVELFAIL", c.levelFail) << c.scene;
+    EXPECT_EQ(e().find("TimeUpBGTitle")->getComponent<eng::ui::ScreenText>()->text, c.levelFail ? "OOPS! YOU FELL" : "TIME UP!")
+        << "the title says how the session ended";
     // Twitter, Messenger and WhatsApp are not buttons; Retry is.
     ASSERT_TRUE(tap("Messanger"));
     EXPECT_EQ(e().sceneName(), c.scene);

@@ -2,6 +2,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/ScreenImage.h"
+#include "platform/ui/ScreenText.h"
 #include "support/GameFixture.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "platform/ui/Canvas.h"
@@ -97,6 +98,7 @@ TEST_F(Feedback, MutingOnThePausePageCarriesIntoTheMenu) {
   ASSERT_TRUE(tap("pause_Sound"));
   EXPECT_EQ(masterVolume(), 0.0f);
   EXPECT_EQ(PlayerPrefs::GetInt("ISSound"), 1);
+  EXPECT_EQ(e().find("pause_SoundText")->getComponent<eng::ui::ScreenText>()->text, "Sound off") << "the label says it";
   ASSERT_TRUE(tap("pause_Sound"));
   ASSERT_TRUE(tap("pause_Sound"));
   EXPECT_EQ(PlayerPrefs::GetInt("ISSound"), 1) << "two taps toggle twice";

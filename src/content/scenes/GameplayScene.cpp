@@ -262,7 +262,7 @@ ObjectRef buildPausePage(eng::Engine& e) {
   auto& m = sound.addComponent<mute>();
   m.Mute = art::buttonFrame(0x7f8c8d).texture;
   m.Unmute = art::buttonFrame(0xf29b1d).texture;
-  m.label = *e.findIncludingInactive("pause_SoundLabel");
+  m.label = *e.findIncludingInactive("pause_SoundText");
   GameObject& mg = ub::pressButton(e, "PauseMoreGames", &page, {.position = {0.5f, 0.25f, 3}, .text = "More games", .size = {232, 88}, .rgb = 0x8a5cc7,
                                                           .scale = {-0.181f, -0.11f, 0}});
   GameObject& close = button(e, "pause_Close", &page, {0.8f, 0.82f, 2}, art::iconButton(art::Icon::Close, 96));

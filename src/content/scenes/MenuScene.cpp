@@ -259,7 +259,7 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     auto& m = sound.addComponent<mute>();
     m.Mute = art::buttonFrame(0x7f8c8d).texture;
     m.Unmute = art::buttonFrame(0xf29b1d).texture;
-    m.label = *en.findIncludingInactive(std::string(GV::g_sSoundButton) + "Label");
+    m.label = *en.findIncludingInactive(std::string(GV::g_sSoundButton) + "Text");
     GameObject& smore = ub::pressButton(en, "SettingsMoreGames", &sp, {.position = {kMoreGamesX, -1.3f, 0}, .text = "More games", .size = {210, footButton.y}, .rgb = 0x8a5cc7, .pivot = ub::Pivot::BottomLeft});
     GameObject& promo = ub::pressButton(en, "PromoButton", &sp, {.position = {kPromoX, -1.3f, 1}, .text = "Promo code", .size = {190, footButton.y}, .rgb = 0x16a085, .pivot = ub::Pivot::BottomLeft});
 
