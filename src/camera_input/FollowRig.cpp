@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "session/eGAME_STATE.h"
+#include "world/ObjectID.h"
 
 namespace followrig {
 
@@ -62,6 +63,13 @@ bool vehicleControlled() { return currentGameController() != eGAME_CONTROLLER::C
 
 bool isSolidScenery(const eng::GameObject& o) { return o.compareTag("Static") || o.compareTag("ground"); }
 
+bool isStandingScenery(const eng::GameObject& o) {
+  if (isSolidScenery(o)) return true;
+  const eng::GameObject* parent = o.parent();
+  const ObjectID* id = parent ? parent->getComponent<ObjectID>() : nullptr;
+  return id && !id->mb_ISCollided;
+}
+
 float Clearance::step(float free, float wanted, float dt) {
   const float limit = free < 0 ? wanted : std::max(kMinDistance, std::min(free, wanted));
   // In at once; out eased only after a pull (a rig that simply swings wider is not held back).
@@ -75,14 +83,15 @@ float Clearance::step(float free, float wanted, float dt) {
   return current_;
 }
 
-eng::Vec3 Clearance::apply(eng::Engine& engine, eng::Vec3 lookAt, eng::Vec3 wanted, float dt) {
+eng::Vec3 Clearance::apply(eng::Engine& engine, eng::Vec3 lookAt, eng::Vec3 wanted, float dt, bool standing) {
   const eng::Vec3 line = wanted - lookAt;
   const float length = glm::length(line);
   if (length < 1e-4f) return wanted;
   float free = -1;
   if (eng::PhysicsWorld* world = engine.system<eng::PhysicsWorld>()) {
     eng::RaycastHit hit;
-    if (world->sphereCast(lookAt, kRadius, line, length, &hit, {.accept = isSolidScenery, .asOfLastStep = true}, cast_))
+    if (world->sphereCast(lookAt, kRadius, line, length, &hit,
+                          {.accept = standing ? isStandingScenery : isSolidScenery, .asOfLastStep = true}, cast_))
       free = hit.distance;
   }
   return lookAt + line / length * step(free, length, dt);

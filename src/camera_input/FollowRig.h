@@ -58,6 +58,9 @@ bool vehicleControlled();
 /// Solid scenery as the follow cameras see it: objects tagged "Static" (walls, houses, trees,
 /// rocks) and "ground".
 bool isSolidScenery(const eng::GameObject& object);
+/// The same, or a piece of a smashable object that no hit has broken yet: what an end page's still
+/// camera keeps clear of too (in play the camera may brush through what the goat is about to smash).
+bool isStandingScenery(const eng::GameObject& object);
 
 /// Keeps a follow camera out of and from behind solid scenery. A sphere swept from the look-at
 /// point towards the wanted camera position finds the free distance; the camera is pulled in to it
@@ -69,7 +72,8 @@ class Clearance {
   static constexpr float kEaseOut = 2.5f;      ///< per second: share of the way back out a frame takes
 
   /// The camera position to use this frame instead of `wanted`.
-  eng::Vec3 apply(eng::Engine& engine, eng::Vec3 lookAt, eng::Vec3 wanted, float dt);
+  /// With `standing`, intact smashables hold the camera off as well (isStandingScenery).
+  eng::Vec3 apply(eng::Engine& engine, eng::Vec3 lookAt, eng::Vec3 wanted, float dt, bool standing = false);
   /// The distance from the look-at point to use this frame, given the free distance along the line
   /// to the wanted position: in at once, out eased. Negative `free` means nothing is in the way.
   float step(float free, float wanted, float dt);

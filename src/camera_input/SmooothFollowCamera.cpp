@@ -52,7 +52,11 @@ void SmooothFollowCamera::lateUpdate() {
   }
 
   rigPosition_ = rig;
-  placed_ = clearance_.apply(engine(), targetPos, rigPosition_, dt);
+  // Under an end page the camera stands still for as long as the player looks: it keeps clear of
+  // the props standing round it too.
+  const eGAME_STATE state = currentGameState();
+  const bool ended = state == eGAME_STATE::GameOverState || state == eGAME_STATE::GameWinState;
+  placed_ = clearance_.apply(engine(), targetPos, rigPosition_, dt, ended);
   placedOnce_ = true;
   if (root) {
     // Transform::lookAt from the placed position, in the same change as the move.

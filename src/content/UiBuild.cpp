@@ -4,9 +4,27 @@
 
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
+#include "ui/ButtonScalingAnimation.h"
 #include "ui/GUISizeHandler.h"
 
 namespace content::uib {
+
+float stretch(const eng::Engine& e) {
+  return std::min(static_cast<float>(e.screenWidth()) / 1280.0f, static_cast<float>(e.screenHeight()) / 800.0f);
+}
+
+namespace {
+eng::Rect pivotInset(Pivot pivot, float w, float h) {
+  switch (pivot) {
+    case Pivot::Center: return {-w / 2, -h / 2, w, h};
+    case Pivot::Left: return {0, -h / 2, w, h};
+    case Pivot::BottomLeft: return {0, 0, w, h};
+    case Pivot::Right: return {-w, -h / 2, w, h};
+    case Pivot::Top: return {-w / 2, -h, w, h};
+  }
+  return {-w / 2, -h / 2, w, h};
+}
+}  // namespace
 
 eng::GameObject& group(eng::Engine& e, const std::string& name, eng::GameObject* parent) {
   return e.createObject(name, parent);
@@ -21,12 +39,7 @@ eng::GameObject& image(eng::Engine& e, const std::string& name, eng::GameObject*
   img.colour = def.colour;
   const float tw = def.texture ? static_cast<float>(def.texture->width()) : 0;
   const float th = def.texture ? static_cast<float>(def.texture->height()) : 0;
-  switch (def.pivot) {
-    case Pivot::Center: img.pixelInset = {-tw / 2, -th / 2, tw, th}; break;
-    case Pivot::Left: img.pixelInset = {0, -th / 2, tw, th}; break;
-    case Pivot::BottomLeft: img.pixelInset = {0, 0, tw, th}; break;
-    case Pivot::Right: img.pixelInset = {-tw, -th / 2, tw, th}; break;
-  }
+  img.pixelInset = pivotInset(def.pivot, tw, th);
   // Square art (round buttons, the joystick, icons, stars) stays square on any screen shape; tiny
   // square textures are plain fills that may be stretched.
   img.keepSquare = def.texture && tw == th && tw >= 24;
@@ -34,9 +47,9 @@ eng::GameObject& image(eng::Engine& e, const std::string& name, eng::GameObject*
     // Keep the pivot while the size follows the screen.
     auto& sizer = o.addComponent<GUISizeHandler>();
     (void)sizer;
-    const float sx = static_cast<float>(e.screenWidth()) / 1280.0f, sy = static_cast<float>(e.screenHeight()) / 800.0f;
-    img.pixelInset.x *= sx;
-    img.pixelInset.y *= sy;
+    const float s = stretch(e);
+    img.pixelInset.x *= s;
+    img.pixelInset.y *= s;
   }
   return o;
 }
@@ -62,13 +75,124 @@ eng::GameObject& text(eng::Engine& e, const std::string& name, eng::GameObject* 
   t.text = def.text;
   // Texts scale with the screen's lesser stretch from the reference, so a line that fits its
   // panel on the reference screen fits it on a wide or a portrait screen too.
-  const float stretch = std::min(static_cast<float>(e.screenWidth()) / 1280.0f, static_cast<float>(e.screenHeight()) / 800.0f);
-  t.fontSize = std::max(8, static_cast<int>(static_cast<float>(def.fontSize) * stretch + 0.5f));
+  t.fontSize = std::max(8, static_cast<int>(static_cast<float>(def.fontSize) * stretch(e) + 0.5f));
   t.colour = def.colour;
   t.anchor = def.anchor;
   t.alignment = eng::ui::alignmentOf(def.anchor);
   t.fontStyle = def.bold ? eng::ui::FontStyle::Bold : eng::ui::FontStyle::Normal;
   return o;
+}
+
+}  // namespace content::uib
+
+namespace content::uib {
+
+eng::GameObject& frame(eng::Engine& e, const std::string& name, eng::GameObject* parent, const FrameDef& def) {
+  eng::GameObject& o = e.createObject(name, parent);
+  o.transform().setLocalPosition(def.position);
+  o.transform().setLocalScale(def.scale);
+  auto& img = o.addComponent<eng::ui::ScreenImage>();
+  img.texture = def.frame.texture;
+  img.border = def.frame.border;
+  img.colour = def.colour;
+  const float s = stretch(e);
+  img.borderScale = s;
+  img.pixelInset = pivotInset(def.pivot, def.size.x * s, def.size.y * s);
+  img.pixelInset.x += def.offset.x * s;
+  img.pixelInset.y += def.offset.y * s;
+  auto& sizer = o.addComponent<GUISizeHandler>();
+  sizer.referenceSize = def.size;
+  return o;
+}
+
+eng::GameObject& label(eng::Engine& e, const std::string& name, eng::GameObject& frameObject, const LabelDef& def) {
+  eng::GameObject& o = e.createObject(name, &frameObject);
+  o.transform().setLocalPosition(eng::Vec3(0));
+  o.transform().setLocalScale(eng::Vec3(0));
+  auto& t = o.addComponent<eng::ui::ScreenText>();
+  const float s = stretch(e);
+  t.text = def.text;
+  t.fontSize = std::max(8, static_cast<int>(static_cast<float>(def.fontSize) * s + 0.5f));
+  t.colour = def.colour;
+  t.anchor = def.anchor;
+  t.alignment = eng::ui::alignmentOf(def.anchor);
+  t.fontStyle = def.bold ? eng::ui::FontStyle::Bold : eng::ui::FontStyle::Normal;
+  t.frame = frameObject.getComponent<eng::ui::ScreenImage>();
+  t.framePadding = def.padding * s;
+  t.pixelOffset = def.offset * s;
+  return o;
+}
+
+eng::GameObject& button(eng::Engine& e, const std::string& name, eng::GameObject* parent, const ButtonDef& def) {
+  eng::GameObject& b = frame(e, name, parent,
+                             {.position = def.position, .frame = art::buttonFrame(def.rgb), .size = def.size, .pivot = def.pivot,
+                              .scale = def.scale});
+  // The label sits a little above the middle: the pill's lower rim is its shadow.
+  label(e, name + "Text", b,
+        {.text = def.text, .fontSize = def.fontSize > 0 ? def.fontSize : static_cast<int>(def.size.y * 0.4f),
+         .padding = std::min(def.size.y * 0.3f, 22.0f), .offset = {0, 2}});
+  return b;
+}
+
+eng::GameObject& pressButton(eng::Engine& e, const std::string& name, eng::GameObject* parent, const ButtonDef& def) {
+  eng::GameObject& b = button(e, name, parent, def);
+  b.addComponent<ButtonScalingAnimation>();
+  return b;
+}
+
+eng::GameObject& plate(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, eng::Vec2 size,
+                       uint32_t rgb, const std::string& caption) {
+  eng::GameObject& p = frame(e, name, parent, {.position = position, .frame = art::plateFrame(rgb), .size = size});
+  if (!caption.empty())
+    label(e, name + "Caption", p, {.text = caption, .fontSize = static_cast<int>(size.y * 0.42f),
+                                   .anchor = eng::ui::TextAnchor::MiddleLeft, .padding = size.y * 0.3f, .offset = {0, 2}});
+  return p;
+}
+
+eng::GameObject& banner(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, const std::string& text,
+                        eng::Vec2 size, Pivot pivot) {
+  // The folded ends take 66 reference pixels a side; the text sits on the face between them.
+  eng::GameObject& b = frame(e, name, parent, {.position = position, .frame = art::bannerFrame(), .size = size, .pivot = pivot});
+  label(e, name + "Text", b, {.text = text, .fontSize = static_cast<int>(size.y * 0.44f), .padding = 66, .offset = {0, 4}});
+  return b;
+}
+
+eng::GameObject& panel(eng::Engine& e, const std::string& name, eng::GameObject* parent, const PanelDef& def) {
+  eng::GameObject& p = frame(e, name, parent,
+                             {.position = def.position, .frame = def.frame.texture ? def.frame : art::panelFrame(def.rgb),
+                              .size = def.size, .pivot = def.pivot, .colour = def.colour, .offset = def.offset});
+  if (!def.title.empty()) {
+    // The band is placed by pixels from the panel's own position point, so it rides with it.
+    auto* img = p.getComponent<eng::ui::ScreenImage>();
+    const float s = stretch(e);
+    const float bw = std::min(def.size.x * 0.6f, 440.0f), bh = 64;
+    eng::GameObject& band = e.createObject(name + "TitleBand", &p);
+    band.transform().setLocalScale(eng::Vec3(0));
+    auto& bimg = band.addComponent<eng::ui::ScreenImage>();
+    const art::Frame f = art::bandFrame(0xf0a020);
+    bimg.texture = f.texture;
+    bimg.border = f.border;
+    bimg.borderScale = s;
+    bimg.colour = def.colour;
+    const eng::Rect r = img->pixelInset;
+    bimg.pixelInset = {r.x + (r.width - bw * s) / 2, r.y + r.height - (14 + bh) * s, bw * s, bh * s};
+    label(e, name + "Title", band, {.text = def.title, .fontSize = 36, .padding = 20});
+  }
+  return p;
+}
+
+eng::Vec2 fitScale(const eng::Engine& e) {
+  const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
+  if (W <= 0 || H <= 0) return {1, 1};
+  const float s = stretch(e);
+  return {1280.0f * s / W, 800.0f * s / H};
+}
+
+void fitPage(eng::Engine& e, eng::GameObject& root) {
+  const eng::Vec2 k = fitScale(e);
+  const float ax = k.x, ay = k.y;
+  root.transform().setLocalPosition({0.5f - 0.5f * ax, 0.5f - 0.5f * ay, 0});
+  root.transform().setLocalScale({ax, ay, 1});
 }
 
 }  // namespace content::uib

@@ -38,6 +38,11 @@ void AchievementsHandler::onDestroy() {
   if (gInstance.get() == this) gInstance.reset();
 }
 
+int AchievementsHandler::targetOf(int n) {
+  const int stored = target(n);
+  return stored > 0 || n < 1 || n > 10 ? stored : kTargets[n - 1];
+}
+
 void AchievementsHandler::setAchievemntTargetFirstTime(int achievementCount, int targetVal) {
   PlayerPrefs::SetInt(PrefKeys::achievementTarget(achievementCount), targetVal);
 }

@@ -21,6 +21,8 @@ class AchievementsHandler : public eng::Component {
   bool onpress = false, isMoving = false;
 
   void setAchievemntTargetFirstTime(int achievementCount, int targetVal);
+  /// Achievement n's target (1..10): the stored one, else the one the list writes on its first run.
+  static int targetOf(int n);
   void setValuesOnAchievement();
   void checkForAchievementsComplete();
   void ResetAchievement();

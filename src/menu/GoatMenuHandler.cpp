@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
 #include "platform/ui/ScreenImage.h"
+#include "platform/ui/ScreenText.h"
 #include "session/GameManager.h"
 #include "session/GlobalVariables.h"
 #include "session/PlayerPrefs.h"
@@ -293,9 +294,12 @@ void GoatMenuHandler::SetSelectedGoatId(int goat) {
   if (auto* g = goatPage()) g->EnableStoreBuyButton(goat);
   if (GameObject* prev = mg_PrevGoat.get()) prev->setActive(goat != 1);
   if (GameObject* next = mg_NextGoat.get()) next->setActive(goat != GV::g_iTotalGoatCharacters);
-  if (GameObject* name = mg_GoatName.get())
+  if (GameObject* name = mg_GoatName.get()) {
     if (auto* img = name->getComponent<eng::ui::ScreenImage>())
       if (mArr_GoatNameTexture[static_cast<size_t>(goat - 1)]) img->texture = mArr_GoatNameTexture[static_cast<size_t>(goat - 1)];
+    if (auto* label = name->getComponentInChildren<eng::ui::ScreenText>(true))
+      if (!mArr_GoatNames[static_cast<size_t>(goat - 1)].empty()) label->text = mArr_GoatNames[static_cast<size_t>(goat - 1)];
+  }
 }
 
 void GoatMenuHandler::RequestToPurchased(int points) {

@@ -26,6 +26,8 @@ class GoatMenuHandler : public eng::Component, public eng::Receiver<ButtonClickA
 
   eCURRENTPAGE mCurrentPage = eCURRENTPAGE::None;
   std::array<eng::TexturePtr, 5> mArr_GoatNameTexture{};
+  /// The goats' names, for a name ribbon whose label is a text (set with the ribbon's texture).
+  std::array<std::string, 5> mArr_GoatNames{};
   eng::ObjectRef mg_MenuPagePos;
 
   // Buttons, by page.

@@ -55,8 +55,9 @@ void LoadingPage::update() {
 
 void LoadingPage::onGui(eng::ui::Canvas& canvas) {
   if (!LoadingBar[0]) return;
-  // Reference canvas: 1280 x 800, origin top-left, y down.
-  ScaleController::setGUIScale(canvas);
+  // Reference canvas: 1280 x 800, origin top-left, y down; the bar keeps its shape in the
+  // bottom-right corner on any screen.
+  ScaleController::setCornerGUIScale(canvas);
   canvas.drawTexture({925, 720, 327, 62}, LoadingBar[0]);
   canvas.beginGroup({933, 729, progress * 309, 37});
   if (LoadingBar[1]) canvas.drawTexture({0, 0, 309, 37}, LoadingBar[1]);

@@ -31,7 +31,8 @@ GoatMenuHandler* menu() { return GoatMenuHandler::Instance(); }
 
 tw::TweenId move(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
   GameObject* g = o.get();
-  return g ? tw::moveTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)}) : 0;
+  // Pages are laid out on the reference screen and fitted to this one: they move in their own space.
+  return g ? tw::moveTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done), .local = true}) : 0;
 }
 tw::TweenId fade(const ObjectRef& o, float alpha, float time, float delay, Ease ease, std::function<void()> done = {}) {
   GameObject* g = o.get();
@@ -114,10 +115,10 @@ void MenuButtonsHandler::AnimateButtonAndDisable() {
   slowEntry_ = false;
   f_delay = 0;
   f_delay += 0.2f;
-  move(mg_SettingsButton, {0.47f, -0.15f, 0}, 0.15f, f_delay, Ease::easeInBack);
+  move(mg_SettingsButton, {0.47f, -1.15f, 0}, 0.15f, f_delay, Ease::easeInBack);
   f_delay += 0.2f;
   fade(mg_Title, 0, 0.35f, f_delay, Ease::linear);
-  move(mg_PlayButton, {0.42f, -0.2f, 0}, 0.15f, f_delay, Ease::easeOutBack,
+  move(mg_PlayButton, {0.42f, -1.2f, 0}, 0.15f, f_delay, Ease::easeOutBack,
        later(this, [](MenuButtonsHandler& m) { m.AnimationCompleteCallBack(); }));
   invoke("disableHeadAniamtor", f_delay * 0.25f, [this] { disableHeadAniamtor(); });
 }
@@ -153,31 +154,32 @@ void SettingsPageHandler::onEnable() { EntryAniamtion(); }
 
 void SettingsPageHandler::EntryAniamtion() {
   delay = 0;
+  // The panel comes down over everything; its four buttons rise into a row along its foot.
   move(mg_Base, {0.25f, 0.28f, 0}, 0.15f, delay, Ease::easeOutBack);
   move(mg_Options, {0, 0, 0}, 0.15f, delay, Ease::easeOutBack);
   delay += 0.1f;
-  move(mg_PromoCode, {0.385f, 0.22f, 1}, 0.15f, delay, Ease::easeOutBack);
+  move(mg_PromoCode, {kPromoX, 0.1f, 1}, 0.15f, delay, Ease::easeOutBack);
   delay += 0.1f;
-  move(mg_BackButton, {0.2f, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
+  move(mg_BackButton, {kCloseX, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
   delay += 0.1f;
-  move(mg_SoundButton, {0.41f, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
+  move(mg_SoundButton, {kSoundX, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
   delay += 0.1f;
-  move(mg_MoreGames, {0.6f, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
+  move(mg_MoreGames, {kMoreGamesX, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
   GV::g_bIsAnimationAvaliable = true;
   invoke("disableTouch", 0.4f, [this] { disableTouch(); });
 }
 
 void SettingsPageHandler::ExitAniamtion() {
   delay = 0;
-  move(mg_MoreGames, {0.6f, -0.3f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_MoreGames, {kMoreGamesX, -1.3f, 0}, 0.15f, delay, Ease::easeInBack);
   delay += 0.1f;
-  move(mg_SoundButton, {0.41f, -0.3f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_SoundButton, {kSoundX, -1.3f, 0}, 0.15f, delay, Ease::easeInBack);
   delay += 0.1f;
-  move(mg_BackButton, {0.2f, -0.3f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_BackButton, {kCloseX, -1.3f, 0}, 0.15f, delay, Ease::easeInBack);
   delay += 0.1f;
-  move(mg_Base, {0.25f, 1.1f, 0}, 0.15f, delay, Ease::easeInBack);
-  move(mg_Options, {0, 0.82f, 0}, 0.15f, delay, Ease::easeInBack);
-  move(mg_PromoCode, {0.385f, -0.3f, 0}, 0.15f, delay, Ease::easeInBack,
+  move(mg_Base, {0.25f, 2.1f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_Options, {0, 1.82f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_PromoCode, {kPromoX, -1.3f, 0}, 0.15f, delay, Ease::easeInBack,
        later(this, [](SettingsPageHandler& s) { s.OnExitAniamtionComplete(); }));
 }
 
@@ -235,13 +237,13 @@ void ThemeSelectionHandler::ExitAnimation() {
   GV::g_bIsAnimationAvaliable = true;
   fade(mg_BG, 0, 0.35f, delay, Ease::linear);
   delay += 0.1f;
-  move(mg_ThemeBackBtn, {0.02f, 1.1f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_ThemeBackBtn, {0.02f, 2.1f, 0}, 0.15f, delay, Ease::easeInBack);
   delay += 0.1f;
-  move(mg_CityThemeBtn, {0.52f, -0.42f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_CityThemeBtn, {0.52f, -1.42f, 0}, 0.15f, delay, Ease::easeInBack);
   delay += 0.2f;
-  move(mg_VillageThemeBtn, {0.1f, -0.42f, 0}, 0.15f, delay, Ease::easeInBack,
+  move(mg_VillageThemeBtn, {0.1f, -1.42f, 0}, 0.15f, delay, Ease::easeInBack,
        later(this, [](ThemeSelectionHandler& t) { t.OnExitAnimationComplete(); }));
-  move(mg_Title, {0.32f, 1.25f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_Title, {0.32f, 2.25f, 0}, 0.15f, delay, Ease::easeInBack);
 }
 
 void ThemeSelectionHandler::OnExitAnimationComplete() {
@@ -317,7 +319,7 @@ void ModeSelectionHandler::ExitAnimation() {
   scale(mg_FreeRoamBtn, {-0.18f, -0.12f, 0}, 0.15f, delay, Ease::easeInBack);
   delay += 0.1f;
   scale(mg_TimeTrailBtn, {-0.18f, -0.12f, 0}, 0.15f, delay, Ease::easeInBack);
-  move(mg_Title, {0.32f, 1.25f, 0}, 0.15f, delay, Ease::easeInBack,
+  move(mg_Title, {0.32f, 2.25f, 0}, 0.15f, delay, Ease::easeInBack,
        later(this, [](ModeSelectionHandler& m) { m.OnExitAnimationComplete(); }));
   fade(mg_BG, 0, 0.15f, delay, Ease::linear);
 }
@@ -364,7 +366,7 @@ void GoatSelectionHandler::EntryAnimation() {
   move(mg_GoatTitle, {0.33f, 0.87f, 4}, 0.15f, delay, Ease::easeOutBack);
   fade(mg_PrevButton, 1, 0.35f, delay, Ease::linear);
   delay += 0.1f;
-  move(mg_GoatName, {0.3f, 0.17f, 0}, 0.15f, delay, Ease::easeOutBack);
+  move(mg_GoatName, {0.44f, 0.17f, 0}, 0.15f, delay, Ease::easeOutBack);
   fade(mg_NextButton, 1, 0.35f, delay, Ease::linear);
   delay += 0.1f;
   move(mg_BackButton, {0.02f, 0.8f, 0}, 0.15f, delay, Ease::easeOutBack,
@@ -386,12 +388,12 @@ void GoatSelectionHandler::ExitAnimation() {
   delay = 0;
   fade(mg_PrevButton, 0, 0.25f, delay, Ease::linear);
   delay += 0.1f;
-  move(mg_GoatName, {0.3f, -0.5f, 0}, 0.15f, delay, Ease::easeInBack);
+  move(mg_GoatName, {0.44f, -1.5f, 0}, 0.15f, delay, Ease::easeInBack);
   fade(mg_NextButton, 0, 0.25f, delay, Ease::linear);
   delay += 0.1f;
-  move(mg_GoatTitle, {0.33f, 1.2f, 4}, 0.15f, delay, Ease::easeOutBack);
+  move(mg_GoatTitle, {0.33f, 2.2f, 4}, 0.15f, delay, Ease::easeOutBack);
   delay += 0.2f;
-  move(mg_BackButton, {0.02f, 1.1f, 0}, 0.15f, delay, Ease::easeInBack,
+  move(mg_BackButton, {0.02f, 2.1f, 0}, 0.15f, delay, Ease::easeInBack,
        later(this, [](GoatSelectionHandler& g) { g.ExitAniamtionComplete(); }));
 }
 

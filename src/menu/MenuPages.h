@@ -39,6 +39,10 @@ class MenuButtonsHandler : public eng::Component {
   eng::tween::TweenId entry_[3] = {};  ///< the last entry's title, Play and settings tweens
 };
 
+/// Where the settings page's buttons stand along the panel's foot (screen fractions of the
+/// reference screen, their left edges).
+inline constexpr float kCloseX = 0.1828f, kSoundX = 0.3188f, kMoreGamesX = 0.4859f, kPromoX = 0.6688f;
+
 /// The settings page: panel, close, sound toggle, more games, promo and the player's options.
 class SettingsPageHandler : public eng::Component {
  public:

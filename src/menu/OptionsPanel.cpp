@@ -54,8 +54,11 @@ void OptionsPanel::onEnable() { Refresh(); }
 
 void OptionsPanel::Refresh() {
   for (const Toggle& t : toggles)
-    if (GameObject* b = t.button.get())
-      if (auto* img = b->getComponent<eng::ui::ScreenImage>()) img->texture = get(t.name) ? t.on : t.off;
+    if (GameObject* b = t.button.get()) {
+      const bool on = get(t.name);
+      if (auto* img = b->getComponent<eng::ui::ScreenImage>()) img->texture = on ? t.on : t.off;
+      if (auto* label = b->getComponentInChildren<eng::ui::ScreenText>(true)) label->text = on ? t.onText : t.offText;
+    }
   for (const Volume& v : volumes)
     if (GameObject* o = v.value.get())
       if (auto* text = o->getComponent<eng::ui::ScreenText>()) text->text = std::to_string(percent(v.name)) + "%";

@@ -17,6 +17,7 @@ class OptionsPanel : public eng::Component {
     std::string name;         ///< which option: "cameraShake", "showFps", "quality", "invertCamera"
     eng::ObjectRef button;
     eng::TexturePtr on, off;  ///< the button's picture in either state
+    std::string onText = "On", offText = "Off";  ///< its label's words, when it has a text label
   };
   struct Volume {
     std::string name;         ///< "music" or "effects"

@@ -26,21 +26,21 @@ void PopUpBase::EntryAnimation() {
   Layout l = layout();
   if (GameObject* o = l.overlay->get()) tw::fadeTo(*o, 0.6f, {.time = 0.5f});
   if (GameObject* p = l.panel->get())
-    tw::moveTo(*p, {0.25f, 0.28f, 101}, {.time = 0.35f, .delay = 0.1f, .ease = tw::Ease::easeOutBack});
+    tw::moveTo(*p, {0.25f, 0.28f, 101}, {.time = 0.35f, .delay = 0.1f, .ease = tw::Ease::easeOutBack, .local = true});
   for (size_t i = 0; i < mc_Content.size() && i < mc_ContentShown.size(); ++i)
     if (GameObject* c = mc_Content[i].get())
-      tw::moveTo(*c, mc_ContentShown[i], {.time = 0.35f, .delay = 0.1f, .ease = tw::Ease::easeOutBack});
+      tw::moveTo(*c, mc_ContentShown[i], {.time = 0.35f, .delay = 0.1f, .ease = tw::Ease::easeOutBack, .local = true});
   if (GameObject* b = l.first->get())
-    tw::moveTo(*b, {l.firstX, l.firstY, 102}, {.time = 0.35f, .delay = l.firstDelay, .ease = tw::Ease::easeOutBack});
+    tw::moveTo(*b, {l.firstX, l.firstY, 102}, {.time = 0.35f, .delay = l.firstDelay, .ease = tw::Ease::easeOutBack, .local = true});
   if (GameObject* b = l.second->get())
-    tw::moveTo(*b, {l.secondX, l.secondY, 102}, {.time = 0.35f, .delay = l.secondDelay, .ease = tw::Ease::easeOutBack});
+    tw::moveTo(*b, {l.secondX, l.secondY, 102}, {.time = 0.35f, .delay = l.secondDelay, .ease = tw::Ease::easeOutBack, .local = true});
 }
 
 void PopUpBase::ExitAnimation() {
   if (GoatMenuHandler* m = GoatMenuHandler::Instance()) m->isPopUpEnable = false;
   Layout l = layout();
   if (GameObject* o = l.overlay->get()) tw::fadeTo(*o, 0, {.time = 0.5f});
-  const tw::Options out{.time = 0.35f, .delay = 0.1f, .ease = tw::Ease::easeOutBack};
+  const tw::Options out{.time = 0.35f, .delay = 0.1f, .ease = tw::Ease::easeOutBack, .local = true};
   if (GameObject* p = l.panel->get()) tw::moveTo(*p, {0.25f, -1.5f, 101}, out);
   if (GameObject* b = l.first->get()) tw::moveTo(*b, {l.firstX, -1.5f, 102}, out);
   for (size_t i = 0; i < mc_Content.size() && i < mc_ContentShown.size(); ++i)

@@ -95,7 +95,7 @@ void LevelCompleteHandler::EntryAniamtion() {
   };
   auto move = [](const eng::ObjectRef& o, eng::Vec3 to, float delay) {
     if (eng::GameObject* g = o.get())
-      tw::moveTo(*g, to, {.time = 0.35f, .delay = delay, .ease = tw::Ease::easeOutBack});
+      tw::moveTo(*g, to, {.time = 0.35f, .delay = delay, .ease = tw::Ease::easeOutBack, .local = true});
   };
   fade(lc_BG, 0.3f, f_delay);
   f_delay += 0.2f;
@@ -110,10 +110,11 @@ void LevelCompleteHandler::EntryAniamtion() {
   move(lc_TimeBonusDisplay, {0.48f, 0.515f, 5}, f_delay += 0.2f);
   move(lc_TotalScoreDisplay, {0.48f, 0.46f, 5}, f_delay += 0.2f);
   f_delay += 0.1f;
-  // The buttons inside the panel: Next over Home and More games.
-  move(lc_Next, {0.415f, 0.31f, 5}, f_delay += 0.2f);
-  move(lc_Home, {0.3f, 0.195f, 5}, f_delay += 0.2f);
-  move(lc_MoreGame, {0.52f, 0.195f, 5}, f_delay += 0.2f);
+  // The buttons inside the panel (in the page's own space): Next over Home and More games, which
+  // share a row with a clear gap under Next's.
+  move(lc_Next, {0.415f, 0.315f, 5}, f_delay += 0.2f);
+  move(lc_Home, {0.3f, 0.17f, 5}, f_delay += 0.2f);
+  move(lc_MoreGame, {0.52f, 0.17f, 5}, f_delay += 0.2f);
   invoke("EntryAniamtionComplete", f_delay + 0.35f, [this] { EntryAniamtionComplete(); });
 }
 

@@ -38,7 +38,7 @@ void PausePageHandler::AniamteButtons() {
   f_delay += 0.1f;
   if (eng::GameObject* title = mg_Title.get())
     tw::moveTo(*title, {0.33f, 0.87f, 4},
-               {.time = 0.35f, .delay = f_delay, .ease = tw::Ease::easeOutBack, .unscaled = true});
+               {.time = 0.35f, .delay = f_delay, .ease = tw::Ease::easeOutBack, .local = true, .unscaled = true});
   for (const eng::ObjectRef* b : {&mg_Retry, &mg_Home, &mg_Sound, &mg_MG}) {
     f_delay += 0.1f;
     grow(*b, {0, 0, 0}, f_delay);
@@ -66,7 +66,8 @@ void PausePageHandler::AnimateButtonAndDisable() {
   fade(mg_BG, 0, {.time = 0.01f, .ease = tw::Ease::linear, .onComplete = [self] {
                     if (PausePageHandler* p = self.get()) p->AnimationCompleteCallBack();
                   }, .unscaled = true});
-  if (eng::GameObject* title = mg_Title.get()) title->transform().setLocalPosition({0.33f, 1.2f, 4});
+  // Far enough above the page that no screen shape shows it.
+  if (eng::GameObject* title = mg_Title.get()) title->transform().setLocalPosition({0.33f, 2.2f, 4});
 }
 
 void PausePageHandler::AnimationCompleteCallBack() {

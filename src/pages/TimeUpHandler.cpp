@@ -24,6 +24,8 @@ void TimeUpHandler::awake() {
   if (eng::GameObject* bg = mg_BG.get())
     if (auto* img = bg->getComponent<eng::ui::ScreenImage>())
       if (eng::TexturePtr t = eng::textures::load("LEVELFAIL")) img->texture = t;
+  if (eng::GameObject* title = mg_Title.get())
+    if (auto* text = title->getComponent<eng::ui::ScreenText>()) text->text = "OOPS! YOU FELL";
 }
 
 void TimeUpHandler::start() { f_delay = 2; }
@@ -52,7 +54,7 @@ void TimeUpHandler::AniamteButtons() {
   };
   auto move = [&](const eng::ObjectRef& o, eng::Vec3 to) {
     if (eng::GameObject* g = o.get())
-      tw::moveTo(*g, to, {.time = 0.35f, .delay = f_delay, .ease = tw::Ease::easeOutBack});
+      tw::moveTo(*g, to, {.time = 0.35f, .delay = f_delay, .ease = tw::Ease::easeOutBack, .local = true});
     f_delay += 0.2f;
   };
   fade(mg_BG, 0.5f);
@@ -61,13 +63,13 @@ void TimeUpHandler::AniamteButtons() {
   fade(mg_Score, 0.35f);
   fade(mg_TotalScore, 0.35f);
   // Everything inside the panel: the share row centred, Retry under it, Home and More games last.
-  move(mg_FB, {0.385f, 0.415f, 3});
-  move(mg_Twitter, {0.385f, 0.415f, 3});
-  move(mg_Messanger, {0.47f, 0.415f, 3});
-  move(mg_WhatsApp, {0.555f, 0.415f, 3});
-  move(mg_Retry, {0.415f, 0.31f, 3});
-  move(mg_Home, {0.3f, 0.195f, 3});
-  move(mg_MG, {0.52f, 0.195f, 3});
+  move(mg_FB, {0.385f, 0.43f, 3});
+  move(mg_Twitter, {0.385f, 0.43f, 3});
+  move(mg_Messanger, {0.47f, 0.43f, 3});
+  move(mg_WhatsApp, {0.555f, 0.43f, 3});
+  move(mg_Retry, {0.415f, 0.315f, 3});
+  move(mg_Home, {0.3f, 0.17f, 3});
+  move(mg_MG, {0.52f, 0.17f, 3});
   f_delay -= 0.2f;  // the last delay given
   GlobalVariables::g_bIsAnimationAvaliable = true;
   invoke("disableTouch", f_delay, [this] { disableTouch(); });

@@ -10,6 +10,7 @@ class TimeUpHandler : public eng::Component {
  public:
   eng::ObjectRef mg_BG, mg_ScoreBase, mg_TotalScoreBase, mg_Score, mg_TotalScore;
   eng::ObjectRef mg_FB, mg_Twitter, mg_Messanger, mg_WhatsApp, mg_Retry, mg_Home, mg_MG;
+  eng::ObjectRef mg_Title;  ///< the title's text, when the title is a text: worded for a fall there
   float f_delay = 2;
 
   /// Whether a session of this scene, in the mode chosen, can end only by a fall (no countdown):

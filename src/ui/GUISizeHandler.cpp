@@ -1,5 +1,7 @@
 #include "ui/GUISizeHandler.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/ui/ScreenImage.h"
@@ -10,8 +12,10 @@ void GUISizeHandler::awake() {
   if (!image || !image->texture) return;
   const float W = static_cast<float>(engine().screenWidth());
   const float H = static_cast<float>(engine().screenHeight());
-  image->pixelInset.width = static_cast<float>(image->texture->width()) / screenWidth * W;
-  image->pixelInset.height = static_cast<float>(image->texture->height()) / screenHeight * H;
+  const float s = std::min(W / screenWidth, H / screenHeight);
+  const bool sized = referenceSize.x > 0 && referenceSize.y > 0;
+  image->pixelInset.width = (sized ? referenceSize.x : static_cast<float>(image->texture->width())) * s;
+  image->pixelInset.height = (sized ? referenceSize.y : static_cast<float>(image->texture->height())) * s;
 }
 
 void GUISizeHandler::inspect(eng::Inspector& out) const {

@@ -1,5 +1,7 @@
 #include "ui/ScaleController.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 
@@ -21,6 +23,13 @@ float ScaleController::scaleHeight(float height) { return screenH() * height / c
 void ScaleController::setGUIScale(eng::ui::Canvas& canvas) {
   Vec3 = eng::Vec3(screenW() / customWidth, screenH() / customHeight, 1);
   canvas.setMatrix(glm::scale(eng::Mat4(1), Vec3));
+}
+
+void ScaleController::setCornerGUIScale(eng::ui::Canvas& canvas) {
+  const float k = std::min(screenW() / customWidth, screenH() / customHeight);
+  Vec3 = eng::Vec3(k, k, 1);
+  const eng::Mat4 move = glm::translate(eng::Mat4(1), eng::Vec3(screenW() - customWidth * k, screenH() - customHeight * k, 0));
+  canvas.setMatrix(glm::scale(move, Vec3));
 }
 
 void ScaleController::xValueControl(float btnWidth, float btnHeight) { xValue = btnWidth / btnHeight; }

@@ -24,6 +24,9 @@ class ScaleController {
   static float scaleHeight(float height);
   /// Sets the canvas drawing matrix to a scale of (W / 1280, H / 800, 1).
   static void setGUIScale(eng::ui::Canvas& canvas);
+  /// Sets it to the lesser of the two stretches on both axes, moved so the reference screen's
+  /// bottom-right corner lands on the screen's: what is drawn there keeps its shape and its corner.
+  static void setCornerGUIScale(eng::ui::Canvas& canvas);
   static void xValueControl(float btnWidth, float btnHeight);
   static void xDivValueControl(float btnWidth, float maxScreen, float minScreen);
   static void yDivValueControl(float minScreen, float xDivVal);

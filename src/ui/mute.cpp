@@ -4,6 +4,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ScreenImage.h"
+#include "platform/ui/ScreenText.h"
 #include "session/PlayerPrefs.h"
 #include "ui/SoundHandler.h"
 
@@ -19,6 +20,8 @@ void mute::awake() {
 
 void mute::show(const eng::TexturePtr& texture) {
   if (auto* img = getComponent<eng::ui::ScreenImage>()) img->texture = texture;
+  if (eng::GameObject* l = label.get())
+    if (auto* t = l->getComponent<eng::ui::ScreenText>()) t->text = texture == Mute ? muteText : unmuteText;
 }
 
 void mute::update() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "camera_input/CameraFollow.h"
+#include "camera_input/FollowRig.h"
 #include "camera_input/SmooothFollowCamera.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
@@ -11,6 +12,7 @@
 #include "session/GameOptions.h"
 #include "session/GlobalVariables.h"
 #include "session/GameplayManager.h"
+#include "world/ObjectID.h"
 
 namespace {
 
@@ -148,6 +150,36 @@ TEST(FollowCameraClearance, PulledInFrontOfSolidSceneryAndEasedBackOut) {
     EXPECT_NEAR(-cam.transform().position().z, 4, 0.05f);
     EXPECT_NEAR(cam.transform().position().y, 2, 0.05f) << "the trailing height survived the pull";
     EXPECT_FALSE(cam.clearance().pulledIn());
+  }
+}
+
+// Under an end page the camera stands still: a smashable no hit has broken holds it off as a wall
+// does (a street lamp beside the goat); in play, or once broken, it does not.
+TEST(FollowCameraClearance, AnEndPageCameraKeepsClearOfStandingPropsToo) {
+  eng::EngineConfig cfg;
+  cfg.echoLog = false;
+  eng::Engine e(cfg);
+  eng::installPlatform(e);
+  eng::GameObject& lamp = e.createObject("StreetLamp");
+  auto& id = lamp.addComponent<ObjectID>();
+  eng::GameObject& piece = e.createObject("Pole", &lamp);
+  piece.setTag("StreetLamp");
+  piece.transform().setPosition({0, 1.5f, -2});
+  piece.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {1, 4, 0.2f}});
+  e.tick(1.0f / 30);
+  const eng::Vec3 lookAt{0, 1, 0}, wanted{0, 1, -4};
+  const struct {
+    const char* what;
+    bool ended, broken, pulls;
+  } cases[] = {{"in play", false, false, false}, {"under an end page", true, false, true}, {"broken, under an end page", true, true, false}};
+  for (const auto& c : cases) {
+    id.mb_ISCollided = c.broken;
+    followrig::Clearance clearance;
+    const eng::Vec3 at = clearance.apply(e, lookAt, wanted, 1.0f / 30, c.ended);
+    if (c.pulls)
+      EXPECT_GT(at.z, -2.0f + followrig::Clearance::kRadius - 0.05f) << c.what << ": in front of the lamp";
+    else
+      EXPECT_NEAR(at.z, -4, 1e-3f) << c.what;
   }
 }
 

@@ -2,6 +2,7 @@
 // The captures are kept in build/e2e-screens/ for a person to look at.
 
 #include "GameRun.h"
+#include "PageLayout.h"
 #include "camera_input/SmooothFollowCamera.h"
 #include "characters/CharacterController.h"
 #include "characters/RagdollController.h"
@@ -252,6 +253,7 @@ class ScreenShapes : public Screens, public ::testing::WithParamInterface<Shape>
       EXPECT_LE(r.y + r.height, H + 1) << n;
       if (img->keepSquare) EXPECT_NEAR(r.width, r.height, 0.5f) << n;
     }
+    e2e::expectUnsquashed(*root);
   }
 };
 
@@ -268,6 +270,8 @@ TEST_P(ScreenShapes, EveryInGamePageFitsTheScreen) {
   seconds(0.5f);
   shot("task-page");
   expectLaidOut("TaskPageInGame");
+  expectLaidOut("TaskPopUp");
+  e2e::expectInsidePanel("TaskPanel", {"TaskOK"});
   key(eng::Key::Escape);
   seconds(1.0f);
   shot("play");
@@ -280,12 +284,15 @@ TEST_P(ScreenShapes, EveryInGamePageFitsTheScreen) {
   seconds(0.5f);
   shot("achievements");
   expectLaidOut("AchievementPopUp");
+  e2e::expectInsidePanel("AchievementPanel", {"A_closeBtn"});
   ASSERT_TRUE(tap("A_closeBtn"));
   seconds(0.3f);
   gm()->SetToGameOver("test");
   seconds(1.5f);
   shot("time-up");
   expectLaidOut("TimeOut");
+  e2e::expectInsidePanel("TimeUpBG", {"TimeUpBGTitleBand", "TU_ScoreBase", "TU_TotalBase", "FB", "Messanger", "Whatsapp", "TU_Retry",
+                                      "TU_Home", "TU_Moregames"});
   e().loadSceneNow("Village_Theme");
   tick();
   gm()->SetToInGamePage();
@@ -295,6 +302,14 @@ TEST_P(ScreenShapes, EveryInGamePageFitsTheScreen) {
   seconds(4.2f);
   shot("level-complete");
   expectLaidOut("LevelComplete");
+  e2e::expectInsidePanel("LevelCompleteBG", {"LevelCompleteBGTitleBand", "lc_Star_02", "lc_ScoreDisplay", "lc_TotalScoreDisplay",
+                                             "lc_Next", "lc_Home", "lc_MoreGame"});
+  {
+    // Home and More games share a row: the same height, level with each other.
+    const eng::Rect home = *eng::ui::findDrawnRect("lc_Home"), more = *eng::ui::findDrawnRect("lc_MoreGame");
+    EXPECT_NEAR(home.y, more.y, 0.5f);
+    EXPECT_NEAR(home.height, more.height, 0.5f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,

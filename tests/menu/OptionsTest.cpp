@@ -53,6 +53,8 @@ TEST_F(Options, SettingsRowsStoreAtOnceAndOutlastARestart) {
   EXPECT_EQ(text("OptionMusicValue"), "100%") << "never above 100";
   EXPECT_EQ(text("OptionEffectsValue"), "80%");
   EXPECT_FALSE(shadows()) << "low quality draws without shadows at once";
+  EXPECT_EQ(text("OptionQualityText"), "Low") << "the button's label says the stored value";
+  EXPECT_EQ(text("OptionShowFpsText"), "On");
 
   // A new store on the same file, as after a restart.
   e().setPrefs(eng::SqlitePrefStore::open(path_));
@@ -66,6 +68,7 @@ TEST_F(Options, SettingsRowsStoreAtOnceAndOutlastARestart) {
   EXPECT_FALSE(shadows());
   ASSERT_TRUE(go(GlobalVariables::g_sMenu_SettingsButton, eCURRENTPAGE::Settings));
   EXPECT_EQ(text("OptionEffectsValue"), "80%");
+  EXPECT_EQ(text("OptionQualityText"), "Low");
 }
 
 TEST_F(Options, TheMusicLoopsAtTheMusicVolumeAndFollowsIt) {

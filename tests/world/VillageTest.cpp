@@ -8,6 +8,7 @@
 #include "content/village/Village.h"
 #include "content/village/VillageProps.h"
 #include "platform/core/WaypointPath.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleBurst.h"
 #include "session/EnvironmentController.h"
@@ -178,6 +179,30 @@ TEST(Village, ZonesStartPlacesAndRoutes) {
     const auto hits = v.blockers(p.position + Vec3(0, 1.2f, 0), 1.2f);
     EXPECT_TRUE(hits.empty()) << p.position.x << ", " << p.position.z << " blocked by " << hits[0];
   }
+}
+
+// The follow camera keeps clear only of what has a collider: the tall posts are solid to their
+// tops (a lantern's arm and light, a parasol's canopy included), not only as high as the goat.
+TEST(Village, TallPostsAreSolidToTheirTops) {
+  VillageScene v;
+  auto* physics = v.w.e.system<PhysicsWorld>();
+  const std::set<std::string> posts = {"Lantern", "BuntingPole", "FlagPole", "Parasol", "Scarecrow"};
+  for (int i = 0; i < 8; ++i)  // every environment set standing at once
+    if (GameObject* set = v.w.e.findIncludingInactive("EnvSet" + std::to_string(i))) set->setActive(true);
+  v.w.e.tick(v.w.e.time().fixedDeltaTime);
+  std::map<std::string, int> seen;
+  for (GameObject* o : v.w.e.findAllWithTag("Static")) {
+    if (!posts.count(o->name()) || !o->activeInHierarchy()) continue;
+    auto* r = o->getComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr) << o->name();
+    const Bounds b = r->worldBounds();
+    const Vec3 p = o->transform().position();
+    RaycastHit hit;
+    ASSERT_TRUE(physics->raycast({p.x, b.max.y + 1, p.z}, {0, -1, 0}, 3, &hit)) << o->name();
+    EXPECT_GE(hit.point.y, b.max.y - 0.3f) << o->name() << " is drawn to " << b.max.y;
+    ++seen[o->name()];
+  }
+  EXPECT_EQ(seen.size(), posts.size());
 }
 
 TEST(Village, TheGroundCollidesWhereItIsDrawn) {

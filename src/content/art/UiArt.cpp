@@ -181,12 +181,176 @@ TexturePtr solid(uint32_t v, float alpha) {
 TexturePtr black() { return solid(0x000000); }
 TexturePtr white() { return solid(0xffffff); }
 
-TexturePtr button(const std::string& label, int w, int h, uint32_t colour) {
-  return cached("button" + label + std::to_string(w) + "x" + std::to_string(h) + std::to_string(colour), [&] {
+Frame buttonFrame(uint32_t colour) {
+  // The button art's own proportions at 88 texels tall: the pill's ends are the side borders.
+  static std::map<uint32_t, TexturePtr> frames;
+  TexturePtr& t = frames[colour];
+  if (!t) {
+    const int w = 96, h = 88;
     Painter p(w, h);
     glossy(p, 2, 2, w - 4.0f, h - 4.0f, (h - 4) * 0.42f, rgb(colour));
-    p.text(label, w / 2.0f, h / 2.0f - 2, static_cast<int>(h * 0.42f), kWhite, true, kRim);
-    return p.texture("Button " + label);
+    t = p.texture("ButtonFrame");
+  }
+  return {t, {40, 40, 40, 40}};
+}
+
+Frame panelFrame(uint32_t colour) {
+  static std::map<uint32_t, TexturePtr> frames;
+  TexturePtr& t = frames[colour];
+  if (!t) {
+    const int w = 128, h = 128;
+    Painter p(w, h);
+    const Color base = rgb(colour);
+    p.roundRect(0, 4, w, h - 4.0f, 26, Color{0, 0, 0, 0.35f});
+    p.roundRect(0, 0, w, h - 6.0f, 26, kWhite);
+    p.roundRectGradient(6, 6, w - 12.0f, h - 18.0f, 22, mixc(base, kWhite, 0.15f), shade(base, 0.8f));
+    t = p.texture("PanelFrame");
+  }
+  return {t, {40, 40, 40, 40}};
+}
+
+Frame levelFailFrame() {
+  static TexturePtr t;
+  if (!t) {
+    const int w = 128, h = 128;
+    Painter p(w, h);
+    p.roundRect(0, 6, w, h - 6.0f, 30, Color{0, 0, 0, 0.4f});
+    p.roundRect(0, 0, w, h - 8.0f, 30, kWhite);
+    p.roundRectGradient(8, 8, w - 16.0f, h - 24.0f, 26, rgb(0x6b2d2d), rgb(0x2d1414));
+    t = p.texture("LEVELFAIL");
+  }
+  return {t, {44, 44, 44, 44}};
+}
+
+Frame plateFrame(uint32_t colour) {
+  static std::map<uint32_t, TexturePtr> frames;
+  TexturePtr& t = frames[colour];
+  if (!t) {
+    const int w = 80, h = 64;
+    Painter p(w, h);
+    p.roundRect(0, 3, w, h - 3.0f, h * 0.45f, Color{0, 0, 0, 0.35f});
+    p.roundRect(0, 0, w, h - 4.0f, h * 0.45f, Color{1, 1, 1, 0.9f});
+    p.roundRect(4, 4, w - 8.0f, h - 12.0f, h * 0.4f, rgb(colour, 0.92f));
+    t = p.texture("PlateFrame");
+  }
+  return {t, {31, 31, 31, 31}};
+}
+
+Frame bannerFrame(uint32_t colour) {
+  static std::map<uint32_t, TexturePtr> frames;
+  TexturePtr& t = frames[colour];
+  if (!t) {
+    // The folded ends are the side borders; the ribbon's face stretches between them.
+    const int w = 160, h = 96;
+    Painter p(w, h);
+    const Color c = rgb(colour);
+    const float tail = 64;
+    p.polygon({{0, h * 0.2f}, {tail * 0.5f, h * 0.5f}, {0, h * 0.8f}, {tail, h * 0.8f}, {tail, h * 0.2f}}, shade(c, 0.7f));
+    p.polygon({{w * 1.0f, h * 0.2f}, {w - tail * 0.5f, h * 0.5f}, {w * 1.0f, h * 0.8f}, {w - tail, h * 0.8f},
+               {w - tail, h * 0.2f}},
+              shade(c, 0.7f));
+    p.roundRectGradient(tail * 0.55f, 4, w - tail * 1.1f, h - 14.0f, 16, mixc(c, kWhite, 0.25f), shade(c, 0.85f));
+    t = p.texture("BannerFrame");
+  }
+  return {t, {64, 32, 64, 32}};
+}
+
+Frame bandFrame(uint32_t colour) {
+  static std::map<uint32_t, TexturePtr> frames;
+  TexturePtr& t = frames[colour];
+  if (!t) {
+    const int w = 72, h = 64;
+    Painter p(w, h);
+    p.roundRect(0, 0, w, h, 30, rgb(colour));
+    t = p.texture("BandFrame");
+  }
+  return {t, {32, 32, 32, 32}};
+}
+
+TexturePtr worldPicture(int theme) {
+  return cached("world" + std::to_string(theme), [&] {
+    const int w = 372, h = 150;  // the card's picture window, in its proportions
+    Painter p(w, h);
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    const float r = 18;
+    if (theme == 0) {
+      // The village: a summer sky, rolling fields, a farmhouse, trees, a fence and a sheep.
+      p.roundRectGradient(0, 0, W, H, r, rgb(0x7ec8f0), rgb(0xd8f0ff));
+      p.circle(W * 0.82f, H * 0.22f, 20, rgb(0xfff3a0));
+      p.circle(W * 0.2f, H * 0.95f, W * 0.55f, rgb(0x6fbf4a));
+      p.circle(W * 0.85f, H * 1.05f, W * 0.5f, rgb(0x5aa83c));
+      p.roundRect(0, H * 0.72f, W, H * 0.28f, 0, rgb(0x4e9a34));
+      p.polygon({{W * 0.42f, H * 0.92f}, {W * 0.58f, H * 0.92f}, {W * 0.66f, H}, {W * 0.34f, H}}, rgb(0xc9a46a));
+      // The farmhouse.
+      p.rect(W * 0.36f, H * 0.46f, W * 0.22f, H * 0.3f, rgb(0xf3e2b8));
+      p.polygon({{W * 0.33f, H * 0.48f}, {W * 0.47f, H * 0.3f}, {W * 0.61f, H * 0.48f}}, rgb(0xc0392b));
+      p.rect(W * 0.45f, H * 0.6f, W * 0.04f, H * 0.16f, rgb(0x7a4a26));
+      p.rect(W * 0.39f, H * 0.54f, W * 0.04f, H * 0.07f, rgb(0x8fd3ff));
+      p.rect(W * 0.52f, H * 0.54f, W * 0.04f, H * 0.07f, rgb(0x8fd3ff));
+      // Trees.
+      for (float x : {0.12f, 0.22f, 0.74f, 0.86f}) {
+        p.rect(W * x - 4, H * 0.58f, 8, H * 0.18f, rgb(0x7a4a26));
+        p.circle(W * x, H * 0.52f, 24, rgb(0x2f8a3a));
+        p.circle(W * x + 8, H * 0.47f, 15, rgb(0x45a84a));
+      }
+      // A fence along the field.
+      for (int i = 0; i < 12; ++i) p.rect(W * 0.02f + i * 14.0f, H * 0.76f, 5, H * 0.1f, rgb(0xf5f0e6));
+      p.rect(W * 0.02f, H * 0.79f, 12 * 14.0f - 9, 4, rgb(0xf5f0e6));
+      // A sheep.
+      p.circle(W * 0.7f, H * 0.86f, 13, kWhite);
+      p.circle(W * 0.66f, H * 0.84f, 11, kWhite);
+      p.circle(W * 0.75f, H * 0.84f, 7, rgb(0x333333));
+    } else {
+      // The city: a dusk sky, a skyline with lit windows, a street with a car and a lamp.
+      p.roundRectGradient(0, 0, W, H, r, rgb(0x3d5a8a), rgb(0xf2a66a));
+      const struct { float x, w, h; uint32_t c; } towers[] = {
+          {0.02f, 0.12f, 0.55f, 0x4a5568}, {0.15f, 0.1f, 0.7f, 0x2d3748}, {0.26f, 0.14f, 0.45f, 0x566176},
+          {0.41f, 0.09f, 0.8f, 0x394150}, {0.51f, 0.15f, 0.58f, 0x4a5568}, {0.67f, 0.1f, 0.68f, 0x2d3748},
+          {0.78f, 0.2f, 0.5f, 0x566176}};
+      for (const auto& t : towers) {
+        const float x = W * t.x, top = H * (0.78f - t.h * 0.85f), tw = W * t.w;
+        p.rect(x, top, tw, H * 0.78f - top, rgb(t.c));
+        for (float wy = top + 8; wy < H * 0.74f; wy += 14)
+          for (float wx = x + 5; wx < x + tw - 8; wx += 11)
+            if (static_cast<int>(wx * 7 + wy * 3) % 5 != 0) p.rect(wx, wy, 5, 7, rgb(0xffe39a, 0.9f));
+      }
+      p.rect(0, H * 0.78f, W, H * 0.22f, rgb(0x3b3f46));
+      for (int i = 0; i < 8; ++i) p.rect(i * W / 8 + 10, H * 0.88f, W / 16, 4, rgb(0xf2f2f2));
+      p.rect(0, H * 0.76f, W, 5, rgb(0xb8b8b8));
+      // A car and a street lamp.
+      p.roundRect(W * 0.2f, H * 0.8f, W * 0.2f, H * 0.08f, 6, rgb(0xd9433b));
+      p.roundRect(W * 0.24f, H * 0.74f, W * 0.11f, H * 0.08f, 6, rgb(0xd9433b));
+      p.rect(W * 0.255f, H * 0.755f, W * 0.08f, H * 0.045f, rgb(0x9fd8ff));
+      p.circle(W * 0.25f, H * 0.89f, 7, rgb(0x111111));
+      p.circle(W * 0.36f, H * 0.89f, 7, rgb(0x111111));
+      p.rect(W * 0.72f, H * 0.42f, 4, H * 0.4f, rgb(0x222831));
+      p.circle(W * 0.725f, H * 0.41f, 8, rgb(0xfff3a0));
+      p.circle(W * 0.725f, H * 0.41f, 16, Color{1, 0.95f, 0.6f, 0.25f});
+    }
+    return p.texture("World " + std::to_string(theme));
+  });
+}
+
+TexturePtr badgeDisc(int n, bool unlocked) {
+  return cached("disc" + std::to_string(n) + (unlocked ? "u" : "l"), [&] {
+    static const uint32_t colours[10] = {0xcd7f32, 0xc0c0c0, 0x2a9fd6, 0xe0584f, 0x9b6b3d,
+                                         0xf2c12e, 0x2ecc71, 0xe67e22, 0x9b59b6, 0x34495e};
+    static const Icon icons[10] = {Icon::Trophy, Icon::Trophy, Icon::Car, Icon::MoreGames, Icon::MoreGames,
+                                   Icon::Jump, Icon::Camera, Icon::Car, Icon::LeaveVehicle, Icon::ArrowUp};
+    const int size = 96;
+    Painter p(size, size);
+    const Color c = unlocked ? rgb(colours[(n - 1) % 10]) : rgb(0x5d6470);
+    p.circle(48, 50, 45, Color{0, 0, 0, 0.35f});
+    p.circle(48, 48, 45, unlocked ? rgb(0xffd633) : rgb(0x8a919c));
+    p.circle(48, 48, 38, c);
+    drawIcon(p, icons[(n - 1) % 10], 48, 46, 44, unlocked ? kWhite : rgb(0x9aa1ab));
+    if (!unlocked) {
+      // A padlock over the icon.
+      p.ring(48, 52, 11, 5, rgb(0xe6e6e6));
+      p.roundRect(34, 56, 28, 22, 4, rgb(0xe6e6e6));
+      p.circle(48, 65, 3.5f, rgb(0x5d6470));
+    }
+    return p.texture(std::string("Badge disc ") + (unlocked ? "" : "locked ") + std::to_string(n));
   });
 }
 
@@ -200,47 +364,6 @@ TexturePtr iconButton(Icon icon, int size) {
     p.circle(s / 2, s * 0.36f, s * 0.3f, Color{1, 1, 1, 0.12f});
     drawIcon(p, icon, s / 2, s / 2, s * 0.62f, kWhite);
     return p.texture("Icon");
-  });
-}
-
-TexturePtr panel(const std::string& title, int w, int h, uint32_t colour) {
-  return cached("panel" + title + std::to_string(w) + "x" + std::to_string(h) + std::to_string(colour), [&] {
-    Painter p(w, h);
-    const Color base = rgb(colour);
-    p.roundRect(0, 4, w, h - 4.0f, 26, Color{0, 0, 0, 0.35f});
-    p.roundRect(0, 0, w, h - 6.0f, 26, kWhite);
-    p.roundRectGradient(6, 6, w - 12.0f, h - 18.0f, 22, mixc(base, kWhite, 0.15f), shade(base, 0.8f));
-    if (!title.empty()) {
-      p.roundRect(w * 0.2f, 14, w * 0.6f, 64, 30, rgb(0xf0a020));
-      p.text(title, w / 2.0f, 46, 36, kWhite, true, kRim);
-    }
-    return p.texture("Panel " + title);
-  });
-}
-
-TexturePtr plate(const std::string& label, int w, int h, uint32_t colour) {
-  return cached("plate" + label + std::to_string(w) + "x" + std::to_string(h) + std::to_string(colour), [&] {
-    Painter p(w, h);
-    p.roundRect(0, 3, w, h - 3.0f, h * 0.45f, Color{0, 0, 0, 0.35f});
-    p.roundRect(0, 0, w, h - 4.0f, h * 0.45f, Color{1, 1, 1, 0.9f});
-    p.roundRect(4, 4, w - 8.0f, h - 12.0f, h * 0.4f, rgb(colour, 0.92f));
-    if (!label.empty()) p.text(label, h * 0.2f + label.size() * h * 0.17f, h / 2.0f - 2, static_cast<int>(h * 0.38f), kWhite, true, kRim);
-    return p.texture("Plate " + label);
-  });
-}
-
-TexturePtr banner(const std::string& text, int w, int h, uint32_t colour) {
-  return cached("banner" + text + std::to_string(w) + std::to_string(colour), [&] {
-    Painter p(w, h);
-    const Color c = rgb(colour);
-    p.polygon({{0, h * 0.2f}, {w * 0.08f, h * 0.5f}, {0, h * 0.8f}, {w * 0.15f, h * 0.8f}, {w * 0.15f, h * 0.2f}},
-              shade(c, 0.7f));
-    p.polygon({{w * 1.0f, h * 0.2f}, {w * 0.92f, h * 0.5f}, {w * 1.0f, h * 0.8f}, {w * 0.85f, h * 0.8f},
-               {w * 0.85f, h * 0.2f}},
-              shade(c, 0.7f));
-    p.roundRectGradient(w * 0.08f, 4, w * 0.84f, h - 14.0f, 16, mixc(c, kWhite, 0.25f), shade(c, 0.85f));
-    p.text(text, w / 2.0f, (h - 10) / 2.0f, static_cast<int>(h * 0.46f), kWhite, true, kRim);
-    return p.texture("Banner " + text);
   });
 }
 
@@ -300,19 +423,6 @@ TexturePtr hint(int i) {
   });
 }
 
-TexturePtr levelFail() {
-  return cached("levelfail", [&] {
-    const int w = 640, h = 560;
-    Painter p(w, h);
-    p.roundRect(0, 6, w, h - 6.0f, 30, Color{0, 0, 0, 0.4f});
-    p.roundRect(0, 0, w, h - 8.0f, 30, kWhite);
-    p.roundRectGradient(8, 8, w - 16.0f, h - 24.0f, 26, rgb(0x6b2d2d), rgb(0x2d1414));
-    p.roundRect(w * 0.15f, 18, w * 0.7f, 80, 36, rgb(0xd9433b));
-    p.text("OOPS! YOU FELL", w / 2.0f, 58, 38, kWhite, true, kRim);
-    return p.texture("LEVELFAIL");
-  });
-}
-
 TexturePtr loadingBarFrame() {
   return cached("barframe", [&] {
     Painter p(327, 62);
@@ -359,6 +469,6 @@ TexturePtr joystickKnob() {
   });
 }
 
-void registerNamedTextures() { eng::textures::registerBuilder("LEVELFAIL", [] { return levelFail(); }); }
+void registerNamedTextures() { eng::textures::registerBuilder("LEVELFAIL", [] { return levelFailFrame().texture; }); }
 
 }  // namespace content::art

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 
 namespace content::art {
@@ -11,16 +12,33 @@ namespace content::art {
 enum class Icon { Pause, Camera, Close, SoundOn, SoundOff, ArrowDown, ArrowUp, Jump, LeaveVehicle, Car, Bike,
                   Trophy, MoreGames, Facebook, Twitter, Messenger, WhatsApp };
 
-/// A labelled button (Retry, Home, Next, OK ...), w x h pixels.
-eng::TexturePtr button(const std::string& label, int w = 218, int h = 88, uint32_t rgb = 0x3aa84a);
 /// A round icon button of the given diameter.
 eng::TexturePtr iconButton(Icon icon, int size = 90);
-/// A rounded panel with an optional title band.
-eng::TexturePtr panel(const std::string& title, int w, int h, uint32_t rgb = 0x2f5d8a);
-/// A label plate for a number (the score and countdown backgrounds).
-eng::TexturePtr plate(const std::string& label, int w, int h, uint32_t rgb);
-/// A title banner ("PAUSED", "TIME UP!").
-eng::TexturePtr banner(const std::string& text, int w = 430, int h = 96, uint32_t rgb = 0xf0a020);
+
+// Stretchable frames: small textures drawn as nine slices (ScreenImage::border) at any size, their
+// labels real texts on top. Each returns its texture and the border widths in texels.
+struct Frame {
+  eng::TexturePtr texture;
+  eng::Vec4 border{0};  ///< left, bottom, right, top
+};
+/// A glossy pill, the base of every labelled button.
+Frame buttonFrame(uint32_t rgb = 0x3aa84a);
+/// A rounded panel with a white rim.
+Frame panelFrame(uint32_t rgb = 0x2f5d8a);
+/// The fall's panel (the free-roam fail page's background, "LEVELFAIL").
+Frame levelFailFrame();
+/// A label plate (the score and countdown backgrounds, list rows).
+Frame plateFrame(uint32_t rgb);
+/// A title ribbon with folded ends ("PAUSED", a goat's name).
+Frame bannerFrame(uint32_t rgb = 0xf0a020);
+/// A flat rounded band (a panel's title).
+Frame bandFrame(uint32_t rgb = 0xf0a020);
+/// A picture of a world for its theme card, painted by code: 0 the village, 1 the city.
+eng::TexturePtr worldPicture(int theme);
+/// A round badge without its number, for the achievement list: unlocked in colour, locked grey
+/// with a padlock.
+eng::TexturePtr badgeDisc(int n, bool unlocked);
+
 /// Full-screen darkening (a plain black image; its alpha fades it).
 eng::TexturePtr black();
 eng::TexturePtr white();
@@ -29,8 +47,6 @@ eng::TexturePtr star(int size = 96);
 eng::TexturePtr badge(int n);
 /// The tutorial hint of step index i (0..5), 300 x 150, its arrow pointing at the taught control.
 eng::TexturePtr hint(int i);
-/// The background of the fail page in free roam.
-eng::TexturePtr levelFail();
 eng::TexturePtr loadingBarFrame();
 eng::TexturePtr loadingBarFill();
 eng::TexturePtr joystickBase();

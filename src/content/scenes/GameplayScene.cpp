@@ -1,5 +1,6 @@
 #include "content/scenes/GameplayScene.h"
 
+#include "content/AchievementNames.h"
 #include "content/Sounds.h"
 #include "content/UiBuild.h"
 #include "content/Vehicles.h"
@@ -205,19 +206,19 @@ struct Hud {
 
 Hud buildHud(eng::Engine& e) {
   GameObject& hud = ub::group(e, "InGameUI");
-  GameObject& scoreImg = ub::image(e, "ScoreImg", &hud, {.position = {0.12f, 0.93f, 0}, .texture = art::plate("SCORE", 250, 64, 0x2a6fb0)});
+  GameObject& scoreImg = ub::plate(e, "ScoreImg", &hud, {0.12f, 0.93f, 0}, {250, 64}, 0x2a6fb0, "SCORE");
   // The number starts at the plate's middle, a clear gap after the "SCORE" label, and grows right.
   ub::text(e, "DisplayScore", &scoreImg, {.position = {0, 0, 1}, .text = "0", .fontSize = 32,
                                           .anchor = eng::ui::TextAnchor::MiddleLeft});
-  GameObject& timeImg = ub::image(e, "TimeImg", &hud, {.position = {0.5f, 0.93f, 0}, .texture = art::plate("", 190, 64, 0xd9433b)});
+  GameObject& timeImg = ub::plate(e, "TimeImg", &hud, {0.5f, 0.93f, 0}, {190, 64}, 0xd9433b, "");
   GameObject& timer = ub::text(e, "TimerText", &timeImg, {.position = {0, 0, 1}, .text = "00:00", .fontSize = 34});
   auto& timerHandler = timer.addComponent<GameTimerHandler>();
   timerHandler.BaseColor = {1, 1, 1, 1};
   timerHandler.AlertColor = Color::rgb(255, 235, 59);
   ub::image(e, "ScoreIndicator", &hud, {.position = {0.5f, 0.5f, 2}, .texture = art::star(60)});
-  GameObject& keys = ub::image(e, "KeyHint", &hud, {.position = {0.5f, 0.06f, 4}, .texture = art::plate("", 800, 44, 0x1c2833)});
-  ub::text(e, "KeyHintText", &keys, {.position = {0, 0, 5}, .text = "WASD or arrows: move   Space: jump   E: car or bike   Esc: pause   F11: fullscreen",
-                                    .fontSize = 18, .bold = false});
+  GameObject& keys = ub::plate(e, "KeyHint", &hud, {0.5f, 0.06f, 4}, {800, 44}, 0x1c2833, "");
+  ub::label(e, "KeyHintText", keys, {.text = "WASD or arrows: move   Space: jump   E: car or bike   Esc: pause   F11: fullscreen",
+                                     .fontSize = 18, .bold = false, .padding = 16});
   keys.addComponent<KeyHint>();
 
   GameObject& jump = button(e, "Jump Button", &hud, {0.9f, 0.17f, 0}, art::iconButton(art::Icon::Jump, 150));
@@ -241,7 +242,8 @@ void buildTaskPages(eng::Engine& e, bool city, ObjectRef& popUp, ObjectRef& pane
   texts.assign(8, {});
   GameObject& page = ub::group(e, "TaskPopUp");
   ub::fullscreen(e, "TaskDim", &page, art::black(), 8, {0.5f, 0.5f, 0.5f, 0.55f});
-  ub::image(e, "TaskPanel", &page, {.position = {0.5f, 0.52f, 9}, .texture = art::panel("TASK", 620, 500)});
+  ub::fitPage(e, page);
+  ub::panel(e, "TaskPanel", &page, {.position = {0.5f, 0.52f, 9}, .title = "TASK", .size = {620, 500}});
   ub::text(e, "TaskGoal", &page, {.position = {0.5f, 0.71f, 10}, .text = "Smash these before the time runs out!", .fontSize = 24});
   for (int slot = 0; slot < 4; ++slot) {
     const float y = 0.62f - slot * 0.07f;
@@ -251,7 +253,7 @@ void buildTaskPages(eng::Engine& e, bool city, ObjectRef& popUp, ObjectRef& pane
                            {.position = {0.68f, y, 10}, .text = "0 / 0", .fontSize = 30,
                             .colour = Color::rgb(255, 230, 120), .anchor = eng::ui::TextAnchor::MiddleRight});
   }
-  GameObject& ok = button(e, "TaskOK", &page, {0.5f, 0.3f, 10}, art::button("OK", 218, 88));
+  GameObject& ok = ub::pressButton(e, "TaskOK", &page, {.position = {0.5f, 0.3f, 10}, .text = "OK"});
   GameObject& pressOk = ub::text(e, "PressOkHint", &page, {.position = {0.5f, 0.17f, 10}, .text = "Tap OK to start", .fontSize = 26});
   pressOk.setActive(false);
   auto& tp = page.addComponent<TaskPage>();
@@ -261,7 +263,12 @@ void buildTaskPages(eng::Engine& e, bool city, ObjectRef& popUp, ObjectRef& pane
 
   GameObject& inGame = ub::group(e, "TaskPageInGame");
   inGame.transform().setLocalPosition({0.3f, 0.99f, 0});
-  ub::image(e, "TaskPanelBody", &inGame, {.position = {0, 0.13f, 3}, .texture = art::panel("", 380, 200, 0x2f5d8a)});
+  {
+    // Its rows are placed in fractions of the reference screen: scaled like the panel they sit on.
+    const eng::Vec2 k = ub::fitScale(e);
+    inGame.transform().setLocalScale({k.x, k.y, 1});
+  }
+  ub::panel(e, "TaskPanelBody", &inGame, {.position = {0, 0.13f, 3}, .size = {380, 200}, .rgb = 0x2f5d8a});
   for (int slot = 0; slot < 4; ++slot) {
     const float y = 0.205f - slot * 0.05f;
     ub::text(e, std::string("PanelName") + std::to_string(slot), &inGame,
@@ -280,18 +287,22 @@ void buildTaskPages(eng::Engine& e, bool city, ObjectRef& popUp, ObjectRef& pane
 ObjectRef buildPausePage(eng::Engine& e) {
   GameObject& page = ub::group(e, "PausePage");
   page.setActive(false);
+  ub::fitPage(e, page);
   // The page fades its background in to full alpha: the dimming is in the image itself.
   GameObject& bg = ub::fullscreen(e, "PauseBG", &page, art::solid(0x000000, 0.6f), 1);
-  GameObject& title = ub::image(e, "PauseTitle", &page, {.position = {0.33f, 1.2f, 4}, .texture = art::banner("PAUSED"), .pivot = ub::Pivot::Left});
+  GameObject& title = ub::banner(e, "PauseTitle", &page, {0.33f, 2.2f, 4}, "PAUSED", {430, 96}, ub::Pivot::Left);
+  // Collapsed: a scale that cancels the pixel size on any screen (the sizes are at most their
+  // share of the reference screen).
   const Vec3 collapsed(-0.17f, -0.11f, 0);
-  GameObject& retry = button(e, "pause_Retry", &page, {0.5f, 0.64f, 3}, art::button("Retry", 218, 88), ub::Pivot::Center, collapsed);
-  GameObject& home = button(e, "pause_Home", &page, {0.5f, 0.51f, 3}, art::button("Home", 218, 88, 0x2a6fb0), ub::Pivot::Center, collapsed);
-  GameObject& sound = ub::image(e, "pause_Sound", &page, {.position = {0.5f, 0.38f, 3}, .texture = art::button("Sound", 218, 88, 0xf29b1d), .scale = collapsed});
+  GameObject& retry = ub::pressButton(e, "pause_Retry", &page, {.position = {0.5f, 0.64f, 3}, .text = "Retry", .scale = collapsed});
+  GameObject& home = ub::pressButton(e, "pause_Home", &page, {.position = {0.5f, 0.51f, 3}, .text = "Home", .rgb = 0x2a6fb0, .scale = collapsed});
+  GameObject& sound = ub::button(e, "pause_Sound", &page, {.position = {0.5f, 0.38f, 3}, .text = "Sound on", .rgb = 0xf29b1d, .scale = collapsed});
   auto& m = sound.addComponent<mute>();
-  m.Mute = art::button("Sound off", 218, 88, 0x7f8c8d);
-  m.Unmute = art::button("Sound on", 218, 88, 0xf29b1d);
-  GameObject& mg = button(e, "PauseMoreGames", &page, {0.5f, 0.25f, 3}, art::button("More games", 232, 88, 0x8a5cc7), ub::Pivot::Center,
-                          {-0.181f, -0.11f, 0});
+  m.Mute = art::buttonFrame(0x7f8c8d).texture;
+  m.Unmute = art::buttonFrame(0xf29b1d).texture;
+  m.label = *e.findIncludingInactive("pause_SoundText");
+  GameObject& mg = ub::pressButton(e, "PauseMoreGames", &page, {.position = {0.5f, 0.25f, 3}, .text = "More games", .size = {232, 88}, .rgb = 0x8a5cc7,
+                                                          .scale = {-0.181f, -0.11f, 0}});
   GameObject& close = button(e, "pause_Close", &page, {0.8f, 0.82f, 2}, art::iconButton(art::Icon::Close, 96));
   button(e, "pause_Achievements", &page, {0.2f, 0.82f, 2}, art::iconButton(art::Icon::Trophy, 96));
   auto& h = page.addComponent<PausePageHandler>();
@@ -308,25 +319,29 @@ ObjectRef buildPausePage(eng::Engine& e) {
 ObjectRef buildTimeUpPage(eng::Engine& e) {
   GameObject& page = ub::group(e, "TimeOut");
   page.setActive(false);
-  ub::fullscreen(e, "TimeUpDim", &page, art::black(), 0, {0.5f, 0.5f, 0.5f, 0.55f});
-  GameObject& bg = ub::image(e, "TimeUpBG", &page, {.position = {0.5f, 0.5f, 1}, .texture = art::panel("TIME UP!", 640, 600, 0x8a3030)});
-  GameObject& scoreBase = ub::image(e, "TU_ScoreBase", &page, {.position = {0.5f, 0.66f, 2}, .texture = art::plate("SCORE", 380, 70, 0x2a6fb0)});
-  GameObject& totalBase = ub::image(e, "TU_TotalBase", &page, {.position = {0.5f, 0.515f, 2}, .texture = art::plate("TOTAL", 380, 70, 0x3aa84a)});
-  const ub::TextDef number{.position = {0.48f, 0.66f, 4}, .text = "0", .fontSize = 34, .anchor = eng::ui::TextAnchor::MiddleLeft};
-  GameObject& score = ub::text(e, "TU_Score", &page, number);
-  ub::TextDef totalDef = number;
-  totalDef.position.y = 0.515f;
-  GameObject& total = ub::text(e, "TU_TotalScore", &page, totalDef);
+  ub::fitPage(e, page);
+  ub::fullscreen(e, "TimeUpDim", &page, art::black(), 0, {0.5f, 0.5f, 0.5f, 0.7f});
+  // 640 x 660 reference pixels: y 70 to 730. The title band at the top, the two plates, the share
+  // row, Retry, then Home and More games side by side, each row clear of the next.
+  GameObject& bg = ub::panel(e, "TimeUpBG", &page, {.position = {0.5f, 0.5f, 1}, .title = "TIME UP!", .size = {640, 660}, .rgb = 0x8a3030});
+  GameObject& scoreBase = ub::plate(e, "TU_ScoreBase", &page, {0.5f, 0.665f, 2}, {380, 70}, 0x2a6fb0, "SCORE");
+  GameObject& totalBase = ub::plate(e, "TU_TotalBase", &page, {0.5f, 0.53f, 2}, {380, 70}, 0x3aa84a, "TOTAL");
+  // The numbers sit in their plates after the caption.
+  const ub::LabelDef number{.text = "0", .fontSize = 34, .anchor = eng::ui::TextAnchor::MiddleLeft, .padding = 22, .offset = {150, 2}};
+  GameObject& score = ub::label(e, "TU_Score", scoreBase, number);
+  GameObject& total = ub::label(e, "TU_TotalScore", totalBase, number);
   // The share row: Twitter sits under Facebook (same place, drawn below it), then Messenger and WhatsApp.
-  GameObject& twitter = ub::image(e, "Twitter", &page, {.position = {0.385f, 0.415f, 2}, .texture = art::iconButton(art::Icon::Twitter, 70), .pivot = ub::Pivot::Left});
-  GameObject& fb = button(e, "FB", &page, {0.385f, 0.415f, 3}, art::iconButton(art::Icon::Facebook, 70), ub::Pivot::Left);
-  GameObject& messanger = ub::image(e, "Messanger", &page, {.position = {0.47f, 0.415f, 3}, .texture = art::iconButton(art::Icon::Messenger, 70), .pivot = ub::Pivot::Left});
-  GameObject& whatsapp = ub::image(e, "Whatsapp", &page, {.position = {0.555f, 0.415f, 3}, .texture = art::iconButton(art::Icon::WhatsApp, 70), .pivot = ub::Pivot::Left});
-  GameObject& retry = button(e, "TU_Retry", &page, {0.415f, 0.31f, 3}, art::button("Retry", 218, 88), ub::Pivot::Left);
-  GameObject& home = button(e, "TU_Home", &page, {0.3f, 0.195f, 3}, art::button("Home", 218, 88, 0x2a6fb0), ub::Pivot::Left);
-  GameObject& mg = button(e, "TU_Moregames", &page, {0.52f, 0.195f, 3}, art::button("More games", 232, 88, 0x8a5cc7), ub::Pivot::Left);
+  GameObject& twitter = ub::image(e, "Twitter", &page, {.position = {0.385f, 0.43f, 2}, .texture = art::iconButton(art::Icon::Twitter, 70), .pivot = ub::Pivot::Left});
+  GameObject& fb = button(e, "FB", &page, {0.385f, 0.43f, 3}, art::iconButton(art::Icon::Facebook, 70), ub::Pivot::Left);
+  GameObject& messanger = ub::image(e, "Messanger", &page, {.position = {0.47f, 0.43f, 3}, .texture = art::iconButton(art::Icon::Messenger, 70), .pivot = ub::Pivot::Left});
+  GameObject& whatsapp = ub::image(e, "Whatsapp", &page, {.position = {0.555f, 0.43f, 3}, .texture = art::iconButton(art::Icon::WhatsApp, 70), .pivot = ub::Pivot::Left});
+  GameObject& retry = ub::pressButton(e, "TU_Retry", &page, {.position = {0.415f, 0.315f, 3}, .text = "Retry", .pivot = ub::Pivot::Left});
+  GameObject& home = ub::pressButton(e, "TU_Home", &page, {.position = {0.3f, 0.17f, 3}, .text = "Home", .rgb = 0x2a6fb0, .pivot = ub::Pivot::Left});
+  GameObject& mg = ub::pressButton(e, "TU_Moregames", &page, {.position = {0.52f, 0.17f, 3}, .text = "More games", .size = {232, 88}, .rgb = 0x8a5cc7,
+                                                         .pivot = ub::Pivot::Left});
   auto& h = page.addComponent<TimeUpHandler>();
   h.mg_BG = bg;
+  h.mg_Title = *e.findIncludingInactive("TimeUpBGTitle");
   h.mg_ScoreBase = scoreBase;
   h.mg_TotalScoreBase = totalBase;
   h.mg_Score = score;
@@ -344,9 +359,11 @@ ObjectRef buildTimeUpPage(eng::Engine& e) {
 ObjectRef buildLevelCompletePage(eng::Engine& e) {
   GameObject& page = ub::group(e, "LevelComplete");
   page.setActive(false);
-  ub::fullscreen(e, "LevelCompleteDim", &page, art::black(), 0, {0.5f, 0.5f, 0.5f, 0.55f});
-  GameObject& bg = ub::image(e, "LevelCompleteBG", &page, {.position = {0.5f, 0.5f, 1}, .texture = art::panel("LEVEL COMPLETE", 660, 600, 0x2f7a3a),
-                                                          .colour = {0.5f, 0.5f, 0.5f, 0}});
+  ub::fitPage(e, page);
+  ub::fullscreen(e, "LevelCompleteDim", &page, art::black(), 0, {0.5f, 0.5f, 0.5f, 0.7f});
+  // 660 x 660 reference pixels: y 70 to 730. Next over Home and More games, which share a row.
+  GameObject& bg = ub::panel(e, "LevelCompleteBG", &page, {.position = {0.5f, 0.5f, 1}, .title = "LEVEL COMPLETE", .size = {660, 660},
+                                                           .rgb = 0x2f7a3a, .colour = {0.5f, 0.5f, 0.5f, 0}});
   auto starAt = [&](const char* name, float x, float y) -> GameObject& {
     return ub::image(e, name, &page, {.position = {x, y, 3}, .texture = art::star(96), .scale = {0.08f, 0.12f, 0},
                                       .colour = {0.5f, 0.5f, 0.5f, 0}});
@@ -360,7 +377,8 @@ ObjectRef buildLevelCompletePage(eng::Engine& e) {
   label("lc_ScoreLabel", "Score", 0.57f);
   label("lc_BonusLabel", "Time bonus", 0.515f);
   label("lc_TotalLabel", "Total", 0.46f);
-  // Values start off the right edge and slide in; buttons rise from below.
+  // Values start off the right edge and slide in; buttons rise from below. Both wait far enough
+  // off the page that no screen shape shows them.
   auto value = [&](const char* name, float y) -> GameObject& {
     return ub::text(e, name, &page, {.position = {1.48f, y, 5}, .text = "0", .fontSize = 32, .colour = Color::rgb(255, 230, 120),
                                      .anchor = eng::ui::TextAnchor::MiddleLeft});
@@ -368,9 +386,10 @@ ObjectRef buildLevelCompletePage(eng::Engine& e) {
   GameObject& score = value("lc_ScoreDisplay", 0.57f);
   GameObject& bonus = value("lc_TimeBonusDisplay", 0.515f);
   GameObject& total = value("lc_TotalScoreDisplay", 0.46f);
-  GameObject& next = ub::image(e, "lc_Next", &page, {.position = {0.41f, -0.2f, 5}, .texture = art::button("Next", 218, 88), .pivot = ub::Pivot::Left});
-  GameObject& home = ub::image(e, "lc_Home", &page, {.position = {0.19f, -0.2f, 5}, .texture = art::button("Home", 218, 88, 0x2a6fb0), .pivot = ub::Pivot::Left});
-  GameObject& more = ub::image(e, "lc_MoreGame", &page, {.position = {0.645f, -0.2f, 5}, .texture = art::button("More games", 232, 88, 0x8a5cc7), .pivot = ub::Pivot::Left});
+  GameObject& next = ub::button(e, "lc_Next", &page, {.position = {0.415f, -1.2f, 5}, .text = "Next", .pivot = ub::Pivot::Left});
+  GameObject& home = ub::button(e, "lc_Home", &page, {.position = {0.3f, -1.2f, 5}, .text = "Home", .rgb = 0x2a6fb0, .pivot = ub::Pivot::Left});
+  GameObject& more = ub::button(e, "lc_MoreGame", &page, {.position = {0.52f, -1.2f, 5}, .text = "More games", .size = {232, 88}, .rgb = 0x8a5cc7,
+                                                          .pivot = ub::Pivot::Left});
   auto& h = page.addComponent<LevelCompleteHandler>();
   h.lc_BG = bg;
   h.lc_Next = next;
@@ -390,15 +409,12 @@ struct AchievementPage {
 };
 
 AchievementPage buildAchievementsPage(eng::Engine& e) {
-  static const char* titles[10] = {"Point Hunter", "High Scorer", "Joy Rider", "Stall Crasher", "Box Breaker",
-                                   "Banana Split", "Red Light", "Road Rage", "Bowling Goat", "Sign Language"};
-  static const char* descriptions[10] = {
-      "Score 200 points in one session", "Score 500 points in one session", "Jump into the car",
-      "Knock over 15 fruit shops", "Smash 30 small wooden boxes", "Topple 20 banana trees",
-      "Knock down 15 traffic lights", "Ram 5 traffic cars", "Knock down 5 people", "Flatten 10 street signs"};
+  const auto& titles = kAchievementTitles;
+  const auto& descriptions = kAchievementDescriptions;
   GameObject& page = ub::group(e, "AchievementPopUp");
+  ub::fitPage(e, page);
   ub::fullscreen(e, "AchievementDim", &page, art::black(), 5, {0.5f, 0.5f, 0.5f, 0.6f});
-  ub::image(e, "AchievementPanel", &page, {.position = {0.5f, 0.5f, 6}, .texture = art::panel("ACHIEVEMENTS", 760, 680, 0x34495e)});
+  ub::panel(e, "AchievementPanel", &page, {.position = {0.5f, 0.5f, 6}, .title = "ACHIEVEMENTS", .size = {760, 680}, .rgb = 0x34495e});
   // The list scrolls in a space of its own: one unit is an eighth of the screen height.
   GameObject& listSpace = ub::group(e, "AchievementListSpace", &page);
   GameObject& list = ub::group(e, "AchievementList", &listSpace);
@@ -408,7 +424,7 @@ AchievementPage buildAchievementsPage(eng::Engine& e) {
     GameObject& entry = ub::group(e, "Achievement" + std::to_string(i + 1), &list);
     // All ten rows fit inside the panel, below its title.
     const float y = 0.745f - i * 0.066f;
-    ub::image(e, "EntryBG", &entry, {.position = {0.5f, y, 7}, .texture = art::plate("", 660, 50, 0x2c3e50)});
+    ub::frame(e, "EntryBG", &entry, {.position = {0.5f, y, 7}, .frame = art::plateFrame(0x2c3e50), .size = {660, 50}});
     ub::text(e, "Title", &entry, {.position = {0.268f, y + 0.013f, 8}, .text = titles[i], .fontSize = 20, .anchor = eng::ui::TextAnchor::MiddleLeft});
     ub::text(e, "Description", &entry, {.position = {0.268f, y - 0.014f, 8}, .text = descriptions[i], .fontSize = 15,
                                         .colour = Color::rgb(200, 214, 229), .anchor = eng::ui::TextAnchor::MiddleLeft, .bold = false});
@@ -421,7 +437,7 @@ AchievementPage buildAchievementsPage(eng::Engine& e) {
   h.dragObj = list;
   h.UpperLimit = 0;  // nothing to scroll: every row is in view
   h.LowerLimit = 0;
-  GameObject& close = button(e, "A_closeBtn", &page, {0.77f, 0.88f, 9}, art::iconButton(art::Icon::Close, 80));
+  GameObject& close = button(e, "A_closeBtn", &page, {0.765f, 0.865f, 9}, art::iconButton(art::Icon::Close, 80));
   return {page, close};
 }
 
@@ -488,6 +504,9 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   cam.nearClip = 0.1f;
   cam.farClip = 400;
   cam.cullingMask = ~((1u << kBadgeLayer) | (1u << 5));
+  // On a portrait screen the view keeps the reference screen's width (its height grows), as the
+  // pages do: the goat stays behind a page's panel rather than beside it.
+  cam.minAspect = 1.6f;
   auto& follow = camObj.addComponent<SmooothFollowCamera>();
   follow.heightDamping = 2;
   follow.rotationDamping = 3;
@@ -508,7 +527,8 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   ObjectRef unlock = buildAchievementUnlock(e, badgeFade);
 
   GameObject& instructions = ub::group(e, "Instructions");
-  ub::image(e, "InstructionsPanel", &instructions, {.position = {0.5f, 0.5f, 20}, .texture = art::panel("HOW TO PLAY", 600, 420)});
+  ub::fitPage(e, instructions);
+  ub::panel(e, "InstructionsPanel", &instructions, {.position = {0.5f, 0.5f, 20}, .title = "HOW TO PLAY", .size = {600, 420}});
   GameObject& iClose = button(e, "I_Close", &instructions, {0.72f, 0.74f, 21}, art::iconButton(art::Icon::Close, 80));
   GameObject& dLoading = ub::group(e, "dLoadingPage");
   ub::fullscreen(e, "dLoadingBG", &dLoading, art::black(), 40);

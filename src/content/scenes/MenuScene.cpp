@@ -1,10 +1,11 @@
 #include "content/scenes/MenuScene.h"
 
-#include "camera_input/SwipeHandler.h"
+#include "content/AchievementNames.h"
 #include "content/Sounds.h"
 #include "content/UiBuild.h"
 #include "content/art/UiArt.h"
 #include "content/village/Village.h"
+#include "goals/AchievementsHandler.h"
 #include "menu/FirstRunTiming.h"
 #include "menu/GoatHeadAnimationHandler.h"
 #include "menu/GoatMenuHandler.h"
@@ -214,15 +215,24 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     auto& menu = menuObj.addComponent<GoatMenuHandler>();
     en.createObject("FirstRunTiming").addComponent<FirstRunTiming>();
     menu.mg_MenuPagePos = yard.menuPos;
-    for (int n = 0; n < 5; ++n) menu.mArr_GoatNameTexture[static_cast<size_t>(n)] = art::banner(kGoatNames[n], 380, 90, 0x3aa84a);
+
+    // Every page is laid out on the reference screen and fitted to this one (ub::fitPage), its
+    // frames and texts sized by the lesser stretch; the camera keeps the reference's width on a
+    // portrait screen, so the pages' marks (the goat's name under its goat) stay on the scene's.
+    if (auto* cam = yard.camera->getComponent<eng::Camera>()) cam->minAspect = 1.6f;
+    for (int n = 0; n < 5; ++n) {
+      menu.mArr_GoatNameTexture[static_cast<size_t>(n)] = art::bannerFrame(0x3aa84a).texture;
+      menu.mArr_GoatNames[static_cast<size_t>(n)] = kGoatNames[n];
+    }
 
     // ---- Menu page ----
     GameObject& mp = ub::group(en, "MenuButtons");
     mp.setActive(false);
-    GameObject& title = ub::image(en, "MenuTitle", &mp, {.position = {0.5f, 0.8f, 5}, .texture = art::banner("HORN CRASH", 600, 130, 0xf0a020)});
+    ub::fitPage(en, mp);
+    GameObject& title = ub::banner(en, "MenuTitle", &mp, {0.5f, 0.8f, 5}, "HORN CRASH", {600, 130});
     if (auto* img = title.getComponent<eng::ui::ScreenImage>()) img->colour.a = 0;
-    GameObject& play = button(en, GV::g_sMenu_PlayButton, &mp, {0.42f, -0.2f, 0}, art::button("PLAY", 220, 96));
-    GameObject& settings = button(en, GV::g_sMenu_SettingsButton, &mp, {0.47f, -0.15f, 0}, art::button("Settings", 180, 64, 0x2a6fb0));
+    GameObject& play = ub::pressButton(en, GV::g_sMenu_PlayButton, &mp, {.position = {0.42f, -1.2f, 0}, .text = "PLAY", .size = {220, 96}, .pivot = ub::Pivot::BottomLeft});
+    GameObject& settings = ub::pressButton(en, GV::g_sMenu_SettingsButton, &mp, {.position = {0.47f, -1.15f, 0}, .text = "Settings", .size = {180, 64}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::BottomLeft});
     GameObject& more = button(en, GV::g_sMoreGamesButton, &mp, {0.02f, 0.03f, 0}, art::iconButton(art::Icon::MoreGames, 84));
     auto& mb = mp.addComponent<MenuButtonsHandler>();
     mb.mg_Title = title;
@@ -235,20 +245,27 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     menu.mg_MoreGamesButton = more;
 
     // ---- Settings page ----
+    // One panel holds it all (reference pixels x 200 to 1080, y 50 to 790): the options, Rate us
+    // and Share, the ten badges in two rows, and a row of Close, Sound, More games and Promo code
+    // along its foot. Its position point stays at the panel's old corner (0.25, 0.28).
     GameObject& sp = ub::group(en, "SettingsPage");
     sp.setActive(false);
-    GameObject& panel = ub::image(en, "SettingsPanel", &sp, {.position = {0.25f, 1.1f, 0}, .texture = art::panel("SETTINGS", 640, 560), .pivot = ub::Pivot::BottomLeft});
-    GameObject& close = button(en, GV::g_sSettingsCloseButton, &sp, {0.2f, -0.3f, 0}, art::button("Close", 160, 72, 0xc0392b));
-    GameObject& sound = ub::image(en, GV::g_sSoundButton, &sp, {.position = {0.41f, -0.3f, 0}, .texture = art::button("Sound on", 200, 72, 0xf29b1d), .pivot = ub::Pivot::BottomLeft});
+    ub::fitPage(en, sp);
+    GameObject& panel = ub::panel(en, "SettingsPanel", &sp, {.position = {0.25f, 2.1f, 0}, .title = "SETTINGS", .size = {880, 740},
+                                                             .pivot = ub::Pivot::BottomLeft, .offset = {-120, -174}});
+    const eng::Vec2 footButton{0, 64};
+    GameObject& close = ub::pressButton(en, GV::g_sSettingsCloseButton, &sp, {.position = {kCloseX, -1.3f, 0}, .text = "Close", .size = {150, footButton.y}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
+    GameObject& sound = ub::button(en, GV::g_sSoundButton, &sp, {.position = {kSoundX, -1.3f, 0}, .text = "Sound on", .size = {190, footButton.y}, .rgb = 0xf29b1d, .pivot = ub::Pivot::BottomLeft});
     auto& m = sound.addComponent<mute>();
-    m.Mute = art::button("Sound off", 200, 72, 0x7f8c8d);
-    m.Unmute = art::button("Sound on", 200, 72, 0xf29b1d);
-    GameObject& smore = button(en, "SettingsMoreGames", &sp, {0.6f, -0.3f, 0}, art::button("More games", 220, 72, 0x8a5cc7));
-    GameObject& promo = button(en, "PromoButton", &sp, {0.385f, -0.3f, 1}, art::button("Promo code", 200, 50, 0x16a085));
+    m.Mute = art::buttonFrame(0x7f8c8d).texture;
+    m.Unmute = art::buttonFrame(0xf29b1d).texture;
+    m.label = *en.findIncludingInactive(std::string(GV::g_sSoundButton) + "Text");
+    GameObject& smore = ub::pressButton(en, "SettingsMoreGames", &sp, {.position = {kMoreGamesX, -1.3f, 0}, .text = "More games", .size = {210, footButton.y}, .rgb = 0x8a5cc7, .pivot = ub::Pivot::BottomLeft});
+    GameObject& promo = ub::pressButton(en, "PromoButton", &sp, {.position = {kPromoX, -1.3f, 1}, .text = "Promo code", .size = {190, footButton.y}, .rgb = 0x16a085, .pivot = ub::Pivot::BottomLeft});
 
     // The options and the achievements list ride in a group of their own that follows the panel.
     GameObject& opts = ub::group(en, "SettingsOptions", &sp);
-    opts.transform().setLocalPosition({0, 0.82f, 0});
+    opts.transform().setLocalPosition({0, 1.82f, 0});
     auto& op = opts.addComponent<OptionsPanel>();
     struct ToggleRow {
       const char* name;
@@ -266,42 +283,49 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     for (const char* vol : {"music", "effects"}) {
       const std::string cap = vol == std::string("music") ? "Music" : "Effects";
       ub::text(en, "Option" + cap + "Label", &opts, label({0.28f, y, 2}, cap + " volume"));
-      GameObject& down = button(en, "Option" + cap + "Down", &opts, {0.52f, y, 2}, art::button("-", 56, 42, 0x2a6fb0), ub::Pivot::Left);
+      GameObject& down = ub::pressButton(en, "Option" + cap + "Down", &opts, {.position = {0.52f, y, 2}, .text = "-", .size = {56, 42}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::Left});
       GameObject& value = ub::text(en, "Option" + cap + "Value", &opts, label({0.6f, y, 2}, "100%", 24, eng::ui::TextAnchor::MiddleCenter));
-      GameObject& up = button(en, "Option" + cap + "Up", &opts, {0.64f, y, 2}, art::button("+", 56, 42, 0x2a6fb0), ub::Pivot::Left);
+      GameObject& up = ub::pressButton(en, "Option" + cap + "Up", &opts, {.position = {0.64f, y, 2}, .text = "+", .size = {56, 42}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::Left});
       op.volumes.push_back({vol, down, up, value});
       y -= step;
     }
     for (const ToggleRow& t : toggles) {
       ub::text(en, std::string(t.object) + "Label", &opts, label({0.28f, y, 2}, t.text));
-      GameObject& b = button(en, t.object, &opts, {0.52f, y, 2}, art::button(t.on, 120, 42, 0x3aa84a), ub::Pivot::Left);
-      op.toggles.push_back({t.name, b, art::button(t.on, 120, 42, 0x3aa84a), art::button(t.off, 120, 42, 0x7f8c8d)});
+      GameObject& b = ub::pressButton(en, t.object, &opts, {.position = {0.52f, y, 2}, .text = t.on, .size = {120, 42}, .pivot = ub::Pivot::Left});
+      op.toggles.push_back({t.name, b, art::buttonFrame(0x3aa84a).texture, art::buttonFrame(0x7f8c8d).texture, t.on, t.off});
       y -= step;
     }
-    op.mg_RateButton = button(en, "RateUsButton", &opts, {0.44f, 0.49f, 2}, art::button("Rate us", 150, 44, 0xf0a020), ub::Pivot::Center);
-    op.mg_ShareButton = button(en, "ShareButton", &opts, {0.58f, 0.49f, 2}, art::button("Share", 150, 44, 0x8a5cc7), ub::Pivot::Center);
+    op.mg_RateButton = ub::pressButton(en, "RateUsButton", &opts, {.position = {0.44f, 0.49f, 2}, .text = "Rate us", .size = {150, 44}, .rgb = 0xf0a020});
+    op.mg_ShareButton = ub::pressButton(en, "ShareButton", &opts, {.position = {0.58f, 0.49f, 2}, .text = "Share", .size = {150, 44}, .rgb = 0x8a5cc7});
 
-    // The ten achievements in a swipe row, five at a time: locked ones dimmed.
-    ub::text(en, "AchievementsLabel", &opts, label({0.5f, 0.435f, 2}, "ACHIEVEMENTS  (swipe)", 20, eng::ui::TextAnchor::MiddleCenter));
+    // The ten achievements in two rows of five: each a card with its badge, its name and its
+    // progress; a locked one is grey with a padlock, an unlocked one in colour with its count in gold.
+    ub::text(en, "AchievementsLabel", &opts, label({0.5f, 0.44f, 2}, "ACHIEVEMENTS", 20, eng::ui::TextAnchor::MiddleCenter));
     GameObject& row = ub::group(en, "AchievementRow", &opts);
-    auto& swipe = row.addComponent<SwipeHandler>();
-    auto& carousel = row.addComponent<SwipeManager>();
-    carousel.handler = swipe;
-    carousel.minXPos = 0.32f;
-    carousel.maxXPos = 0.32f + 5 * 0.09f;
-    carousel.maxValue = 5;
-    carousel.referenceRect = {320, 800 - 0.41f * 800, 640, 0.12f * 800};
-    carousel.hideOutside = {0.31f, 0.69f};
-    const float sx = static_cast<float>(en.screenWidth()) / 1280.0f, sy = static_cast<float>(en.screenHeight()) / 800.0f;
-    const float badgePx = 76;
     for (int n = 1; n <= 10; ++n) {
-      GameObject& b = ub::image(en, "AchievementBadge" + std::to_string(n), &row,
-                                {.position = {0.32f, 0.35f, 2}, .texture = art::badge(n), .referenceSized = false});
-      auto* img = b.getComponent<eng::ui::ScreenImage>();
-      img->pixelInset = {-badgePx / 2 * sx, -badgePx / 2 * sy, badgePx * sx, badgePx * sy};
       const bool unlocked = PlayerPrefs::GetInt(PrefKeys::achievementBool(n)) == 1;
-      img->colour = unlocked ? Color{0.5f, 0.5f, 0.5f, 1} : Color{0.18f, 0.18f, 0.2f, 1};
-      carousel.obj.push_back(b);
+      const int target = AchievementsHandler::targetOf(n);
+      // An unlocked badge has reached its target, whatever its counter says since.
+      const int counted = PlayerPrefs::GetInt(PrefKeys::achievementCurrent(n));
+      const int done = unlocked ? target : std::min(counted, target);
+      const int column = (n - 1) % 5, line = (n - 1) / 5;
+      const Vec3 at{(302.0f + 164.0f * static_cast<float>(column)) / 1280.0f, line == 0 ? 0.38f : 0.2875f, 2};
+      GameObject& card = ub::frame(en, "AchievementBadge" + std::to_string(n), &row,
+                                   {.position = at, .frame = art::plateFrame(unlocked ? 0x2f6f4f : 0x3b4250), .size = {158, 66}});
+      GameObject& disc = en.createObject("AchievementBadgeDisc" + std::to_string(n), &card);
+      disc.transform().setLocalScale(Vec3(0));
+      auto& dimg = disc.addComponent<eng::ui::ScreenImage>();
+      dimg.texture = art::badgeDisc(n, unlocked);
+      const float s = ub::stretch(en);
+      dimg.pixelInset = {(-79 + 6) * s, -26 * s, 52 * s, 52 * s};
+      const Color ink = unlocked ? Color{1, 1, 1, 1} : Color::rgb(170, 178, 190);
+      ub::label(en, "AchievementName" + std::to_string(n), card,
+                {.text = kAchievementTitles[n - 1], .fontSize = 14, .colour = ink, .anchor = eng::ui::TextAnchor::MiddleLeft,
+                 .padding = 6, .offset = {56, 11}});
+      ub::label(en, "AchievementProgress" + std::to_string(n), card,
+                {.text = std::to_string(done) + " / " + std::to_string(target), .fontSize = 14,
+                 .colour = unlocked ? Color::rgb(255, 214, 51) : Color::rgb(150, 158, 170), .anchor = eng::ui::TextAnchor::MiddleLeft,
+                 .bold = unlocked, .padding = 6, .offset = {56, -12}});
     }
 
     auto& sh = sp.addComponent<SettingsPageHandler>();
@@ -319,21 +343,33 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     // ---- Theme page ----
     GameObject& tp = ub::group(en, "ThemeSelection");
     tp.setActive(false);
+    ub::fitPage(en, tp);
     GameObject& tbg = ub::fullscreen(en, "ThemeBG", &tp, art::solid(0x10243a, 0.35f), 0);
-    GameObject& ttitle = ub::image(en, "ThemeTitle", &tp, {.position = {0.32f, 1.25f, 4}, .texture = art::banner("CHOOSE A PLACE", 430, 96), .pivot = ub::Pivot::BottomLeft});
-    GameObject& village = button(en, GV::g_sVillageThemeButton, &tp, {0.1f, -0.42f, 1}, art::panel("VILLAGE", 420, 300, 0x3aa84a));
-    GameObject& city = button(en, GV::g_sCityThemeButton, &tp, {0.52f, -0.42f, 1}, art::panel("CITY", 420, 300, 0x2a6fb0));
-    // Each card's line rides with it: a child placed by pixel offset from the card's corner.
-    const float psx = static_cast<float>(en.screenWidth()) / 1280.0f, psy = static_cast<float>(en.screenHeight()) / 800.0f;
-    for (auto [card, line] : {std::pair{&village, "Farms, fruit stalls and sheep"}, std::pair{&city, "Streets, traffic and lamps"}}) {
-      GameObject& t = ub::text(en, card->name() + "Text", card, {.position = Vec3(0), .text = line, .fontSize = 26});
-      if (auto* st = t.getComponent<eng::ui::ScreenText>()) st->pixelOffset = {210 * psx, 110 * psy};
-    }
-    GameObject& tback = button(en, GV::g_sTheme_BackButton, &tp, {0.02f, 1.1f, 3}, art::button("Back", 150, 70, 0xc0392b));
-    GameObject& lock = ub::image(en, "CityLock", &tp, {.position = {0.684f, 0.565f, 5}, .texture = art::button("Locked: 10000 points", 340, 64, 0xc0392b)});
+    GameObject& ttitle = ub::banner(en, "ThemeTitle", &tp, {0.32f, 2.25f, 4}, "CHOOSE A PLACE", {430, 96}, ub::Pivot::BottomLeft);
+    // Each card: a panel with the world's name, a picture of the world and its line, all riding
+    // with the card (placed by pixels from its corner).
+    auto themeCard = [&](const std::string& name, float x, const char* title, uint32_t rgb, int world, const char* line) -> GameObject& {
+      GameObject& card = ub::panel(en, name, &tp, {.position = {x, -1.42f, 1}, .title = title, .size = {420, 300}, .rgb = rgb,
+                                                   .pivot = ub::Pivot::BottomLeft});
+      card.addComponent<ButtonScalingAnimation>();
+      const float s = ub::stretch(en);
+      GameObject& pic = en.createObject(name + "Picture", &card);
+      pic.transform().setLocalScale(Vec3(0));
+      auto& img = pic.addComponent<eng::ui::ScreenImage>();
+      img.texture = art::worldPicture(world);
+      img.pixelInset = {24 * s, 62 * s, 372 * s, 150 * s};
+      GameObject& t = ub::label(en, name + "Text", card, {.text = line, .fontSize = 24, .anchor = eng::ui::TextAnchor::LowerCenter,
+                                                          .padding = 24, .offset = {0, 20}});
+      (void)t;
+      return card;
+    };
+    GameObject& village = themeCard(GV::g_sVillageThemeButton, 0.1f, "VILLAGE", 0x3aa84a, 0, "Farms, fruit stalls and sheep");
+    GameObject& city = themeCard(GV::g_sCityThemeButton, 0.52f, "CITY", 0x2a6fb0, 1, "Streets, traffic and lamps");
+    GameObject& tback = ub::pressButton(en, GV::g_sTheme_BackButton, &tp, {.position = {0.02f, 2.1f, 3}, .text = "Back", .size = {150, 70}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
+    GameObject& lock = ub::button(en, "CityLock", &tp, {.position = {0.684f, 0.565f, 5}, .text = "Locked: 10000 points", .size = {340, 64}, .rgb = 0xc0392b});
     lock.setActive(false);
-    ub::image(en, "ThemePointsPlate", &tp, {.position = {0.86f, 0.92f, 3}, .texture = art::plate("POINTS", 300, 64, 0x2a6fb0)});
-    GameObject& tpoints = ub::text(en, "ThemePoints", &tp, {.position = {0.9f, 0.92f, 4}, .text = "0", .fontSize = 30});
+    GameObject& tplate = ub::plate(en, "ThemePointsPlate", &tp, {0.86f, 0.92f, 3}, {300, 64}, 0x2a6fb0, "POINTS");
+    GameObject& tpoints = ub::label(en, "ThemePoints", tplate, {.text = "0", .fontSize = 30, .anchor = eng::ui::TextAnchor::MiddleRight, .padding = 22, .offset = {0, 2}});
     auto& th = tp.addComponent<ThemeSelectionHandler>();
     th.mg_VillageThemeBtn = village;
     th.mg_CityThemeBtn = city;
@@ -350,15 +386,14 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     // ---- Mode page: its buttons come and go by scale (230 x 96 each, 0.18 x 0.12 of the screen) ----
     GameObject& mdp = ub::group(en, "ModeSelection");
     mdp.setActive(false);
+    ub::fitPage(en, mdp);
     GameObject& mbg = ub::fullscreen(en, "ModeBG", &mdp, art::solid(0x10243a, 0.35f), 0);
-    GameObject& mtitle = ub::image(en, "ModeTitle", &mdp, {.position = {0.32f, 1.25f, 4}, .texture = art::banner("CHOOSE A MODE", 430, 96), .pivot = ub::Pivot::BottomLeft});
+    GameObject& mtitle = ub::banner(en, "ModeTitle", &mdp, {0.32f, 2.25f, 4}, "CHOOSE A MODE", {430, 96}, ub::Pivot::BottomLeft);
     const Vec3 gone(-0.18f, -0.12f, 0);
-    GameObject& tt = ub::image(en, GV::g_sTimeTrialButton, &mdp, {.position = {0.36f, 0.45f, 1}, .texture = art::button("Time trial", 230, 96, 0xf0a020), .scale = gone});
-    tt.addComponent<ButtonScalingAnimation>();
-    GameObject& fr = ub::image(en, GV::g_sFreeRoamButton, &mdp, {.position = {0.64f, 0.45f, 1}, .texture = art::button("Free roam", 230, 96, 0x3aa84a), .scale = gone});
-    fr.addComponent<ButtonScalingAnimation>();
-    GameObject& frLock = ub::image(en, "FreeModeLock", &mdp, {.position = {0.64f, 0.36f, 2}, .texture = art::button("Unlock: 2500 points", 230, 50, 0xc0392b), .scale = {-0.2f, -0.2f, 0}});
-    GameObject& mclose = button(en, GV::g_sModeCloseButton, &mdp, {0.02f, 0.8f, 3}, art::button("Close", 150, 70, 0xc0392b));
+    GameObject& tt = ub::pressButton(en, GV::g_sTimeTrialButton, &mdp, {.position = {0.36f, 0.45f, 1}, .text = "Time trial", .size = {230, 96}, .rgb = 0xf0a020, .scale = gone});
+    GameObject& fr = ub::pressButton(en, GV::g_sFreeRoamButton, &mdp, {.position = {0.64f, 0.45f, 1}, .text = "Free roam", .size = {230, 96}, .scale = gone});
+    GameObject& frLock = ub::button(en, "FreeModeLock", &mdp, {.position = {0.64f, 0.36f, 2}, .text = "Unlock: 2500 points", .size = {230, 50}, .rgb = 0xc0392b, .scale = {-0.2f, -0.2f, 0}});
+    GameObject& mclose = ub::pressButton(en, GV::g_sModeCloseButton, &mdp, {.position = {0.02f, 0.8f, 3}, .text = "Close", .size = {150, 70}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
     if (auto* img = mclose.getComponent<eng::ui::ScreenImage>()) img->colour.a = 0;
     auto& mh = mdp.addComponent<ModeSelectionHandler>();
     mh.mg_FreeRoamBtn = fr;
@@ -375,17 +410,22 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     // ---- Goat page ----
     GameObject& gp = ub::group(en, "GoatSelection");
     gp.setActive(false);
-    GameObject& gtitle = ub::image(en, "GoatTitle", &gp, {.position = {0.33f, 1.2f, 4}, .texture = art::banner("CHOOSE YOUR GOAT", 500, 96), .pivot = ub::Pivot::BottomLeft});
-    GameObject& prev = button(en, GV::g_sPrevGoatButton, &gp, {0.05f, 0.42f, 3}, art::button("<", 96, 110, 0x2a6fb0));
-    GameObject& next = button(en, GV::g_sNextGoatButton, &gp, {0.875f, 0.42f, 3}, art::button(">", 96, 110, 0x2a6fb0));
+    ub::fitPage(en, gp);
+    GameObject& gtitle = ub::banner(en, "GoatTitle", &gp, {0.33f, 2.2f, 4}, "CHOOSE YOUR GOAT", {500, 96}, ub::Pivot::BottomLeft);
+    GameObject& prev = ub::pressButton(en, GV::g_sPrevGoatButton, &gp, {.position = {0.05f, 0.42f, 3}, .text = "<", .size = {96, 110}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::BottomLeft, .fontSize = 56});
+    GameObject& next = ub::pressButton(en, GV::g_sNextGoatButton, &gp, {.position = {0.875f, 0.42f, 3}, .text = ">", .size = {96, 110}, .rgb = 0x2a6fb0, .pivot = ub::Pivot::BottomLeft, .fontSize = 56});
     for (GameObject* b : {&prev, &next})
       if (auto* img = b->getComponent<eng::ui::ScreenImage>()) img->colour.a = 0;
-    GameObject& gname = ub::image(en, "GoatName", &gp, {.position = {0.3f, -0.5f, 3}, .texture = menu.mArr_GoatNameTexture[0], .pivot = ub::Pivot::BottomLeft});
-    GameObject& gback = button(en, GV::g_sGoatSelectionBackBtn, &gp, {0.02f, 1.1f, 3}, art::button("Back", 150, 70, 0xc0392b));
-    GameObject& badge = ub::image(en, "GoatPriceBadge", &gp, {.position = {0.5f, 0.7f, 4}, .texture = art::plate("", 240, 70, 0xc0392b)});
-    GameObject& badgeText = ub::text(en, "GoatPriceText", &badge, {.position = {0.5f, 0.7f, 5}, .text = "", .fontSize = 32});
-    ub::image(en, "GoatPointsPlate", &gp, {.position = {0.86f, 0.92f, 3}, .texture = art::plate("POINTS", 300, 64, 0x2a6fb0)});
-    GameObject& gpoints = ub::text(en, "GoatPoints", &gp, {.position = {0.9f, 0.92f, 4}, .text = "0", .fontSize = 30});
+    // The name ribbon under the goat in view, which stands right of the middle: 380 wide from
+    // x 0.44, centred on 0.588 (the scene's x there keeps with the page's on every shape).
+    GameObject& gname = ub::frame(en, "GoatName", &gp, {.position = {0.44f, -1.5f, 3}, .frame = art::bannerFrame(0x3aa84a), .size = {380, 90},
+                                                       .pivot = ub::Pivot::BottomLeft});
+    ub::label(en, "GoatNameText", gname, {.text = kGoatNames[0], .fontSize = 40, .padding = 66, .offset = {0, 4}});
+    GameObject& gback = ub::pressButton(en, GV::g_sGoatSelectionBackBtn, &gp, {.position = {0.02f, 2.1f, 3}, .text = "Back", .size = {150, 70}, .rgb = 0xc0392b, .pivot = ub::Pivot::BottomLeft});
+    GameObject& badge = ub::plate(en, "GoatPriceBadge", &gp, {0.5f, 0.7f, 4}, {240, 70}, 0xc0392b, "");
+    GameObject& badgeText = ub::label(en, "GoatPriceText", badge, {.text = "", .fontSize = 32, .padding = 22, .offset = {0, 2}});
+    GameObject& gplate = ub::plate(en, "GoatPointsPlate", &gp, {0.86f, 0.92f, 3}, {300, 64}, 0x2a6fb0, "POINTS");
+    GameObject& gpoints = ub::label(en, "GoatPoints", gplate, {.text = "0", .fontSize = 30, .anchor = eng::ui::TextAnchor::MiddleRight, .padding = 22, .offset = {0, 2}});
     ub::text(en, "GoatHint", &gp, {.position = {0.5f, 0.08f, 4}, .text = "Tap the goat to play", .fontSize = 28});
     auto& gh = gp.addComponent<GoatSelectionHandler>();
     gh.mg_NextButton = next;
@@ -405,11 +445,12 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     // ---- Pop-ups ----
     GameObject& rate = ub::group(en, "RateUsPopUp");
     rate.setActive(false);
+    ub::fitPage(en, rate);
     auto& rh = rate.addComponent<RateUsHandler>();
     GameObject& rfade = ub::fullscreen(en, "RateMe_Faded", &rate, art::black(), 100, {0.5f, 0.5f, 0.5f, 0});
     rh.RateMe_Faded = rfade;
-    rh.RateMe_Popup = ub::image(en, "RateMe_Popup", &rate, {.position = {0.25f, -1.5f, 101}, .texture = art::panel("RATE US", 640, 440, 0x2f5d8a), .pivot = ub::Pivot::BottomLeft});
-    rh.RateMe_yes = ub::image(en, "RateMe_yes", &rate, {.position = {0.4f, -1.5f, 102}, .texture = art::button("Rate now", 260, 96), .pivot = ub::Pivot::BottomLeft});
+    rh.RateMe_Popup = ub::panel(en, "RateMe_Popup", &rate, {.position = {0.25f, -1.5f, 101}, .title = "RATE US", .size = {640, 440}, .pivot = ub::Pivot::BottomLeft});
+    rh.RateMe_yes = ub::button(en, "RateMe_yes", &rate, {.position = {0.4f, -1.5f, 102}, .text = "Rate now", .size = {260, 96}, .pivot = ub::Pivot::BottomLeft});
     rh.RateMe_No = ub::image(en, "RateMe_No", &rate, {.position = {0.66f, -1.5f, 102}, .texture = art::iconButton(art::Icon::Close, 70), .pivot = ub::Pivot::BottomLeft});
     rh.mRateUsUrl = kRateUsUrl;
     rh.mc_Content.push_back(ub::text(en, "RateMe_Text", &rate, {.position = {0.5f, -1.5f, 103}, .text = "Enjoying Horn Crash? Give us five stars!", .fontSize = 28}));
@@ -421,10 +462,11 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
 
     GameObject& share = ub::group(en, "SharePage");
     share.setActive(false);
+    ub::fitPage(en, share);
     auto& shh = share.addComponent<SharePopUpHandler>();
     shh.Fade = ub::fullscreen(en, "Fade", &share, art::black(), 100, {0.5f, 0.5f, 0.5f, 0});
-    shh.SharePopUp = ub::image(en, "SharePopUp", &share, {.position = {0.25f, -1.5f, 101}, .texture = art::panel("SHARE", 640, 360, 0x2f5d8a), .pivot = ub::Pivot::BottomLeft});
-    shh.ShareBtn = ub::image(en, "ShareBtn", &share, {.position = {0.3f, -1.5f, 102}, .texture = art::button("Share", 220, 96, 0x8a5cc7), .pivot = ub::Pivot::BottomLeft});
+    shh.SharePopUp = ub::panel(en, "SharePopUp", &share, {.position = {0.25f, -1.5f, 101}, .title = "SHARE", .size = {640, 360}, .pivot = ub::Pivot::BottomLeft});
+    shh.ShareBtn = ub::button(en, "ShareBtn", &share, {.position = {0.3f, -1.5f, 102}, .text = "Share", .size = {220, 96}, .rgb = 0x8a5cc7, .pivot = ub::Pivot::BottomLeft});
     shh.FBBtn = ub::image(en, "FBBtn", &share, {.position = {0.51f, -1.5f, 102}, .texture = art::iconButton(art::Icon::Facebook, 96), .pivot = ub::Pivot::BottomLeft});
     shh.mc_Content.push_back(ub::text(en, "Share_Text", &share, {.position = {0.5f, -1.5f, 103}, .text = "Tell your friends about the goat!", .fontSize = 28}));
     shh.mc_ContentShown.push_back({0.5f, 0.5f, 103});

@@ -127,10 +127,12 @@ void buildGlowMarker(Context& c, Vec3 at) {
 std::array<eng::GameObject*, 8> buildEnvironmentSets(Context& c) {
   std::array<eng::GameObject*, 8> sets{};
   for (int i = 0; i < 8; ++i) sets[i] = &c.group("EnvSet" + std::to_string(i));
-  auto place = [&](int set, const char* name, const MeshPtr& mesh, Vec2 at, float yaw, bool solidPost = false,
+  // A solid post stands as tall as its mesh (the follow camera keeps clear of all of it, not only
+  // of the part the goat can reach).
+  auto place = [&](int set, const char* name, const MeshPtr& mesh, Vec2 at, float yaw, float postHeight = 0,
                    const eng::MaterialPtr& mat = nullptr) -> eng::GameObject& {
     eng::GameObject& o = c.prop(name, mesh, onGround(at.x, at.y), yaw, Vec3(1), sets[set], mat);
-    if (solidPost) c.solid(o, {0.3f, 2.5f, 0.3f}, {0, 1.25f, 0});
+    if (postHeight > 0) c.solid(o, {0.3f, postHeight, 0.3f}, {0, postHeight / 2, 0});
     return o;
   };
 
@@ -156,7 +158,8 @@ std::array<eng::GameObject*, 8> buildEnvironmentSets(Context& c) {
     for (const auto& [at, yaw] : {std::pair{Vec2{3.4f, d}, 0.0f}, std::pair{Vec2{-3.4f, -d}, 180.0f}, std::pair{Vec2{d, -3.4f}, -90.0f},
                                  std::pair{Vec2{-d, 3.4f}, 90.0f}}) {
       if (i % 2 && std::abs(at.y) > 3.5f) continue;
-      eng::GameObject& post = place(1, "Lantern", lamp, at, yaw + 90, true);
+      eng::GameObject& post = place(1, "Lantern", lamp, at, yaw + 90, 2.9f);
+      c.solid(post, {0.9f, 0.5f, 0.4f}, {0.35f, 2.6f, 0});  // the arm and its light
       c.prop("LanternLight", light, {0.55f, 2.55f, 0}, 0, Vec3(1), &post, c.glow).getComponent<eng::MeshRenderer>()->castShadows = false;
     }
   }
@@ -184,7 +187,7 @@ std::array<eng::GameObject*, 8> buildEnvironmentSets(Context& c) {
   for (const auto& [at, yaw] : {std::pair{Vec2{0, 21}, 0.0f}, std::pair{Vec2{0, -21}, 0.0f}, std::pair{Vec2{16, 0}, 90.0f},
                                std::pair{Vec2{-14, 0}, 90.0f}, std::pair{Vec2{30, 0}, 90.0f}}) {
     const Vec2 side = yaw == 0.0f ? Vec2{3.5f, 0} : Vec2{0, 3.5f};
-    for (float s : {-1.0f, 1.0f}) place(3, "BuntingPole", pole, at + side * s, 0, true);
+    for (float s : {-1.0f, 1.0f}) place(3, "BuntingPole", pole, at + side * s, 0, 4.4f);
     c.prop("Bunting", string, onGround(at.x, at.y, 4.1f), yaw, Vec3(1), sets[3]).getComponent<eng::MeshRenderer>()->castShadows = false;
   }
 
@@ -198,7 +201,7 @@ std::array<eng::GameObject*, 8> buildEnvironmentSets(Context& c) {
                                  part({0, 2.05f, 0}, {0.9f, 0.03f, 0.9f}, Color::rgb(170, 130, 60), {0, 22, 0})},
                                 "scarecrow");
   for (Vec2 at : {Vec2{47, 42}, Vec2{24, -32}, Vec2{-26, -26}, Vec2{60, 48}})
-    place(4, "Scarecrow", crow, at, at.x * 7, true);
+    place(4, "Scarecrow", crow, at, at.x * 7, 2.4f);
 
   // 5: parasols by the market stalls.
   const MeshPtr parasol = m::merge({part({0, 1.2f, 0}, {0.07f, 2.4f, 0.07f}, kWhite),
@@ -206,7 +209,7 @@ std::array<eng::GameObject*, 8> buildEnvironmentSets(Context& c) {
                                     {m::cone({.radius = 1.42f, .height = 0.3f, .segments = 8, .color = kCream}), m::trs({0, 2.3f, 0}), {}}},
                                    "parasol");
   for (Vec2 at : {Vec2{18, 9.5f}, Vec2{26, -9.5f}, Vec2{34, 9.5f}, Vec2{10, -9.5f}, Vec2{-8, 8}, Vec2{48, 40}})
-    place(5, "Parasol", parasol, at, 0, true);
+    c.solid(place(5, "Parasol", parasol, at, 0, 2.8f), {2.0f, 0.5f, 2.0f}, {0, 2.5f, 0});  // and its canopy
 
   // 6: tall flag poles with banners round the ring road.
   const MeshPtr flagPole = m::merge({part({0, 3, 0}, {0.1f, 6, 0.1f}, kWhite), part({0, 6.05f, 0}, {0.2f, 0.1f, 0.2f}, kGold)}, "flagpole");
@@ -214,7 +217,7 @@ std::array<eng::GameObject*, 8> buildEnvironmentSets(Context& c) {
   for (int i = 0; i < 6; ++i) {
     const float a = (i * 60 + 10) / 57.2958f;
     const Vec2 at = Vec2(std::cos(a), std::sin(a)) * (kRingRoadRadius + 4.5f);
-    eng::GameObject& p = place(6, "FlagPole", flagPole, at, 0, true);
+    eng::GameObject& p = place(6, "FlagPole", flagPole, at, 0, 6.1f);
     c.prop("Banner", m::merge({part({0.55f, 0, 0}, {1.1f, 0.7f, 0.03f}, banners[i]), part({0.55f, -0.2f, 0}, {1.1f, 0.12f, 0.035f}, kWhite)}, "banner"),
            {0, 5.5f, 0}, i * 20.0f, Vec3(1), &p);
   }

@@ -20,6 +20,11 @@ class ScreenImage final : public ScreenElement, public AlphaTarget {
   /// Drawn (and hit-tested) as the largest square centred in its rectangle, so a round button stays
   /// round when the screen's shape stretches the rectangle more on one axis than the other.
   bool keepSquare = false;
+  /// Nine-slice drawing: the texture's border widths in texels (left, bottom, right, top). The corners
+  /// keep their shape, the edges stretch along one axis and the middle fills the rest, so one small
+  /// frame texture draws a panel or a button of any size. All zero: the texture stretches whole.
+  Vec4 border{0};
+  float borderScale = 1;  ///< screen pixels per border texel (the layout's stretch)
 
   Rect screenRect() const override;
   float alpha() const override { return colour.a; }

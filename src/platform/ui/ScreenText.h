@@ -7,6 +7,7 @@
 
 #include "platform/core/Alpha.h"
 #include "platform/ui/ScreenElement.h"
+#include "platform/ui/ScreenImage.h"
 #include "platform/ui/Text.h"
 
 namespace eng::ui {
@@ -20,15 +21,28 @@ class ScreenText final : public ScreenElement, public AlphaTarget {
   TextAnchor anchor = TextAnchor::UpperLeft;
   TextAlignment alignment = TextAlignment::Left;  ///< of the lines among themselves
   Vec2 pixelOffset{0};
+  /// A label: when set, the text is anchored in this image's drawn rectangle (the anchor names the
+  /// point of that rectangle, `pixelOffset` is added), kept `framePadding` pixels inside its sides,
+  /// shrunk when it would be wider or taller than that, and scaled with the image while the
+  /// image's drawn size differs from its rest size (a press pop, a collapse). It is drawn only
+  /// while the image is, at the product of both alphas, so it never spills past its button.
+  Ref<ScreenImage> frame;
+  float framePadding = 0;
 
   /// The text's size in pixels: measured with the font, else estimated.
   Vec2 textSize() const;
   Rect screenRect() const override;
+  /// Of a label: how much the text is scaled to fit its frame (1: its own size).
+  float fitScale() const;
   float alpha() const override { return colour.a; }
   void setAlpha(float a) override { colour.a = a; }
 
   void draw(DrawContext& context) const override;
   void inspect(Inspector& out) const override;
+
+ private:
+  // The rectangle of a text of `size` pixels, and its scale; a label's follows its frame.
+  Rect place(Vec2 size, Vec2 screen, float* scale) const;
 };
 
 }  // namespace eng::ui

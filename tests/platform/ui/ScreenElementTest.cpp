@@ -199,3 +199,81 @@ TEST(FindDrawnRect, ImageFirstThenTextOnTheActiveObjectOfThatName) {
   e.find("pause_Close")->setActive(false);
   EXPECT_FALSE(findDrawnRect("pause_Close"));
 }
+
+TEST(ScreenImage, NineSlicesKeepTheirCornersAtAnySizeAndShrinkThemInARectangleTooSmall) {
+  const struct {
+    const char* what;
+    Rect inset;
+    float corner;  // the corner cells' drawn side
+    size_t cells;   // a rectangle smaller than the borders has no middle row or column
+  } cases[] = {
+      {"a wide panel", {0, 0, 300, 100}, 16, 9},
+      {"a tall one", {0, 0, 60, 400}, 16, 9},
+      {"smaller than its borders (a button collapsing)", {0, 0, 20, 10}, 5, 4},
+  };
+  for (const auto& c : cases) {
+    Engine e(screen(1280, 800));
+    installUi(e, false);
+    Recorder rec;
+    e.system<UiSystem>()->setSink(&rec);
+    ScreenImage& img = image(e, c.what, {0.5f, 0.5f, 0}, c.inset);
+    img.texture = std::make_shared<Texture>(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255), "frame");
+    img.border = {16, 16, 16, 16};
+    e.tick(0.016f);
+    ASSERT_EQ(rec.quads.size(), c.cells) << c.what;
+    const Rect r = img.screenRect();
+    float area = 0;
+    for (const UiQuad& q : rec.quads) {
+      const Rect b = q.bounds();
+      area += b.width * b.height;
+      EXPECT_GE(b.x, r.x - 1e-3f) << c.what;
+      EXPECT_LE(b.x + b.width, r.x + r.width + 1e-3f) << c.what;
+    }
+    EXPECT_NEAR(area, r.width * r.height, 1e-2f) << c.what << ": the cells tile the rectangle";
+    const Rect corner = rec.quads.front().bounds();
+    if (c.inset.width >= 32 && c.inset.height >= 32) {
+      EXPECT_NEAR(corner.width, c.corner, 1e-3f) << c.what;
+      EXPECT_NEAR(corner.height, c.corner, 1e-3f) << c.what << ": corners keep their shape";
+    } else {
+      EXPECT_NEAR(corner.height, c.corner, 1e-3f) << c.what;
+    }
+    EXPECT_NEAR(rec.quads.front().uv[2].x, 0.25f, 1e-6f) << "the corner shows the texture's corner";
+  }
+}
+
+TEST(ScreenText, ALabelSitsInItsFrameShrinksToFitAndCollapsesWithIt) {
+  Engine e(screen(1280, 800));
+  installUi(e, false);
+  ScreenImage& frame = image(e, "Button", {0.5f, 0.5f, 0}, {-100, -25, 200, 50});
+  GameObject& o = e.createObject("ButtonLabel", &frame.gameObject());
+  auto& t = o.addComponent<ScreenText>();
+  t.frame = frame;
+  t.framePadding = 10;
+  t.fontSize = 20;
+  t.anchor = TextAnchor::MiddleCenter;
+  const Rect button = frame.screenRect();
+  auto inside = [&](Rect r) {
+    return r.x >= button.x - 1e-3f && r.y >= button.y - 1e-3f && r.x + r.width <= button.x + button.width + 1e-3f &&
+           r.y + r.height <= button.y + button.height + 1e-3f;
+  };
+  // Labels of every length stay inside; a short one keeps its size, centred.
+  for (const char* text : {"OK", "More games", "A label far too long to fit on any button"}) {
+    t.text = text;
+    const Rect r = t.screenRect();
+    EXPECT_TRUE(inside(r)) << text;
+    EXPECT_NEAR(r.x + r.width / 2, 640, 1e-3f) << text;
+    EXPECT_LE(r.width, 180 + 1e-3f) << text << ": the padding is kept";
+  }
+  t.text = "OK";
+  EXPECT_EQ(t.fitScale(), 1.0f);
+  t.text = "A label far too long to fit on any button";
+  EXPECT_LT(t.fitScale(), 0.5f);
+  // Anchored left with an offset: the offset takes from the room.
+  t.anchor = TextAnchor::MiddleLeft;
+  t.pixelOffset = {60, 0};
+  EXPECT_TRUE(inside(t.screenRect()));
+  EXPECT_NEAR(t.screenRect().x, button.x + 10 + 60, 1e-3f);
+  // The frame collapsing (a negative scale cancelling its size) takes the label with it.
+  frame.transform().setLocalScale({-200.0f / 1280, -50.0f / 800, 0});
+  EXPECT_LT(t.screenRect().width, 1.0f);
+}
