@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <cstdint>
 #include <ctime>
@@ -83,6 +85,14 @@ std::string_view textOf(sqlite3_stmt* s, int column) {
   return text ? std::string_view(text, size_t(sqlite3_column_bytes(s, column))) : std::string_view();
 }
 
+// SQLite's message, with the system's reason when there is one ("unable to open database file"
+// says nothing of permission).
+std::string errorOf(sqlite3* db) {
+  std::string why = sqlite3_errmsg(db);
+  if (const int err = sqlite3_system_errno(db)) why += std::string(" (") + std::strerror(err) + ")";
+  return why;
+}
+
 void closeDb(sqlite3*& db) {
   sqlite3_close(db);
   db = nullptr;
@@ -91,7 +101,7 @@ void closeDb(sqlite3*& db) {
 int openDb(const std::string& path, sqlite3*& db, std::string& why, int busyMs, int flags) {
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
-    why = db ? sqlite3_errmsg(db) : "out of memory";
+    why = db ? errorOf(db) : "out of memory";
     closeDb(db);
     return rc;
   }
@@ -104,7 +114,7 @@ int openDb(const std::string& path, sqlite3*& db, std::string& why, int busyMs, 
 
 // Checks the file and reads every value into `out`. A database without any table is a new store.
 LoadResult readAll(sqlite3* db, Values& out) {
-  auto failed = [&](int rc) { return LoadResult{classify(rc), sqlite3_errmsg(db)}; };
+  auto failed = [&](int rc) { return LoadResult{classify(rc), errorOf(db)}; };
   auto damaged = [](std::string why) { return LoadResult{Load::Damaged, std::move(why)}; };
   int rc;
 
@@ -173,6 +183,20 @@ std::string timestamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;
+}
+
+std::string immutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+      uri += char(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 bool exists(const std::string& path) {
@@ -285,6 +309,16 @@ bool SqlitePrefStore::reach(int busyMs) {
   Values read;
   LoadResult result = rc == SQLITE_OK ? readAll(db, read) : LoadResult{Load::Unavailable, why};
   if (!existed && !locked) result = {Load::Unavailable, lockWhy};
+  if (existed && !locked && result.load == Load::Unavailable) {
+    // A store on a read-only mount has no index file beside it and cannot make one: read it as a
+    // file nobody writes (a log left beside it by a killed game is not seen; nothing is lost, it
+    // is read when the place is writable again).
+    closeDb(db);
+    read.clear();
+    rc = openDb(immutableUri(path_), db, why, busyMs, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    const LoadResult second = rc == SQLITE_OK ? readAll(db, read) : LoadResult{Load::Unavailable, why};
+    if (second.load == Load::Ok) result = second;
+  }
 
   if (result.load == Load::Damaged && locked) {
     closeDb(db);
@@ -396,8 +430,8 @@ bool SqlitePrefStore::attach(sqlite3* db, std::string& why) {
 
   // A commit is a page or two: fold the log back into the file every few commits and keep the log
   // file that small, so it never grows into the space a nearly full disk has left.
-  if (!exec("PRAGMA synchronous=FULL") || !exec("PRAGMA wal_autocheckpoint=8") ||
-      !exec("PRAGMA journal_size_limit=65536") ||
+  if (!exec("PRAGMA synchronous=FULL") || !exec("PRAGMA wal_autocheckpoint=4") ||
+      !exec("PRAGMA journal_size_limit=24576") ||
       !exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"))
     return false;
 
