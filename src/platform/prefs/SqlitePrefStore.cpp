@@ -262,6 +262,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path) 
       if (readAll(db, read).load == Load::Ok) store->values_ = std::move(read);
     }
     closeDb(db);
+    store->failing_ = true;  // this line says it all: commits stay quiet
     warn("prefs: another game is running on " + path + "; this one plays on a copy and its progress is not saved");
     return store;
   }
