@@ -279,13 +279,18 @@ SqlitePrefStore::GameLock SqlitePrefStore::lockGame(std::string& why) {
   if (lockFd_ < 0) {
     // A file of its own beside the store: SQLite's locks on the store itself must not be touched.
     lockFd_ = ::open((path_ + "-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // One made by another user of a shared store still locks when only read.
+    if (lockFd_ < 0 && errno == EACCES) lockFd_ = ::open((path_ + "-lock").c_str(), O_RDONLY | O_CLOEXEC);
     if (lockFd_ < 0) {
       why = "cannot make " + path_ + "-lock: " + std::strerror(errno);
       return GameLock::Unavailable;
     }
   }
   if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return GameLock::Held;
-  if (errno == EWOULDBLOCK) return GameLock::Taken;
+  if (errno == EWOULDBLOCK) {
+    why = "another game is running on " + path_;
+    return GameLock::Taken;
+  }
   why = std::string("cannot lock ") + path_ + "-lock: " + std::strerror(errno);
   return GameLock::Unavailable;
 #endif
