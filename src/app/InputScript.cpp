@@ -45,6 +45,8 @@ bool whole(const std::string& s, long& out) {
 
 std::optional<std::vector<ScriptEvent>> parseInputScript(std::string_view text, std::string& error) {
   std::vector<ScriptEvent> events;
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int lineNo = 0;
   size_t pos = 0;
   while (pos <= text.size()) {

@@ -40,6 +40,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       }
       return &args[++i];
     };
+    // A path or a name: an empty one names nothing (and would quietly mean "the default").
+    auto named = [&](const char* what) -> const std::string* {
+      const std::string* v = value(what);
+      if (v && v->empty()) {
+        error = a + " needs " + what + ", not an empty value";
+        return nullptr;
+      }
+      return v;
+    };
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -76,17 +85,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       }
       o.seed = static_cast<unsigned long long>(s);
     } else if (a == "--prefs") {
-      const std::string* v = value("a file");
+      const std::string* v = named("a file");
       if (!v) return std::nullopt;
       o.prefsFile = *v;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--log") {
-      const std::string* v = value("a file");
+      const std::string* v = named("a file");
       if (!v) return std::nullopt;
       o.logFile = *v;
     } else if (a == "--input") {
-      const std::string* v = value("a script file");
+      const std::string* v = named("a script file");
       if (!v) return std::nullopt;
       o.inputScript = *v;
     } else if (a == "--set-pref") {
@@ -101,7 +110,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       }
       o.setPrefs.emplace_back(v->substr(0, eq), static_cast<int>(val));
     } else if (a == "--dump") {
-      const std::string* v = value("a file");
+      const std::string* v = named("a file");
       if (!v) return std::nullopt;
       o.dumpFile = *v;
     } else if (a == "--screen") {
@@ -117,7 +126,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.screenWidth = static_cast<int>(w);
       o.screenHeight = static_cast<int>(h);
     } else if (a == "--screenshot") {
-      const std::string* v = value("a PNG file");
+      const std::string* v = named("a PNG file");
       if (!v) return std::nullopt;
       o.screenshotFile = *v;
     } else if (a == "--screenshot-frame") {
@@ -128,7 +137,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
     } else if (a == "--scene") {
-      const std::string* v = value("a scene name");
+      const std::string* v = named("a scene name");
       if (!v) return std::nullopt;
       o.scene = *v;
     } else if (a == "--play") {
@@ -139,7 +148,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.play = {args[i + 1], args[i + 2], args[i + 3]};
       i += 3;
     } else if (a == "--font") {
-      const std::string* v = value("a font file or family");
+      const std::string* v = named("a font file or family");
       if (!v) return std::nullopt;
       o.font = *v;
     } else {
@@ -177,17 +186,19 @@ Window and run:
 State:
   --prefs FILE           preference store file (default: the per-user preference path in a
                          window, memory only headless)
-  --set-pref KEY=VALUE   write a preference before the first frame (repeatable)
+  --set-pref KEY=VALUE   write a preference before the first frame (repeatable; a key the game
+                         does not use is warned about)
   --log FILE             also write the engine log to FILE
 
 Progress (banked points, unlocked goats and themes, tasks, achievements, options) is stored in
   $XDG_DATA_HOME/horncrash/horncrash/prefs.sqlite (usually ~/.local/share/horncrash/horncrash/).
   To start over, quit the game and delete that file; --prefs FILE plays on a store of its own.
+  One game at a time saves to a store: a second one started on it plays on a copy, unsaved.
   --verbose              print the engine's diagnostic lines too (warnings always print)
 
 Testing:
-  --input SCRIPT         timed input, one event a line: "at FRAME EVENT", FRAME counting frames
-                         already run (at 0 is before the first). Events:
+  --input SCRIPT         timed input (at most 64 MB), one event a line: "at FRAME EVENT", FRAME
+                         counting frames already run (at 0 is before the first). Events:
                            touch-down X Y [FINGER]   touch-move X Y [FINGER]   touch-up [FINGER]
                            key-down KEY              key-up KEY     (escape, up, down, left,
                                                      right, w, a, s, d, space, enter, f11, ...)

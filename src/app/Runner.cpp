@@ -24,6 +24,7 @@
 #include "platform/render/Texture.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiSystem.h"
+#include "session/PlayerPrefs.h"
 
 namespace app {
 
@@ -32,8 +33,13 @@ namespace {
 constexpr const char* kOrg = "horncrash";
 constexpr const char* kApp = "horncrash";
 
-// Reads a whole file. A directory opens as a stream on Linux but reads nothing, so it is refused
-// by name; a read that fails part way is a failure too, never an empty script.
+// The most an input script may hold: a script is a few lines a second of play, so anything near
+// this is not one. A device or a pipe that never ends is read no further than this.
+constexpr size_t kMaxScriptBytes = 64u << 20;
+
+// Reads a whole file of at most kMaxScriptBytes. A directory opens as a stream on Linux but reads
+// nothing, so it is refused by name; a read that fails part way is a failure too, never an empty
+// script.
 bool readFile(const std::string& path, std::string& out, std::string& why) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
@@ -45,13 +51,21 @@ bool readFile(const std::string& path, std::string& out, std::string& why) {
     why = std::strerror(errno);
     return false;
   }
-  std::ostringstream ss;
-  if (in.peek() != std::ifstream::traits_type::eof()) ss << in.rdbuf();
-  if (in.bad() || !ss) {
+  std::string text;
+  char chunk[1 << 16];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      why = "it is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+      return false;
+    }
+  }
+  if (in.bad()) {
     why = "read error";
     return false;
   }
-  out = ss.str();
+  out = std::move(text);
   return true;
 }
 
@@ -191,10 +205,15 @@ int run(const std::vector<std::string>& args) {
   if (prefsPath.empty() && !opt.headless) prefsPath = target::defaultPrefsPath(kOrg, kApp);
   if (!prefsPath.empty()) {
     auto store = eng::SqlitePrefStore::open(prefsPath);
+    store->setMerge(&PlayerPrefs::Merge);
     target::storeOpened(*store);
     engine.setPrefs(std::move(store));
   }
-  for (const auto& [key, value] : opt.setPrefs) engine.prefs().setInt(key, value);
+  for (const auto& [key, value] : opt.setPrefs) {
+    if (!PlayerPrefs::IsGameKey(key))
+      engine.log().warn("--set-pref: the game has no key \"" + key + "\"; it is stored all the same");
+    engine.prefs().setInt(key, value);
+  }
 
   // The window (and SDL) exist only outside headless runs.
   if (!opt.headless) {

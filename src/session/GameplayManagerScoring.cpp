@@ -49,7 +49,9 @@ void GameplayManager::storeScores() {
 
 void GameplayManager::addPoints(int value) {
   m_iCurrentScore = saturatingAdd(m_iCurrentScore, value);
-  m_iTotalScore = saturatingAdd(m_iTotalScore, value);
+  // From the store, not the copy read at the start: the store may have read its file since (it was
+  // locked or out of reach then) and joined what the file held with what was earned here.
+  m_iTotalScore = saturatingAdd(PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame), value);
   storeScores();
 }
 

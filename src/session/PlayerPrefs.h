@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,16 @@ class PlayerPrefs {
   static int GetInt(std::string_view key);
   static void SetInt(std::string_view key, int value);
   static bool HasKey(std::string_view key);
+
+  /// True for a key the game reads or writes (the table below, the achievement keys 1..10 and
+  /// the options' keys).
+  static bool IsGameKey(std::string_view key);
+  /// Joins a key that this run changed while the store's file could not be read with the file's
+  /// value once it can (`base`: the file's value when last read, none when never read). The bank
+  /// and the achievement counters add what was earned here to the file's; the session score, the
+  /// sound switch, the start-up markers and the options keep this run's; flags, unlocks, task
+  /// progress and targets keep the higher, so nothing earned goes backwards.
+  static int Merge(std::string_view key, std::optional<int> base, int mine, int theirs);
 };
 
 /// a + b held within int's range: stored scores and counters stop at the ends instead of wrapping.

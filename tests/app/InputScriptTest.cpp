@@ -21,6 +21,7 @@ TEST(InputScript, ReportsTheFirstMalformedLine) {
       {"# comment\n\nat 1 jump", "line 3: unknown event \"jump\""},
       {"at 1 quit now", "line 1: quit takes nothing"},
       {"at 1 tap", "line 1: tap wants NAME"},
+      {"at 1 quit\n\xEF\xBB\xBFat 2 quit", "line 2: expected"},  // a byte-order mark only opens a file
   };
   for (const auto& c : cases) {
     std::string error;
@@ -32,6 +33,7 @@ TEST(InputScript, ReportsTheFirstMalformedLine) {
 TEST(InputScript, ParsesEveryEventAndKeepsFrameOrder) {
   std::string error;
   auto events = parseInputScript(
+      "\xEF\xBB\xBF"  // a UTF-8 byte-order mark, as some editors write
       "at 5 quit\n"
       "at 0 touch-down 10 20   # finger 0\n"
       "at 1 touch-move 11.5 21 3\n"

@@ -77,6 +77,11 @@ TEST_F(Runner, BadFlagsAndScriptsFailBeforeTheFirstFrame) {
       {"--headless --input " + path("bad.txt") + " --dump " + path("never.json"), "line 2: unknown event"},
       {"--headless --input " + path("missing.txt"), "cannot read input script"},
       {"--headless --input " + path("") + " --dump " + path("never.json"), "is a directory"},
+      // A device or a pipe is read no further than a script can be.
+      {"--headless --input /dev/zero --dump " + path("never.json"), "larger than 64 MB"},
+      {"--headless --prefs '' --dump " + path("never.json"), "--prefs needs a file, not an empty value"},
+      {"--headless --scene ''", "--scene needs a scene name, not an empty value"},
+      {"--headless --dump ''", "--dump needs a file, not an empty value"},
   };
   for (const auto& c : cases) {
     const Result r = runGame(c.args);
@@ -87,7 +92,9 @@ TEST_F(Runner, BadFlagsAndScriptsFailBeforeTheFirstFrame) {
 }
 
 TEST_F(Runner, PreferencesPersistAcrossRuns) {
-  ASSERT_EQ(runGame("--headless --frames 1 --prefs " + path("p.sqlite") + " --set-pref Coins=7").status, 0);
+  const Result set = runGame("--headless --frames 1 --prefs " + path("p.sqlite") + " --set-pref Coins=7");
+  ASSERT_EQ(set.status, 0);
+  EXPECT_NE(set.output.find("the game has no key \"Coins\""), std::string::npos) << set.output;
   const Result r = runGame("--headless --frames 1 --prefs " + path("p.sqlite") + " --dump " + path("d.json"));
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(slurp(path("d.json")).find("\"Coins\":7"), std::string::npos);

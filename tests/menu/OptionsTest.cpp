@@ -56,7 +56,9 @@ TEST_F(Options, SettingsRowsStoreAtOnceAndOutlastARestart) {
   EXPECT_EQ(text("OptionQualityText"), "Low") << "the button's label says the stored value";
   EXPECT_EQ(text("OptionShowFpsText"), "On");
 
-  // A new store on the same file, as after a restart.
+  // A new store on the same file, as after a restart (the old one closed first: a store still open
+  // holds the file, as a running game does).
+  e().setPrefs(std::make_unique<eng::MemoryPrefStore>());
   e().setPrefs(eng::SqlitePrefStore::open(path_));
   EXPECT_FLOAT_EQ(GameOptions::effectsVolume(), 0.8f);
   EXPECT_FLOAT_EQ(GameOptions::musicVolume(), 1.0f);

@@ -219,7 +219,7 @@ TEST_F(Scoring, BankAndCountersStopAtTheTopInsteadOfWrapping) {
   };
   startPlay();
   for (const auto& w : ways) {
-    gm()->m_iTotalScore = top - 3;
+    PlayerPrefs::SetInt(PrefKeys::TotalScoreInGame, top - 3);  // scoring adds to the bank as stored
     gm()->m_iCurrentScore = top - 3;
     PlayerPrefs::SetInt(PrefKeys::achievementCurrent(w.achievement), top);
     w.score(*gm());

@@ -34,7 +34,7 @@ void PrefStore::deleteKey(std::string_view key) {
 }
 
 bool PrefStore::commit() {
-  if (!changed_) return true;
+  if (!changed_ && !wantsCommit()) return true;
   if (!persist(values_)) return false;
   changed_ = false;
   return true;

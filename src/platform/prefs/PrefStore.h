@@ -31,8 +31,11 @@ class PrefStore {
   bool commit();
 
  protected:
-  /// Persists the whole map in one transaction. The in-memory store does nothing.
+  /// Makes `values` (all of them, as they stand) durable in one transaction. The in-memory store
+  /// does nothing.
   virtual bool persist(const std::map<std::string, int32_t, std::less<>>& /*values*/) { return true; }
+  /// True when the store wants persist() called although nothing changed (a file to try again).
+  virtual bool wantsCommit() const { return false; }
   /// A subclass that changes values_ itself calls this after.
   void revised();
   std::map<std::string, int32_t, std::less<>> values_;

@@ -220,13 +220,13 @@ TEST_F(SqlitePrefStoreTest, UnusableLocationKeepsValuesInMemory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
     auto s = SqlitePrefStore::open(c.path);
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->durable());
     s->setInt("k", 9);
     EXPECT_EQ(s->getInt("k"), 9);
 
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(s->commit());
     EXPECT_FALSE(s->commit());
     const std::string logged = testing::internal::GetCapturedStderr();
