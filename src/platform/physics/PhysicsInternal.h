@@ -2,6 +2,7 @@
 // each component keeps in the world, and the world's implementation.
 #pragma once
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -192,6 +193,19 @@ struct TrackedPair {
   uint64_t stamp = 0;
   bool trigger = false;
 };
+
+/// Seconds a body must stay below its sleeping thresholds before it sleeps.
+inline constexpr float kTimeToSleep = 0.3f;
+
+/// The height field of a terrain collider, with its grid's size in sight.
+struct TerrainShape final : btHeightfieldTerrainShape {
+  using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+  int columns() const { return m_heightStickWidth; }
+  int rows() const { return m_heightStickLength; }
+};
+
+/// Boxes, hulls, spheres and capsules meet terrain at their corners (TerrainContacts.cpp).
+void useCornerContactsOnTerrain(btCollisionDispatcher& dispatcher);
 
 struct PairFilter : btOverlapFilterCallback {
   WorldImpl* world = nullptr;

@@ -25,6 +25,7 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
 
 WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
   filter.world = this;
+  useCornerContactsOnTerrain(dispatcher);
   world.moved = &moved;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setGravity(toBt(gravity));
@@ -33,6 +34,10 @@ WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
   gCalculateCombinedFrictionCallback = &averageFriction;
   gCalculateCombinedRestitutionCallback = &averageRestitution;
   structureSerial = ~0ull;
+  // A body falls asleep once it has moved slower than its thresholds (Bullet's 0.8 m/s and 1 rad/s)
+  // for this long. Bullet's 2 s kept every piece of a smash awake long after it had come to rest;
+  // a piece in flight is under 0.8 m/s for at most 0.16 s at the top of its arc, so none stops there.
+  gDeactivationTime = kTimeToSleep;
   // Room for the usual number of heard pairs up front, so new contacts allocate nothing.
   tracked.reserve(256);
   spareNodes.reserve(256);

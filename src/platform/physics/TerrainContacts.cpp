@@ -1,0 +1,160 @@
+// Contacts of small convex shapes (boxes, hulls, spheres, capsules) with a height field, found from
+// the shape's corners rather than by Bullet's general test against each triangle under it.
+//
+// Bullet meets a convex shape and a height field by building every triangle under the shape's box
+// and running a full convex test (GJK, often EPA) against each one, with an algorithm made and freed
+// per triangle and step. With hundreds of loose pieces on the village ground that was nearly half
+// of a step. Here each corner of a box or hull, and the centre of a sphere or of a capsule's end, is
+// tested against the plane of the ground triangle beneath it: the ground is gentle hills made of
+// cells larger than most pieces, so a piece lies on its corners. The contacts go into the pair's
+// manifold as Bullet's own would (deepest kept, four at most, the same breaking distance), so
+// friction, rest and the game's contact reports work as before.
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include "platform/physics/PhysicsInternal.h"
+
+namespace eng::physics {
+
+namespace {
+
+/// The ground under `p` (in the field's own frame): the plane of its triangle, split as Bullet
+/// splits a cell. False outside the field.
+bool groundPlane(const TerrainShape& field, const btVector3& p, btVector3& normal, btVector3& onPlane) {
+  const btVector3& s = field.getLocalScaling();
+  const float gx = p.x() / s.x() + 0.5f * static_cast<float>(field.columns() - 1);
+  const float gz = p.z() / s.z() + 0.5f * static_cast<float>(field.rows() - 1);
+  if (!(gx >= 0 && gz >= 0 && gx < static_cast<float>(field.columns() - 1) &&
+        gz < static_cast<float>(field.rows() - 1)))
+    return false;
+  const int i = static_cast<int>(gx), j = static_cast<int>(gz);
+  btVector3 a, b, c;
+  if ((gx - static_cast<float>(i)) + (gz - static_cast<float>(j)) <= 1) {
+    field.getVertex(i, j, a);
+    field.getVertex(i + 1, j, b);
+    field.getVertex(i, j + 1, c);
+  } else {
+    field.getVertex(i + 1, j, a);
+    field.getVertex(i + 1, j + 1, b);
+    field.getVertex(i, j + 1, c);
+  }
+  normal = (c - a).cross(b - a);
+  const float len = normal.length();
+  if (len < 1e-9f) return false;
+  normal /= len;
+  if (normal.y() < 0) normal = -normal;
+  onPlane = a;
+  return true;
+}
+
+class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
+ public:
+  ConvexTerrainAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                         const btCollisionObjectWrapper* b, bool swapped)
+      : btActivatingCollisionAlgorithm(ci, a, b), manifold_(ci.m_manifold), swapped_(swapped) {
+    const btCollisionObjectWrapper* convex = swapped ? b : a;
+    const btCollisionObjectWrapper* field = swapped ? a : b;
+    if (!manifold_ && m_dispatcher->needsCollision(convex->getCollisionObject(), field->getCollisionObject())) {
+      manifold_ = m_dispatcher->getNewManifold(convex->getCollisionObject(), field->getCollisionObject());
+      ownManifold_ = true;
+    }
+  }
+
+  ~ConvexTerrainAlgorithm() override {
+    if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                        const btDispatcherInfo&, btManifoldResult* out) override {
+    if (!manifold_) return;
+    const btCollisionObjectWrapper* convexWrap = swapped_ ? body1 : body0;
+    const btCollisionObjectWrapper* fieldWrap = swapped_ ? body0 : body1;
+    const auto& field = *static_cast<const TerrainShape*>(fieldWrap->getCollisionShape());
+    const btTransform& fieldTr = fieldWrap->getWorldTransform();
+    const btTransform& convexTr = convexWrap->getWorldTransform();
+    // The convex shape in the field's frame.
+    const btTransform rel = fieldTr.inverseTimes(convexTr);
+    out->setPersistentManifold(manifold_);
+
+    // A point of the shape with the rounding `radius` around it, in the shape's own frame.
+    auto test = [&](const btVector3& local, float radius) {
+      const btVector3 p = rel(local);
+      btVector3 n, onPlane;
+      if (!groundPlane(field, p, n, onPlane)) return;
+      const float distance = n.dot(p - onPlane) - radius;
+      if (distance > manifold_->getContactBreakingThreshold()) return;
+      const btVector3 onGround = p - n * (distance + radius);
+      out->addContactPoint(fieldTr.getBasis() * n, fieldTr(onGround), distance);
+    };
+
+    const btCollisionShape* shape = convexWrap->getCollisionShape();
+    switch (shape->getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        for (int k = 0; k < 8; ++k)
+          test(btVector3(k & 1 ? h.x() : -h.x(), k & 2 ? h.y() : -h.y(), k & 4 ? h.z() : -h.z()), 0);
+        break;
+      }
+      case CONVEX_HULL_SHAPE_PROXYTYPE: {
+        const auto* hull = static_cast<const btConvexHullShape*>(shape);
+        const float margin = hull->getMargin();
+        for (int k = 0; k < hull->getNumPoints(); ++k) test(hull->getScaledPoint(k), margin);
+        break;
+      }
+      case SPHERE_SHAPE_PROXYTYPE:
+        test(btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius());
+        break;
+      case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        btVector3 end(0, 0, 0);
+        end[capsule->getUpAxis()] = capsule->getHalfHeight();
+        test(end, capsule->getRadius());
+        test(-end, capsule->getRadius());
+        break;
+      }
+      default: break;
+    }
+    if (ownManifold_ && manifold_->getNumContacts()) out->refreshContactPoints();
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+
+  void getAllContactManifolds(btManifoldArray& out) override {
+    if (manifold_ && ownManifold_) out.push_back(manifold_);
+  }
+
+  struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override {
+      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexTerrainAlgorithm));
+      return new (mem) ConvexTerrainAlgorithm(ci, a, b, m_swapped);
+    }
+  };
+
+ private:
+  btPersistentManifold* manifold_;
+  bool ownManifold_ = false;
+  bool swapped_;
+};
+
+}  // namespace
+
+void useCornerContactsOnTerrain(btCollisionDispatcher& dispatcher) {
+  static ConvexTerrainAlgorithm::CreateFunc plain;
+  static ConvexTerrainAlgorithm::CreateFunc swapped = [] {
+    ConvexTerrainAlgorithm::CreateFunc f;
+    f.m_swapped = true;
+    return f;
+  }();
+  for (int type : {BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+    dispatcher.registerCollisionCreateFunc(type, TERRAIN_SHAPE_PROXYTYPE, &plain);
+    dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, type, &swapped);
+  }
+}
+
+}  // namespace eng::physics
