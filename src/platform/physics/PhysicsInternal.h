@@ -204,7 +204,7 @@ struct TerrainShape final : btHeightfieldTerrainShape {
   int rows() const { return m_heightStickLength; }
 };
 
-/// Boxes, hulls, spheres and capsules meet terrain at their corners (TerrainContacts.cpp).
+/// Boxes and convex hulls meet terrain at their corners (TerrainContacts.cpp).
 void useCornerContactsOnTerrain(btCollisionDispatcher& dispatcher);
 
 struct PairFilter : btOverlapFilterCallback {

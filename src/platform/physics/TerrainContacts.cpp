@@ -1,12 +1,13 @@
-// Contacts of small convex shapes (boxes, hulls, spheres, capsules) with a height field, found from
-// the shape's corners rather than by Bullet's general test against each triangle under it.
+// Contacts of boxes and convex hulls with a height field, found from the shape's corners rather
+// than by Bullet's general test against each triangle under it.
 //
 // Bullet meets a convex shape and a height field by building every triangle under the shape's box
 // and running a full convex test (GJK, often EPA) against each one, with an algorithm made and freed
 // per triangle and step. With hundreds of loose pieces on the village ground that was nearly half
-// of a step. Here each corner of a box or hull, and the centre of a sphere or of a capsule's end, is
-// tested against the plane of the ground triangle beneath it: the ground is gentle hills made of
-// cells larger than most pieces, so a piece lies on its corners. The contacts go into the pair's
+// of a step. Here each corner of a box or hull is tested against the plane of the ground triangle
+// beneath it: the ground is gentle hills made of cells larger than most pieces, so a piece lies on
+// its corners (a spike of the ground narrower than a piece could poke into its face). Spheres and
+// capsules keep Bullet's test, which is cheaper for them and exact on a peak. The contacts go into the pair's
 // manifold as Bullet's own would (deepest kept, four at most, the same breaking distance), so
 // friction, rest and the game's contact reports work as before.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
@@ -102,17 +103,6 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
         for (int k = 0; k < hull->getNumPoints(); ++k) test(hull->getScaledPoint(k), margin);
         break;
       }
-      case SPHERE_SHAPE_PROXYTYPE:
-        test(btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius());
-        break;
-      case CAPSULE_SHAPE_PROXYTYPE: {
-        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-        btVector3 end(0, 0, 0);
-        end[capsule->getUpAxis()] = capsule->getHalfHeight();
-        test(end, capsule->getRadius());
-        test(-end, capsule->getRadius());
-        break;
-      }
       default: break;
     }
     if (ownManifold_ && manifold_->getNumContacts()) out->refreshContactPoints();
@@ -151,7 +141,7 @@ void useCornerContactsOnTerrain(btCollisionDispatcher& dispatcher) {
     f.m_swapped = true;
     return f;
   }();
-  for (int type : {BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+  for (int type : {BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE}) {
     dispatcher.registerCollisionCreateFunc(type, TERRAIN_SHAPE_PROXYTYPE, &plain);
     dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, type, &swapped);
   }
