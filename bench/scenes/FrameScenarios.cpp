@@ -40,6 +40,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
 #include "menu/GoatMenuHandler.h"
 #include "session/GameplayManager.h"
 #include "session/GlobalVariables.h"
@@ -283,10 +284,15 @@ int startMenu() {
 int main(int argc, char** argv) {
   const Scenario* scenario = nullptr;
   bool window = false;
+  const char* shots = nullptr;  // --shots PREFIX: in a window, pictures at frames 20, 60 and 119, and 3 s later
   if (argc > 1 && std::strcmp(argv[1], "start_menu") == 0) return startMenu();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) {
       window = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
+      shots = argv[++i];
       continue;
     }
     for (const Scenario& s : kScenarios)
@@ -316,12 +322,22 @@ int main(int argc, char** argv) {
 
   CALLGRIND_ZERO_STATS;
   long awake = 0;
+  auto shoot = [&](int frame) {
+    if (!shots || !win) return;
+    const std::string path = std::string(shots) + "_" + std::to_string(frame) + ".png";
+    eng::captureScreenshot(path, win->drawableWidth(), win->drawableHeight());
+  };
   for (int f = 0; f < scenario->measuredFrames; ++f) {
     run.steer(f);
     run.tick();
     awake += run.awakeBodies();
+    if (f == 20 || f == 60 || f == 119) shoot(f);
   }
   CALLGRIND_DUMP_STATS_AT("measured");
+  if (shots && win) {
+    for (int f = 0; f < 180; ++f) run.tick();
+    shoot(scenario->measuredFrames + 180);
+  }
 
   std::printf("FRAMES %s %d\n", scenario->name, scenario->measuredFrames);
   std::printf("  (awake bodies on average: %ld)\n", awake / scenario->measuredFrames);

@@ -34,10 +34,6 @@ WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
   gCalculateCombinedFrictionCallback = &averageFriction;
   gCalculateCombinedRestitutionCallback = &averageRestitution;
   structureSerial = ~0ull;
-  // A body falls asleep once it has moved slower than its thresholds (Bullet's 0.8 m/s and 1 rad/s)
-  // for this long. Bullet's 2 s kept every piece of a smash awake long after it had come to rest;
-  // a piece in flight is under 0.8 m/s for at most 0.16 s at the top of its arc, so none stops there.
-  gDeactivationTime = kTimeToSleep;
   // Room for the usual number of heard pairs up front, so new contacts allocate nothing.
   tracked.reserve(256);
   spareNodes.reserve(256);
@@ -70,6 +66,7 @@ void PhysicsWorld::fixedStep(float dt) {
   for (VehicleMotor* v : w.vehicles) v->beforeStep(dt);
   w.saveVelocities();
   w.step(dt);
+  w.hastenSleep();
   w.writeBack();
   for (VehicleMotor* v : w.vehicles) v->afterStep();
   w.collectContacts();

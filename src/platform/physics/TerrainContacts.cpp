@@ -7,11 +7,16 @@
 // of a step. Here each corner of a box or hull is tested against the plane of the ground triangle
 // beneath it: the ground is gentle hills made of cells larger than most pieces, so a piece lies on
 // its corners (a spike of the ground narrower than a piece could poke into its face). Spheres and
-// capsules keep Bullet's test, which is cheaper for them and exact on a peak. The contacts go into the pair's
-// manifold as Bullet's own would (deepest kept, four at most, the same breaking distance), so
-// friction, rest and the game's contact reports work as before.
+// capsules keep Bullet's test, which is cheaper for them and exact on a peak.
+//
+// A body that has not been thrown yet (its state's `hasFlown`: never faster than kFlyingSpeed)
+// keeps Bullet's test too: the pieces of a smashed fence or cart stand partly sunk into the
+// ground, and Bullet's way of pushing them out topples them as players know it; pushed straight up
+// along the ground's normal they would stand. Once a piece flies or falls it meets the ground at
+// its corners.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include "platform/physics/PhysicsInternal.h"
@@ -63,14 +68,27 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
   }
 
   ~ConvexTerrainAlgorithm() override {
+    dropGeneral();
     if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
   }
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                        const btDispatcherInfo&, btManifoldResult* out) override {
+                        const btDispatcherInfo& info, btManifoldResult* out) override {
     if (!manifold_) return;
     const btCollisionObjectWrapper* convexWrap = swapped_ ? body1 : body0;
     const btCollisionObjectWrapper* fieldWrap = swapped_ ? body0 : body1;
+    const ObjectTag* tag = tagOf(convexWrap->getCollisionObject());
+    if (tag && tag->body && !tag->body->state().hasFlown) {
+      if (!general_) {
+        manifold_->clearManifold();
+        btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
+        general_ = swapped_ ? swappedGeneral().CreateCollisionAlgorithm(ci, body0, body1)
+                            : plainGeneral().CreateCollisionAlgorithm(ci, body0, body1);
+      }
+      general_->processCollision(body0, body1, info, out);
+      return;
+    }
+    dropGeneral();
     const auto& field = *static_cast<const TerrainShape*>(fieldWrap->getCollisionShape());
     const btTransform& fieldTr = fieldWrap->getWorldTransform();
     const btTransform& convexTr = convexWrap->getWorldTransform();
@@ -114,7 +132,8 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
   }
 
   void getAllContactManifolds(btManifoldArray& out) override {
-    if (manifold_ && ownManifold_) out.push_back(manifold_);
+    if (general_) general_->getAllContactManifolds(out);
+    else if (manifold_ && ownManifold_) out.push_back(manifold_);
   }
 
   struct CreateFunc final : btCollisionAlgorithmCreateFunc {
@@ -127,6 +146,22 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
   };
 
  private:
+  static btCollisionAlgorithmCreateFunc& plainGeneral() {
+    static btConvexConcaveCollisionAlgorithm::CreateFunc f;
+    return f;
+  }
+  static btCollisionAlgorithmCreateFunc& swappedGeneral() {
+    static btConvexConcaveCollisionAlgorithm::SwappedCreateFunc f;
+    return f;
+  }
+  void dropGeneral() {
+    if (!general_) return;
+    general_->~btCollisionAlgorithm();
+    m_dispatcher->freeCollisionAlgorithm(general_);
+    general_ = nullptr;
+  }
+
+  btCollisionAlgorithm* general_ = nullptr;  ///< Bullet's own test, while the body has not moved
   btPersistentManifold* manifold_;
   bool ownManifold_ = false;
   bool swapped_;
