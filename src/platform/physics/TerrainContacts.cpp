@@ -121,7 +121,8 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
         for (int k = 0; k < hull->getNumPoints(); ++k) test(hull->getScaledPoint(k), margin);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (ownManifold_ && manifold_->getNumContacts()) out->refreshContactPoints();
   }
@@ -132,8 +133,10 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
   }
 
   void getAllContactManifolds(btManifoldArray& out) override {
-    if (general_) general_->getAllContactManifolds(out);
-    else if (manifold_ && ownManifold_) out.push_back(manifold_);
+    if (general_)
+      general_->getAllContactManifolds(out);
+    else if (manifold_ && ownManifold_)
+      out.push_back(manifold_);
   }
 
   struct CreateFunc final : btCollisionAlgorithmCreateFunc {
