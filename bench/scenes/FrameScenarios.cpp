@@ -6,7 +6,13 @@
 //
 // Scenarios: village_idle, city_idle (the goat stands still), smash (a minute of running at the
 // nearest intact smashable), worst (the city with its traffic: every smashable broken, 30 ragdolls,
-// the player's car driven).
+// the player's car driven, measured once the pieces have had three seconds to fall).
+// The heavy moments, measured over the 120 frames right after they happen:
+//   village_all_smashed  every smashable in the village hit at once
+//   city_all_smashed     the same in the city, with 30 people down and the player driving the car
+//   people_40            40 people knocked down around the goat in the city
+// And start_menu: from process start to the first frame in which the menu takes taps (run it under
+// callgrind with collection on from the start; the dump is made in that frame).
 //
 // Under `valgrind --tool=callgrind --collect-atstart=no --toggle-collect='eng::Engine::tick(float)'`
 // the counters are zeroed after the warm-up and dumped after the measured frames, so the dump holds
@@ -15,6 +21,7 @@
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,9 +37,13 @@
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "menu/GoatMenuHandler.h"
 #include "session/GameplayManager.h"
+#include "session/GlobalVariables.h"
 #include "world/ObjectID.h"
 #include "world/SmashSteps.h"
 
@@ -51,7 +62,12 @@ constexpr Scenario kScenarios[] = {
     {"city_idle", "city", 600},
     {"smash", "village", 3600},
     {"worst", "city", 300},
+    {"village_all_smashed", "village", 120},
+    {"city_all_smashed", "city", 120},
+    {"people_40", "city", 120},
 };
+
+bool named(const Scenario& s, const char* name) { return std::strcmp(s.name, name) == 0; }
 
 struct RenderPeak {
   int drawCalls = 0, triangles = 0;
@@ -104,13 +120,23 @@ class Run {
   }
 
   void prepare() {
-    if (std::strcmp(scenario_.name, "worst") == 0) breakEverything();
+    if (named(scenario_, "worst")) {
+      breakEverything(30, true);
+      settle();
+    }
+    if (named(scenario_, "city_all_smashed")) breakEverything(30, true);
+    if (named(scenario_, "village_all_smashed")) breakEverything(0, false);
+    if (named(scenario_, "people_40")) knockDownAround(40);
+    std::printf("PREPARED %s: %d smashables broken, %d limp, driving %s\n", scenario_.name, smashed_, limp_,
+                GameplayManager::Instance() && GameplayManager::Instance()->mGameContoller == eGAME_CONTROLLER::Car
+                    ? "the car"
+                    : "nothing");
   }
 
   /// One frame of scripted play before the tick.
   void steer(int frame) {
-    if (std::strcmp(scenario_.name, "smash") == 0) chaseSmashables(frame);
-    if (std::strcmp(scenario_.name, "worst") == 0) {
+    if (named(scenario_, "smash")) chaseSmashables(frame);
+    if (driving_) {
       // Drive the car in a wide circle once boarded.
       e().input().virtualAxis("Vertical").set("bench", 1);
       e().input().virtualAxis("Horizontal").set("bench", 0.4f);
@@ -118,6 +144,7 @@ class Run {
   }
 
   const RenderPeak& peak() const { return peak_; }
+  int awakeBodies() { return e().system<eng::PhysicsWorld>()->awakeBodyCount(); }
 
  private:
   eng::GameObject* goat() {
@@ -156,16 +183,14 @@ class Run {
     in.virtualButton("Jump").set("bench", frame % 180 == 90);
   }
 
-  // The heaviest frame the game can reach: every smashable in pieces, 30 people and animals limp,
-  // and the player at the wheel of the car.
-  void breakEverything() {
-    eng::GameObject* g = goat();
-    const eng::Vec3 at = g ? g->transform().position() : eng::Vec3(0);
-    int smashed = 0;
+  // Every smashable in pieces at once; then `limp` people and animals down and, if asked, the player
+  // at the wheel of the car. With 30 limp and the car, after `settle()`, the heaviest frame the game
+  // reaches.
+  void breakEverything(int limp, bool drive) {
     for (ObjectID* id : e().findComponents<ObjectID>()) {
       for (const eng::ObjectRef& piece : id->objChildren) {
         if (!piece) continue;
-        ++smashed;
+        ++smashed_;
         const smash::Case rule{.push = {.kind = smash::Push::Impulse, .amount = 2, .direction = {0, 1, 0}}};
         if (std::strcmp(scenario_.theme, "city") == 0)
           smash::smashCity(*piece.get(), rule.push, {0, 0, 0});
@@ -174,31 +199,45 @@ class Run {
         break;
       }
     }
-    int limp = 0;
-    for (RagdollController* r : e().findComponents<RagdollController>()) {
-      if (limp >= 30) break;
-      r->EnableRagdoll();
-      ++limp;
+    if (limp > 0) {
+      for (RagdollController* r : e().findComponents<RagdollController>()) {
+        if (limp_ >= limp) break;
+        r->EnableRagdoll();
+        ++limp_;
+      }
+      for (SheepController* s : e().findComponents<SheepController>()) {
+        if (limp_ >= limp) break;
+        s->enableRagDoll({0, 0.2f, 0});
+        ++limp_;
+      }
+      knockDownAround(limp);
     }
-    for (SheepController* s : e().findComponents<SheepController>()) {
-      if (limp >= 30) break;
-      s->enableRagDoll({0, 0.2f, 0});
-      ++limp;
+    if (drive) {
+      if (GameplayManager* gm = GameplayManager::Instance()) gm->HandleCharacterController(eGAME_CONTROLLER::Car);
+      driving_ = true;
     }
-    // Make up the rest with people knocked down around the goat.
-    for (int i = 0; limp < 30; ++i, ++limp) {
+  }
+
+  // Makes up `limp` people down with pedestrians built and knocked down around the goat.
+  void knockDownAround(int limp) {
+    eng::GameObject* g = goat();
+    const eng::Vec3 at = g ? g->transform().position() : eng::Vec3(0);
+    std::vector<eng::Ref<RagdollController>> built;
+    for (int i = 0; limp_ < limp; ++i, ++limp_) {
       const float a = i * 0.7f;
       eng::GameObject& p = content::buildPedestrian(
           e(), {.position = at + eng::Vec3(std::cos(a) * (4 + i * 0.3f), 0.2f, std::sin(a) * (4 + i * 0.3f)),
                 .style = i});
-      tick();
-      if (auto* r = p.getComponent<RagdollController>()) r->EnableRagdoll();
+      if (auto* r = p.getComponent<RagdollController>()) built.emplace_back(r);
     }
-    if (GameplayManager* gm = GameplayManager::Instance()) gm->HandleCharacterController(eGAME_CONTROLLER::Car);
+    // One frame for the new people to start, then all of them down together.
+    if (!built.empty()) tick();
+    for (const eng::Ref<RagdollController>& r : built)
+      if (RagdollController* c = r.get()) c->EnableRagdoll();
+  }
+
+  void settle() {
     for (int i = 0; i < 180; ++i) tick();
-    std::printf("PREPARED %s: %d smashables broken, %d limp, driving %s\n", scenario_.name, smashed,
-                limp, GameplayManager::Instance() &&
-                        GameplayManager::Instance()->mGameContoller == eGAME_CONTROLLER::Car ? "the car" : "nothing");
   }
 
   const Scenario& scenario_;
@@ -208,23 +247,59 @@ class Run {
   eng::Ref<ObjectID> target_;
   std::vector<eng::Ref<ObjectID>> skipped_;
   int targetSince_ = 0;
+  int smashed_ = 0, limp_ = 0;
+  bool driving_ = false;
 };
+
+/// The menu is interactive: its handler runs on the menu page, no page animation or pop-up holds
+/// taps back.
+bool menuTakesTaps() {
+  GoatMenuHandler* m = GoatMenuHandler::Instance();
+  return m && m->mCurrentPage == eCURRENTPAGE::Menu && !GlobalVariables::g_bIsAnimationAvaliable &&
+         !m->isPopUpEnable;
+}
+
+int startMenu() {
+  eng::EngineConfig cfg;
+  cfg.echoLog = false;
+  cfg.seed = 1;
+  eng::Engine engine(cfg);
+  eng::installPlatform(engine, {.gpu = false, .audioDevice = false});
+  content::registerContent(engine);
+  engine.loadSceneNow(content::firstScene());
+  for (int f = 1; f <= 6000; ++f) {
+    engine.tick(kDt);
+    if (menuTakesTaps()) {
+      CALLGRIND_DUMP_STATS_AT("menu");
+      std::printf("MENU_READY %d frames\n", f);
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "horncrash_scenes: the menu never took taps\n");
+  return 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const Scenario* scenario = nullptr;
   bool window = false;
+  const char* shots = nullptr;  // --shots PREFIX: in a window, pictures at frames 20, 60 and 119, and 3 s later
+  if (argc > 1 && std::strcmp(argv[1], "start_menu") == 0) return startMenu();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) {
       window = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
+      shots = argv[++i];
       continue;
     }
     for (const Scenario& s : kScenarios)
       if (std::strcmp(argv[i], s.name) == 0) scenario = &s;
   }
   if (!scenario) {
-    std::fprintf(stderr, "usage: horncrash_scenes village_idle|city_idle|smash|worst [--window]\n");
+    std::fprintf(stderr, "usage: horncrash_scenes village_idle|city_idle|smash|worst|village_all_smashed|city_all_smashed|people_40 [--window]\n       horncrash_scenes start_menu\n");
     return 2;
   }
 
@@ -246,13 +321,26 @@ int main(int argc, char** argv) {
   run.prepare();
 
   CALLGRIND_ZERO_STATS;
+  long awake = 0;
+  auto shoot = [&](int frame) {
+    if (!shots || !win) return;
+    const std::string path = std::string(shots) + "_" + std::to_string(frame) + ".png";
+    eng::captureScreenshot(path, win->drawableWidth(), win->drawableHeight());
+  };
   for (int f = 0; f < scenario->measuredFrames; ++f) {
     run.steer(f);
     run.tick();
+    awake += run.awakeBodies();
+    if (f == 20 || f == 60 || f == 119) shoot(f);
   }
   CALLGRIND_DUMP_STATS_AT("measured");
+  if (shots && win) {
+    for (int f = 0; f < 180; ++f) run.tick();
+    shoot(scenario->measuredFrames + 180);
+  }
 
   std::printf("FRAMES %s %d\n", scenario->name, scenario->measuredFrames);
+  std::printf("  (awake bodies on average: %ld)\n", awake / scenario->measuredFrames);
   if (window) {
     const RenderPeak& p = run.peak();
     std::printf("BENCH draw_calls_%s %d calls\n", scenario->name, p.drawCalls);

@@ -304,7 +304,7 @@ std::unique_ptr<btCollisionShape> TerrainCollider::makeShape(Vec3 scale, bool on
     return nullptr;
   }
   auto [mn, mx] = std::minmax_element(def_.heights.begin(), def_.heights.end());
-  auto shape = std::make_unique<btHeightfieldTerrainShape>(def_.columns, def_.rows, def_.heights.data(), *mn, *mx, 1,
+  auto shape = std::make_unique<physics::TerrainShape>(def_.columns, def_.rows, def_.heights.data(), *mn, *mx, 1,
                                                            false);
   const Vec3 s = absScale(scale);
   shape->setLocalScaling(btVector3(def_.cellSize.x * s.x, s.y, def_.cellSize.y * s.z));

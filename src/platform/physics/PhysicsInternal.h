@@ -2,6 +2,7 @@
 // each component keeps in the world, and the world's implementation.
 #pragma once
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -170,6 +171,8 @@ struct BodyState {
   bool parked = false;     ///< built, but kept out of Bullet while kinematic (inWorldWhileKinematic off)
   bool dirty = false;      ///< shape to rebuild before the next step
   bool dying = false;      ///< being removed: its colliders leave without a rebuild
+  bool hasMoved = false;   ///< has gone faster than its sleeping threshold since it was built
+  bool hasFlown = false;   ///< has gone faster than kFlyingSpeed since it was built (TerrainContacts)
   bool usesCompound = false;
   bool hasMovePosition = false, hasMoveRotation = false;
   Vec3 movePosition{0};
@@ -192,6 +195,22 @@ struct TrackedPair {
   uint64_t stamp = 0;
   bool trigger = false;
 };
+
+/// Seconds a body that has moved must stay below its sleeping thresholds before it sleeps (one that
+/// has not moved yet keeps Bullet's 2 s, see WorldImpl::hastenSleep).
+inline constexpr float kTimeToSleep = 0.3f;
+/// Speed past which a body counts as thrown: from then on it meets terrain at its corners.
+inline constexpr float kFlyingSpeed = 2.0f;
+
+/// The height field of a terrain collider, with its grid's size in sight.
+struct TerrainShape final : btHeightfieldTerrainShape {
+  using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+  int columns() const { return m_heightStickWidth; }
+  int rows() const { return m_heightStickLength; }
+};
+
+/// Boxes and convex hulls meet terrain at their corners (TerrainContacts.cpp).
+void useCornerContactsOnTerrain(btCollisionDispatcher& dispatcher);
 
 struct PairFilter : btOverlapFilterCallback {
   WorldImpl* world = nullptr;
@@ -326,6 +345,7 @@ struct WorldImpl final : Transform::Watcher {
   void saveVelocities();
   void step(float dt);
   void writeBack();
+  void hastenSleep();
   void collectContacts();
   void dispatch();
   void deliver(const ContactEvent& ev, uint32_t hook, bool exit);

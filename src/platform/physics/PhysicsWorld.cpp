@@ -25,6 +25,7 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
 
 WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
   filter.world = this;
+  useCornerContactsOnTerrain(dispatcher);
   world.moved = &moved;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setGravity(toBt(gravity));
@@ -65,6 +66,7 @@ void PhysicsWorld::fixedStep(float dt) {
   for (VehicleMotor* v : w.vehicles) v->beforeStep(dt);
   w.saveVelocities();
   w.step(dt);
+  w.hastenSleep();
   w.writeBack();
   for (VehicleMotor* v : w.vehicles) v->afterStep();
   w.collectContacts();

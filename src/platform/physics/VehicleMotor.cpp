@@ -86,6 +86,19 @@ struct VehicleMotor::Raycaster : btVehicleRaycaster {
   }
 };
 
+namespace {
+
+/// Casts no wheel rays and pushes no springs while its chassis sleeps: a standing vehicle nobody
+/// drives costs nothing until something touches it or it is driven again.
+struct RestingVehicle final : btRaycastVehicle {
+  using btRaycastVehicle::btRaycastVehicle;
+  void updateAction(btCollisionWorld* world, btScalar step) override {
+    if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(world, step);
+  }
+};
+
+}  // namespace
+
 VehicleMotor::VehicleMotor(VehicleDef def) : def_(std::move(def)) {}
 
 VehicleMotor::~VehicleMotor() {
@@ -138,7 +151,7 @@ void VehicleMotor::build() {
   tuning.m_maxSuspensionTravelCm = def_.suspensionTravel * 100;
   tuning.m_frictionSlip = def_.grip;
   tuning.m_maxSuspensionForce = rb->mass() * 9.81f * 3;
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
+  vehicle_ = std::make_unique<RestingVehicle>(tuning, chassis, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);
 
   // Wheel points in the chassis frame (the centre of mass, with the object's rotation).
@@ -157,7 +170,7 @@ void VehicleMotor::build() {
   if (!parked_) {
     w.world.addAction(vehicle_.get());
     inWorld_ = true;
-    rb->setCanSleep(false);  // a drivable vehicle never dozes off under its driver
+    rb->setCanSleep(false);  // until beforeStep sees it standing with nobody at the controls
   }
 }
 
@@ -224,6 +237,11 @@ void VehicleMotor::beforeStep(float dt) {
   const float throttle = inputFresh_ ? throttleIn_ : 0;
   inputFresh_ = false;
   RigidBody& rb = *builtBody_;
+  // With no throttle and no steering (nobody at the wheel, or a driver waiting) the vehicle may fall
+  // asleep once it stands still; any input wakes it and keeps it awake.
+  const bool idle = std::abs(throttle) <= 0.01f && std::abs(steer) <= 0.01f && std::abs(steerAngle_) < 1e-3f;
+  if (idle != rb.canSleep()) rb.setCanSleep(idle);
+  if (!rb.state().body->isActive()) return;
   const float mass = rb.mass();
   const float fs = forwardSpeed();
   const float speedShare = clamp01(std::abs(fs) / std::max(0.1f, def_.topSpeed));
@@ -283,6 +301,8 @@ void VehicleMotor::beforeStep(float dt) {
 
 void VehicleMotor::afterStep() {
   if (!vehicle_) return;
+  // Asleep, nothing moved and no ray was cast: the wheels stay placed, and grounded, as they were.
+  if (!vehicle_->getRigidBody()->isActive()) return;
   // A vehicle at rest (parked, or settled on its springs, creeping by less than a millimetre since
   // its wheels were last placed) keeps its wheels where they were: nothing is worked out again or
   // given to their visuals. Each is compared with where it was last placed, so nothing drifts. A car

@@ -237,6 +237,32 @@ void WorldImpl::step(float stepDt) {
   ++steps;
 }
 
+// Bullet lets a body sleep after 2 s below its thresholds (0.8 m/s, 1 rad/s), which kept every
+// piece of a smash awake long after it had come to rest. A body that has moved faster than that
+// since it was built sleeps after kTimeToSleep at rest instead: a piece in flight is under 0.8 m/s
+// for at most 0.16 s at the top of its arc, so none stops in the air. One that has not moved yet (a
+// plank left standing by a smash, slowly starting to tip) keeps the 2 s, so it still falls over.
+void WorldImpl::hastenSleep() {
+  for (RigidBody* rb : moved) {
+    BodyState& s = rb->state();
+    btRigidBody& b = *s.body;
+    if (!s.hasFlown) {
+      const float speed2 = b.getLinearVelocity().length2();
+      if (speed2 > kFlyingSpeed * kFlyingSpeed) s.hasFlown = true;
+      if (!s.hasMoved) {
+        const float limit = b.getLinearSleepingThreshold();
+        if (speed2 <= limit * limit) continue;
+        s.hasMoved = true;
+      }
+    }
+    // Bullet adds up the time spent below the thresholds and starts again at 0 when a body is
+    // above them; past gDeactivationTime the body may sleep at the end of the next step.
+    if (b.getActivationState() == ACTIVE_TAG && b.getDeactivationTime() >= kTimeToSleep &&
+        b.getDeactivationTime() <= gDeactivationTime)
+      b.setDeactivationTime(gDeactivationTime + kTimeToSleep);
+  }
+}
+
 void WorldImpl::writeBack() {
   if (moved.empty()) return;
   // Debris shares parents (the broken object): their inverse is worked out once for the run.

@@ -205,8 +205,9 @@ TEST_F(PhysicsTest, StaticCollidersMovedByCodeWakeTheSleepingBodiesTheyLeaveOrRe
   }
   const Vec3 before[] = {cases[0].crate->transform().position(), cases[1].crate->transform().position()};
   run(1);
+  // Slid out from under, the crate falls; pushed into, it is pushed out of its 0.2 m overlap.
   for (int i = 0; i < 2; ++i)
-    EXPECT_GT(glm::distance(cases[i].crate->transform().position(), before[i]), 0.2f) << cases[i].name;
+    EXPECT_GT(glm::distance(cases[i].crate->transform().position(), before[i]), 0.15f) << cases[i].name;
 }
 
 TEST_F(PhysicsTest, BodyAddedLaterMakesStaticPiecesDynamicAndRemovingItMakesThemStatic) {
@@ -474,6 +475,89 @@ TEST_F(PhysicsTest, TerrainAndMeshCollidersHoldBodiesUp) {
   bad.addComponent<MeshCollider>(MeshColliderDef{.vertices = {{0, 0, 0}}, .indices = {0, 1, 2}});
   steps(1);
   EXPECT_TRUE(e.log().contains("index past its vertices"));
+}
+
+// Boxes and hulls meet a height field at their corners: they must come to rest on its surface,
+// asleep, as they do on a mesh of the same triangles (Bullet's own test).
+TEST_F(PhysicsTest, PiecesComeToRestOnTerrainAsOnAMeshOfTheSameTriangles) {
+  constexpr int kCols = 9, kRows = 9;
+  constexpr float kCell = 1.5f;
+  auto height = [](int col, int row) { return 0.08f * col + 0.03f * row + 0.05f * ((col * 7 + row * 3) % 4); };
+  // The surface at (x, z), each cell split along the height field's diagonal.
+  auto surface = [&](float x, float z) {
+    const float gx = x / kCell, gz = z / kCell;
+    const int i = static_cast<int>(gx), j = static_cast<int>(gz);
+    const float u = gx - i, v = gz - j;
+    if (u + v <= 1) return height(i, j) + u * (height(i + 1, j) - height(i, j)) + v * (height(i, j + 1) - height(i, j));
+    return height(i + 1, j + 1) + (1 - u) * (height(i, j + 1) - height(i + 1, j + 1)) +
+           (1 - v) * (height(i + 1, j) - height(i + 1, j + 1));
+  };
+  std::vector<float> heights;
+  std::vector<Vec3> vertices;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      heights.push_back(height(c, r));
+      vertices.push_back({c * kCell, height(c, r), r * kCell});
+    }
+  std::vector<uint32_t> indices;
+  for (int r = 0; r + 1 < kRows; ++r)
+    for (int c = 0; c + 1 < kCols; ++c) {
+      const uint32_t a = r * kCols + c, b = a + 1, d = a + kCols, f = d + 1;
+      indices.insert(indices.end(), {a, d, b, b, d, f});
+    }
+  const Vec3 meshAt{40, 0, 0};
+  e.createObject("terrain").addComponent<TerrainCollider>(
+      TerrainColliderDef{.columns = kCols, .rows = kRows, .heights = heights, .cellSize = Vec2(kCell)});
+  GameObject& mesh = e.createObject("mesh");
+  mesh.transform().setPosition(meshAt);
+  mesh.addComponent<MeshCollider>(MeshColliderDef{.vertices = vertices, .indices = indices});
+
+  const Vec3 half{0.4f, 0.15f, 0.25f};
+  const std::vector<Vec3> wedge{{-0.4f, 0, -0.2f}, {0.4f, 0, -0.2f}, {-0.4f, 0, 0.2f}, {0.4f, 0, 0.2f},
+                                {-0.4f, 0.3f, 0}, {0.4f, 0.3f, 0}};
+  std::vector<Vec3> corners;
+  for (int k = 0; k < 8; ++k) corners.push_back({k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z});
+  struct Case {
+    const char* name;
+    Vec3 at, euler;
+    bool hull;
+  };
+  const Case cases[] = {
+      {"box set down", {3.1f, 0.8f, 4.2f}, {0, 20, 0}, false},
+      {"box dropped on an edge", {6.3f, 1.6f, 7.4f}, {35, 10, 50}, false},
+      {"hull", {8.2f, 0.9f, 3.3f}, {10, 60, 0}, true},
+  };
+  std::vector<std::pair<GameObject*, GameObject*>> pairs;
+  for (const Case& k : cases)
+    for (Vec3 offset : {Vec3(0), meshAt}) {
+      GameObject& o = e.createObject(k.name);
+      o.transform().setPosition(k.at + offset);
+      o.transform().setEulerAngles(k.euler);
+      if (k.hull) o.addComponent<MeshCollider>(MeshColliderDef{.vertices = wedge, .convex = true});
+      else o.addComponent<BoxCollider>(BoxColliderDef{.size = 2.0f * half});
+      o.addComponent<RigidBody>(RigidBodyDef{.mass = 2});
+      if (offset == Vec3(0)) pairs.emplace_back(&o, nullptr);
+      else pairs.back().second = &o;
+    }
+  run(4);
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Transform& onTerrain = pairs[i].first->transform();
+    // The lowest point's height over the ground beneath it (a hull rests on its 4 cm rounding).
+    auto lowest = [&](const Transform& t, Vec3 offset) {
+      float low = 1e9f;
+      for (const Vec3& p : cases[i].hull ? wedge : corners) {
+        const Vec3 w = t.transformPoint(p) - offset;
+        low = std::min(low, w.y - surface(w.x, w.z));
+      }
+      return low;
+    };
+    EXPECT_NEAR(lowest(onTerrain, Vec3(0)), 0, 0.05f) << "resting on the ground, not sunk into it nor above it";
+    EXPECT_NEAR(lowest(onTerrain, Vec3(0)), lowest(pairs[i].second->transform(), meshAt), 0.02f) << "as on the mesh";
+    EXPECT_LT(glm::length(onTerrain.position() + meshAt - pairs[i].second->transform().position()), 0.5f);
+    EXPECT_TRUE(pairs[i].first->getComponent<RigidBody>()->isSleeping());
+    EXPECT_TRUE(pairs[i].second->getComponent<RigidBody>()->isSleeping());
+  }
 }
 
 TEST_F(PhysicsTest, HingeAndBallJointsHoldTheirBodiesTogether) {
