@@ -104,6 +104,17 @@ void Renderer::draw() {
   auto& [cameras, lights, mainList, shadowList, billboards, cubes] = *scratch_;
   static_->refresh();
 
+  if (settings_.autoRenderScale)
+    settings_.renderScale = governor_.update(engine_.time().unscaledDeltaTime, settings_.renderScale);
+  else
+    governor_.reset();
+  // The low-cost path: the scene into a smaller single-sampled target, stretched over the screen
+  // before the interface is drawn on top at full resolution.
+  const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
+  const bool toTarget = (!settings_.multisample || scale < 1) &&
+                        device_->beginSceneTarget(static_cast<int>(std::lround(w * scale)),
+                                                  static_cast<int>(std::lround(h * scale)));
+
   cameras.clear();
   for (Camera* c : Camera::all())
     if (&c->engine() == &engine_) cameras.push_back(c);
@@ -112,6 +123,7 @@ void Renderer::draw() {
     for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
   if (cameras.empty()) {
     device_->clear(true, settings_.background, true);
+    if (toTarget) device_->presentSceneTarget();
     device_->endFrame();
     return;
   }
@@ -145,6 +157,7 @@ void Renderer::draw() {
     f.cameraPos = camPos;
     f.ambientSky = linear(settings_.ambientSky, settings_.ambientIntensity);
     f.ambientGround = linear(settings_.ambientGround, settings_.ambientIntensity);
+    f.simple = settings_.simpleShading;
     f.lightCount = static_cast<int>(lights.size());
     for (size_t i = 0; i < lights.size(); ++i) {
       f.lightDir[i] = lights[i]->direction();
@@ -155,7 +168,7 @@ void Renderer::draw() {
       f.fogRange = {settings_.fogStart, std::max(settings_.fogEnd, settings_.fogStart + 0.01f)};
     }
 
-    if (caster && cam->renderShadows) {
+    if (caster && cam->renderShadows && !settings_.simpleShading) {
       const ShadowFit fit = fitShadow(*cam, caster->direction(), settings_.shadowDistance, settings_.shadowMapSize);
       // Shadows show within the first shadowDistance metres of the view: casters whose shadow
       // cannot reach that part of the view are left out of the map.
@@ -207,6 +220,7 @@ void Renderer::draw() {
     }
     device_->drawParticles(billboards, cubes, pf, stats_);
   }
+  if (toTarget) device_->presentSceneTarget();
   device_->endFrame();
 }
 
