@@ -16,6 +16,7 @@
 #include "app/Target.h"
 #include "app/Window.h"
 #include "content/Content.h"
+#include "content/art/ArtCache.h"
 #include "platform/core/Engine.h"
 #include "platform/Platform.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -219,6 +220,8 @@ int run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "horncrash: %s\n", error.c_str());
     return 2;
   }
+  // Painted interface art is kept beside the store, so later starts read it (where the target allows).
+  content::art::useArtCache(target::artCacheFolder(prefsPath), font);
   content::registerContent(engine);
   const std::string first = opt.scene.empty() ? content::firstScene() : opt.scene;
   if (!engine.hasScene(first)) {
