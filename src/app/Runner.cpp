@@ -113,6 +113,7 @@ struct GameRun {
     last = now;
     if (resumed) measured = kNominalDt, resumed = false;
     engine->tick(opt.dt.value_or(measured));
+    content::art::saveKeptArt();
     ++framesRun;
     if (!shotTaken && framesRun == shotFrame) shoot();
     window->present();
@@ -237,6 +238,7 @@ int run(const std::vector<std::string>& args) {
     while (opt.frames < 0 || r->framesRun < opt.frames) {
       if (!r->player->apply(engine, r->framesRun)) break;
       engine.tick(dt);
+      content::art::saveKeptArt();
       ++r->framesRun;
       if (engine.quitRequested()) break;
     }

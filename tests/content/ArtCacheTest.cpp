@@ -85,6 +85,7 @@ TEST_F(ArtCache, AnotherBuildsOrADamagedFileIsDroppedAndMadeAgain) {
     fs::create_directories(folder);
     useArtCache(folder, "font A");
     keepArt("img", image());
+    saveKeptArt();
     c.change(artCacheFile());
     useArtCache(folder, c.font);
     EXPECT_EQ(keptArt("img"), nullptr);

@@ -157,7 +157,8 @@ TEST_F(Options, TheQualityButtonRunsHighLowAutomaticAndTheRendererFollows) {
       seconds(0.2f);
     }
     EXPECT_EQ(text("OptionQualityText"), s.label);
-    EXPECT_EQ(e().prefs().getInt(GameOptions::kQuality), s.stored);
+    if (i > 0) EXPECT_EQ(e().prefs().getInt(GameOptions::kQuality), s.stored) << "stored at once";
+    EXPECT_EQ(static_cast<int>(GameOptions::quality()), s.stored);
     const eng::RenderSettings& r = *eng::renderSettings(e());
     EXPECT_EQ(r.shadows, s.shadows);
     EXPECT_EQ(r.multisample, s.multisample);

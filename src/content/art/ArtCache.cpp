@@ -18,9 +18,10 @@ namespace content::art {
 
 namespace {
 
-// The file: a header (magic, stamp length, stamp), then records appended one by one: a record
-// header, its key, its texture's name and its RGBA8 pixels. A record that does not add up ends
-// the reading and the file is painted anew.
+// The file: a header (magic, stamp length, stamp), then records: a record header, its key, its
+// name and its bytes (RGBA8 pixels or 16-bit samples). Anything that does not add up drops the
+// whole file, made anew. It is always written whole, to a temporary file renamed over it, so a
+// reader (another run at the same time) never sees half a file.
 constexpr char kMagic[8] = {'H', 'C', 'A', 'R', 'T', '2', '\n', 0};
 constexpr uint32_t kRecordMagic = 0x31434552;  // "REC1"
 constexpr uint32_t kMaxSide = 4096;
@@ -55,7 +56,7 @@ struct Cache {
   std::string path, stamp;
   std::vector<uint8_t> bytes;  // the file as read at start
   std::unordered_map<std::string, Kept> kept;
-  bool fresh = true;    // the file must be started (header first) on the next write
+  bool dirty = false;   // kept since the file was last written
   bool broken = false;  // writing failed once: keep no more
 };
 
@@ -106,15 +107,14 @@ void load(Cache& c) {
     // Another build's art, or a damaged file: paint everything again into a new one.
     c.kept.clear();
     c.bytes.clear();
-    std::filesystem::remove(c.path, ec);
-    return;
+    return;  // written anew by the next save
   }
-  c.fresh = false;
 }
 
 }  // namespace
 
 void useArtCache(const std::string& folder, const std::string& fontSetting) {
+  saveKeptArt();
   Cache& c = cache();
   c = Cache{};
   if (folder.empty()) return;
@@ -124,6 +124,23 @@ void useArtCache(const std::string& folder, const std::string& fontSetting) {
 }
 
 std::string artCacheFile() { return cache().path; }
+
+void saveKeptArt() {
+  Cache& c = cache();
+  if (!c.dirty || c.broken) return;
+  c.dirty = false;
+  const std::string tmp = c.path + ".new";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  bool ok = f && std::fwrite(c.bytes.data(), 1, c.bytes.size(), f) == c.bytes.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tmp, c.path, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(tmp, ec);
+    c.broken = true;
+    eng::warn("art: cannot keep the interface's art in " + c.path + "; it is made again at every start");
+  }
+}
 
 namespace {
 
@@ -137,8 +154,8 @@ const Kept* find(const std::string& key) {
 void keep(const std::string& key, const std::string& name, uint32_t a, uint32_t b, const void* data, size_t size) {
   Cache& c = cache();
   if (c.path.empty() || c.broken || size == 0 || size > kMaxBytes || key.size() >= 4096 || name.size() >= 4096) return;
-  std::vector<uint8_t> out;
-  if (c.fresh) {
+  std::vector<uint8_t>& out = c.bytes;  // the file's image, written whole by saveKeptArt
+  if (out.empty()) {
     out.insert(out.end(), kMagic, kMagic + sizeof kMagic);
     const auto stampLength = static_cast<uint32_t>(c.stamp.size());
     out.insert(out.end(), reinterpret_cast<const uint8_t*>(&stampLength), reinterpret_cast<const uint8_t*>(&stampLength) + 4);
@@ -154,17 +171,8 @@ void keep(const std::string& key, const std::string& name, uint32_t a, uint32_t 
   out.insert(out.end(), bytes, bytes + size);
   h.checksum = fnv(out.data() + body, out.size() - body);
   std::memcpy(out.data() + body - sizeof h, &h, sizeof h);
-  // One write of the whole record, appended: a run that stops half way leaves a short tail that
-  // the next start drops with the file.
-  std::FILE* f = std::fopen(c.path.c_str(), c.fresh ? "wb" : "ab");
-  bool ok = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) {
-    c.broken = true;
-    eng::warn("art: cannot keep the painted interface in " + c.path + "; it is made again at every start");
-    return;
-  }
-  c.fresh = false;
+  c.kept[key] = {name, static_cast<int>(a), static_cast<int>(b), out.size() - size, size};
+  c.dirty = true;
 }
 
 }  // namespace

@@ -18,10 +18,12 @@ std::string artCacheFile();
 
 /// The kept image of `key`, or null.
 eng::TexturePtr keptArt(const std::string& key);
-/// Keeps a freshly painted image under `key` (appended to the file at once).
+/// Keeps a freshly painted image under `key` (written to the file by the next saveKeptArt).
 void keepArt(const std::string& key, const eng::Texture& texture);
 /// The same for a sound made by code.
 eng::AudioClipPtr keptSound(const std::string& key);
 void keepSound(const std::string& key, const eng::AudioClip& clip);
+/// Writes the file when something was kept since the last write (cheap otherwise: once a frame is fine).
+void saveKeptArt();
 
 }  // namespace content::art

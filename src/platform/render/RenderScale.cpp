@@ -13,8 +13,10 @@ void RenderScaleGovernor::reset() { smoothed_ = 0, longFor_ = 0, quickFor_ = 0; 
 float RenderScaleGovernor::update(float seconds, float scale) {
   scale = std::clamp(scale, minScale, maxScale);
   if (seconds <= 0 || seconds > kHitch) return scale;
-  // About a quarter second of memory: one slow frame does not count, a slow stretch does.
-  smoothed_ = smoothed_ <= 0 ? seconds : smoothed_ + (seconds - smoothed_) * std::min(1.0f, seconds * 4);
+  // About a quarter second of memory: one slow frame does not count, a slow stretch does. A frame
+  // counts as at most twice too long, so a single stall cannot outweigh the frames around it.
+  const float counted = std::min(seconds, 2 * longFrame);
+  smoothed_ = smoothed_ <= 0 ? counted : smoothed_ + (counted - smoothed_) * std::min(1.0f, counted * 4);
   if (smoothed_ > longFrame) {
     quickFor_ = 0;
     longFor_ += seconds;
