@@ -8,8 +8,8 @@ namespace eng {
 class Engine;
 }
 
-/// The scene's resolution over the screen's at low quality (56 % of the pixels).
-inline constexpr float kLowRenderScale = 0.75f;
+/// The scene's resolution over the screen's at low quality (49 % of the pixels).
+inline constexpr float kLowRenderScale = 0.7f;
 
 /// High quality draws with shadows, multisampling and full shading at full size; low without
 /// shadows or multisampling, simply shaded at kLowRenderScale; automatic as low with the render

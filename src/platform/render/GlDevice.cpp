@@ -134,6 +134,7 @@ bool GlDevice::init() {
     p.shadowStrength = u("uShadowStrength"), p.ambientSky = u("uAmbientSky"), p.ambientGround = u("uAmbientGround");
     p.lightCount = u("uLightCount"), p.lightDir = u("uLightDir"), p.lightColor = u("uLightColor");
     p.cameraPos = u("uCameraPos"), p.fogColor = u("uFogColor"), p.fogRange = u("uFogRange");
+    p.textured = u("uTextured");
     glUseProgram(id);
     glUniform1i(p.texture, 0);
     glUniform1i(p.shadowMap, kShadowUnit);
@@ -539,6 +540,7 @@ void GlDevice::drawSurfaces(const DrawList& list, const SurfaceFrame& frame, boo
     const GLuint tex = b.texture ? b.texture->glHandle() : white;
     texture_ = 0;  // glHandle() may have bound its texture while uploading
     bindTexture(tex ? tex : white);
+    glUniform1i(p.textured, tex && tex != white);  // only the simple programs read it
     glUniform4f(p.color, b.color.r, b.color.g, b.color.b, b.color.a);
     glUniform1i(p.lit, b.lit);
     glUniform1i(p.blended, b.blended);

@@ -89,7 +89,8 @@ class GlDevice {
   struct SurfaceProgram {
     unsigned id = 0;
     int viewProj, shadowMatrix, shadowNormalOffset, texture, shadowMap, color, lit, blended, shadows, shadowTexel,
-        shadowStrength, ambientSky, ambientGround, lightCount, lightDir, lightColor, cameraPos, fogColor, fogRange;
+        shadowStrength, ambientSky, ambientGround, lightCount, lightDir, lightColor, cameraPos, fogColor, fogRange,
+        textured;
   };
   struct DepthProgram {
     unsigned id = 0;

@@ -19,6 +19,7 @@ namespace {
 
 // A thing whose bounding radius is below this fraction of its distance covers a couple of pixels
 // at most (0.0035 at 60 degrees of view on 800 lines is under 2.5 pixels of radius): not drawn.
+// In a smaller scene target the same pixels are a larger fraction (kSpeck / render scale).
 constexpr float kSpeck = 0.0035f;
 // A shadow is softer and smaller on screen than its caster: casters under a hundredth of their
 // distance (a bin past 40 m, a leg past 45 m) leave no shadow worth its triangles.
@@ -196,7 +197,7 @@ void Renderer::draw() {
                           settings_.background == settings_.fogColor;
     mainList.build(engine_, Frustum::fromMatrix(viewProj), camPos, camFwd, DrawPass::Main, instancing_,
                    cam->cullingMask, &static_->cells(),
-                   {.minSizeRatio = kSpeck, .hiddenBeyond = fogHides ? settings_.fogEnd : 0.0f});
+                   {.minSizeRatio = toTarget ? kSpeck / scale : kSpeck, .hiddenBeyond = fogHides ? settings_.fogEnd : 0.0f});
     stats_.culled += mainList.culled();
     stats_.batches += static_cast<int>(mainList.batches().size());
     device_->drawSurfaces(mainList, f, instancing_, stats_);

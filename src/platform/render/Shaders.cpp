@@ -179,6 +179,7 @@ in vec3 vLight;
 in float vFog;
 
 uniform sampler2D uTexture;
+uniform bool uTextured;  // false: the plain white texture, not sampled
 uniform vec4 uColor;
 uniform bool uBlended;
 uniform vec3 uFogColor;
@@ -186,7 +187,8 @@ uniform vec3 uFogColor;
 out vec4 fragColor;
 
 void main() {
-  vec4 base = texture(uTexture, vUv) * vColor * uColor;
+  vec4 base = vColor * uColor;
+  if (uTextured) base *= texture(uTexture, vUv);
 #ifdef ALPHA_TEST
   if (base.a < 0.004) discard;
 #endif
