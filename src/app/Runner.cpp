@@ -16,6 +16,7 @@
 #include "app/Target.h"
 #include "app/Window.h"
 #include "content/Content.h"
+#include "content/art/ArtCache.h"
 #include "platform/core/Engine.h"
 #include "platform/Platform.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -126,6 +127,7 @@ struct GameRun {
     last = now;
     if (resumed) measured = kNominalDt, resumed = false;
     engine->tick(opt.dt.value_or(measured));
+    content::art::saveKeptArt();
     ++framesRun;
     if (!shotTaken && framesRun == shotFrame) shoot();
     window->present();
@@ -238,6 +240,8 @@ int run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "horncrash: %s\n", error.c_str());
     return 2;
   }
+  // Painted interface art is kept beside the store, so later starts read it (where the target allows).
+  content::art::useArtCache(target::artCacheFolder(prefsPath), font);
   content::registerContent(engine);
   const std::string first = opt.scene.empty() ? content::firstScene() : opt.scene;
   if (!engine.hasScene(first)) {
@@ -253,6 +257,7 @@ int run(const std::vector<std::string>& args) {
     while (opt.frames < 0 || r->framesRun < opt.frames) {
       if (!r->player->apply(engine, r->framesRun)) break;
       engine.tick(dt);
+      content::art::saveKeptArt();
       ++r->framesRun;
       if (engine.quitRequested()) break;
     }

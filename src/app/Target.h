@@ -28,6 +28,9 @@ std::string defaultPrefsPath(const std::string& org, const std::string& app);
 /// Called once the store is open: the web build then copies every commit to lasting storage.
 void storeOpened(eng::SqlitePrefStore& store);
 
+/// Where painted interface art is kept between runs for a store at `prefsPath` ("" keeps none).
+std::string artCacheFolder(const std::string& prefsPath);
+
 /// The font setting when no --font is given ("" lets the font module choose).
 std::string defaultFont();
 

@@ -1,5 +1,7 @@
 #include "app/Target.h"
 
+#include <filesystem>
+
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace app::target {
@@ -15,6 +17,12 @@ std::string defaultPrefsPath(const std::string& org, const std::string& app) {
 }
 
 void storeOpened(eng::SqlitePrefStore&) {}  // the file is the lasting storage
+
+std::string artCacheFolder(const std::string& prefsPath) {
+  if (prefsPath.empty()) return {};
+  const std::filesystem::path folder = std::filesystem::path(prefsPath).parent_path();
+  return folder.empty() ? std::string(".") : folder.string();  // a bare file name is in the working folder
+}
 
 std::string defaultFont() { return {}; }  // a family through fontconfig
 

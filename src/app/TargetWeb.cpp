@@ -50,6 +50,9 @@ void storeOpened(eng::SqlitePrefStore& store) {
   EM_ASM({ if (Module.hcStoreCommitted) Module.hcStoreCommitted(); });  // a new store exists from now on
 }
 
+// Painting again is cheaper than growing the page's IndexedDB by megabytes and syncing them.
+std::string artCacheFolder(const std::string&) { return {}; }
+
 std::string defaultFont() { return "/fonts/DejaVuSans.ttf"; }  // packaged with the site
 
 void attach(eng::Engine* engine, Window*) { gEngine = engine; }

@@ -1,5 +1,6 @@
 #include "content/Sounds.h"
 
+#include "content/art/ArtCache.h"
 #include "platform/audio/Synth.h"
 
 using namespace eng;
@@ -8,16 +9,24 @@ using namespace eng::synth;
 namespace content::sounds {
 
 namespace {
+// Made once per process, and once for all while the art cache file is in use (its key is the
+// making function's name).
 template <class F>
-AudioClipPtr cached(AudioClipPtr& slot, F make) {
-  if (!slot) slot = make();
+AudioClipPtr cached(AudioClipPtr& slot, const char* key, F make) {
+  if (slot) return slot;
+  const std::string k = std::string("sound ") + key;
+  slot = art::keptSound(k);
+  if (!slot) {
+    slot = make();
+    if (slot) art::keepSound(k, *slot);
+  }
   return slot;
 }
 }  // namespace
 
 AudioClipPtr click() {
   static AudioClipPtr c;
-  return cached(c, [] {
+  return cached(c, __func__, [] {
     Buffer b = shaped(tone({.wave = Wave::Square, .frequency = 1900, .endFrequency = 1100, .duration = 0.035f,
                             .amplitude = 0.35f}),
                       {.attack = 0.001f, .decay = 0.02f, .sustain = 0, .release = 0.01f});
@@ -28,7 +37,7 @@ AudioClipPtr click() {
 
 AudioClipPtr hitSteel() {
   static AudioClipPtr c;
-  return cached(c, [] {
+  return cached(c, __func__, [] {
     // A struck metal sheet: a few inharmonic partials ringing down, over a short noise strike.
     Buffer ring = mix({decayed(tone({.frequency = 620, .duration = 0.6f, .amplitude = 0.35f}), 0.12f),
                        decayed(tone({.frequency = 1730, .duration = 0.6f, .amplitude = 0.2f}), 0.07f),
@@ -43,7 +52,7 @@ AudioClipPtr hitSteel() {
 
 AudioClipPtr hitBox() {
   static AudioClipPtr c;
-  return cached(c, [] {
+  return cached(c, __func__, [] {
     // Cardboard and thin wood: a dull thump with a papery rattle.
     Buffer thump = decayed(noise({.duration = 0.25f, .amplitude = 0.8f, .lowPassHz = 400, .seed = 3}), 0.05f);
     Buffer body = decayed(tone({.frequency = 140, .endFrequency = 90, .duration = 0.25f, .amplitude = 0.5f}), 0.06f);
@@ -57,7 +66,7 @@ AudioClipPtr hitBox() {
 
 AudioClipPtr hitWood() {
   static AudioClipPtr c;
-  return cached(c, [] {
+  return cached(c, __func__, [] {
     // A knock on a plank: a resonant band of noise and a woody tone that dies fast.
     Buffer knock = decayed(noise({.duration = 0.3f, .amplitude = 0.9f, .seed = 11}), 0.03f);
     bandPass(knock, 900, 3);
@@ -72,7 +81,7 @@ AudioClipPtr hitWood() {
 
 AudioClipPtr hitTrafficLight() {
   static AudioClipPtr c;
-  return cached(c, [] {
+  return cached(c, __func__, [] {
     // A hollow metal pole: a low clang with a long hum and a high ping.
     Buffer clang = mix({decayed(tone({.frequency = 210, .duration = 0.9f, .amplitude = 0.4f}), 0.25f),
                         decayed(tone({.frequency = 577, .duration = 0.9f, .amplitude = 0.25f}), 0.15f),
@@ -86,7 +95,7 @@ AudioClipPtr hitTrafficLight() {
 
 AudioClipPtr onHit() {
   static AudioClipPtr c;
-  return cached(c, [] {
+  return cached(c, __func__, [] {
     Buffer b = decayed(noise({.duration = 0.2f, .amplitude = 0.7f, .lowPassHz = 800, .seed = 5}), 0.04f);
     normalize(b, 0.7f);
     return toClip(b, "OnHit");
@@ -95,7 +104,7 @@ AudioClipPtr onHit() {
 
 AudioClipPtr goatNoise() {
   static AudioClipPtr c;
-  return cached(c, [] {
+  return cached(c, __func__, [] {
     // A bleat: a buzzy voice with a fast wobble, shaped by vowel-like resonances.
     Buffer voice = tone({.wave = Wave::Saw, .frequency = 330, .endFrequency = 290, .duration = 0.75f,
                          .amplitude = 0.5f, .vibratoHz = 22, .vibratoDepth = 0.05f});
@@ -108,7 +117,7 @@ AudioClipPtr goatNoise() {
 
 AudioClipPtr walk() {
   static AudioClipPtr c;
-  return cached(c, [] {
+  return cached(c, __func__, [] {
     Buffer step = decayed(noise({.duration = 0.12f, .amplitude = 0.4f, .lowPassHz = 600, .seed = 9}), 0.02f);
     return toClip(concat({step, step}, 0.15f), "Walk");
   });
@@ -116,7 +125,7 @@ AudioClipPtr walk() {
 
 AudioClipPtr achievementJingle() {
   static AudioClipPtr c;
-  return cached(c, [] {
+  return cached(c, __func__, [] {
     // A rising fanfare: C E G C', a held chord at the end.
     const float C = noteHz(72), E = noteHz(76), G = noteHz(79), C2 = noteHz(84);
     Buffer lead = melody({{C, 0.12f}, {E, 0.12f}, {G, 0.12f}, {C2, 0.5f}},
@@ -137,7 +146,7 @@ AudioClipPtr achievementJingle() {
 
 AudioClipPtr ambientLoop() {
   static AudioClipPtr c;
-  return cached(c, [] {
+  return cached(c, __func__, [] {
     // C, A minor, F, G: each chord three seconds, swelling in and out so the loop joins softly.
     const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
     const float len = 3.0f;

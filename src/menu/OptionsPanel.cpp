@@ -31,18 +31,31 @@ void pop(const ObjectRef& button) {
   if (!p) p = &b->addComponent<ButtonScalingAnimation>();
   p->OnButtonClick();
 }
-bool get(const std::string& name) {
-  if (name == "cameraShake") return GameOptions::cameraShake();
-  if (name == "showFps") return GameOptions::showFps();
-  if (name == "quality") return GameOptions::highQuality();
-  if (name == "invertCamera") return GameOptions::invertCamera();
-  return false;
+// A toggle's state: 0 off, 1 on, 2 automatic (the quality only: 0 low, 1 high).
+enum State { kOff, kOn, kAuto };
+State get(const std::string& name) {
+  auto of = [](bool on) { return on ? kOn : kOff; };
+  if (name == "cameraShake") return of(GameOptions::cameraShake());
+  if (name == "showFps") return of(GameOptions::showFps());
+  if (name == "quality") {
+    const GameOptions::Quality q = GameOptions::quality();
+    return q == GameOptions::Quality::Auto ? kAuto : of(q == GameOptions::Quality::High);
+  }
+  if (name == "invertCamera") return of(GameOptions::invertCamera());
+  return kOff;
 }
-void set(const std::string& name, bool on) {
+void set(const std::string& name, State s) {
+  const bool on = s != kOff;
   if (name == "cameraShake") GameOptions::setCameraShake(on);
   else if (name == "showFps") GameOptions::setShowFps(on);
-  else if (name == "quality") GameOptions::setHighQuality(on);
+  else if (name == "quality")
+    GameOptions::setQuality(s == kAuto ? GameOptions::Quality::Auto : on ? GameOptions::Quality::High : GameOptions::Quality::Low);
   else if (name == "invertCamera") GameOptions::setInvertCamera(on);
+}
+// A tap's next state: on and off swap; with a third state it runs on, off, automatic, on.
+State next(const OptionsPanel::Toggle& t, State s) {
+  if (t.autoText.empty()) return s == kOff ? kOn : kOff;
+  return s == kOn ? kOff : s == kOff ? kAuto : kOn;
 }
 int percent(const std::string& name) {
   const float v = name == "music" ? GameOptions::musicVolume() : GameOptions::effectsVolume();
@@ -55,9 +68,10 @@ void OptionsPanel::onEnable() { Refresh(); }
 void OptionsPanel::Refresh() {
   for (const Toggle& t : toggles)
     if (GameObject* b = t.button.get()) {
-      const bool on = get(t.name);
-      if (auto* img = b->getComponent<eng::ui::ScreenImage>()) img->texture = on ? t.on : t.off;
-      if (auto* label = b->getComponentInChildren<eng::ui::ScreenText>(true)) label->text = on ? t.onText : t.offText;
+      const State s = get(t.name);
+      if (auto* img = b->getComponent<eng::ui::ScreenImage>()) img->texture = s != kOff ? t.on : t.off;
+      if (auto* label = b->getComponentInChildren<eng::ui::ScreenText>(true))
+        label->text = s == kAuto && !t.autoText.empty() ? t.autoText : s != kOff ? t.onText : t.offText;
     }
   for (const Volume& v : volumes)
     if (GameObject* o = v.value.get())
@@ -81,7 +95,7 @@ void OptionsPanel::InputHandler(eng::Vec2 p) {
   };
   for (const Toggle& t : toggles) {
     if (!hit(t.button, p)) continue;
-    set(t.name, !get(t.name));
+    set(t.name, next(t, get(t.name)));
     if (t.name == "quality") applyQualityOption(engine());
     click();
     pop(t.button);
@@ -114,5 +128,6 @@ void OptionsPanel::inspect(eng::Inspector& out) const {
   out.field("cameraShake", GameOptions::cameraShake());
   out.field("showFps", GameOptions::showFps());
   out.field("highQuality", GameOptions::highQuality());
+  out.field("quality", static_cast<int>(GameOptions::quality()));
   out.field("invertCamera", GameOptions::invertCamera());
 }

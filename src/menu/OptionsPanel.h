@@ -18,6 +18,8 @@ class OptionsPanel : public eng::Component {
     eng::ObjectRef button;
     eng::TexturePtr on, off;  ///< the button's picture in either state
     std::string onText = "On", offText = "Off";  ///< its label's words, when it has a text label
+    /// A third state's words (the quality's automatic setting, shown with `on`); empty: two states.
+    std::string autoText;
   };
   struct Volume {
     std::string name;         ///< "music" or "effects"

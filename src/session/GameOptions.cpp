@@ -10,9 +10,11 @@ namespace GameOptions {
 namespace {
 struct Values {
   int musicVolume, effectsVolume;
-  bool cameraShake, showFps, highQuality, invertCamera;
+  bool cameraShake, showFps;
+  Quality quality;
+  bool invertCamera;
 };
-constexpr Values kDefaults{100, 100, true, false, true, false};
+constexpr Values kDefaults{100, 100, true, false, Quality::High, false};
 
 int read(eng::PrefStore& store, std::string_view key, int fallback, int lo, int hi) {
   if (!store.hasKey(key)) return fallback;
@@ -20,6 +22,14 @@ int read(eng::PrefStore& store, std::string_view key, int fallback, int lo, int 
 }
 bool flag(eng::PrefStore& store, std::string_view key, bool fallback) {
   return read(store, key, fallback ? 1 : 0, 0, 1) != 0;
+}
+
+// 2 is the automatic setting; every other value means what it meant before there was one (at
+// most 0 low, at least 1 high).
+Quality qualityOf(eng::PrefStore& store) {
+  if (!store.hasKey(kQuality)) return kDefaults.quality;
+  const int v = store.getInt(kQuality);
+  return v == 2 ? Quality::Auto : v <= 0 ? Quality::Low : Quality::High;
 }
 
 // Options are read every frame (the FPS text, the music, the camera), so the six values are read
@@ -38,7 +48,7 @@ const Values& values() {
               read(store, kEffectsVolume, kDefaults.effectsVolume, 0, 100),
               flag(store, kCameraShake, kDefaults.cameraShake),
               flag(store, kShowFps, kDefaults.showFps),
-              flag(store, kQuality, kDefaults.highQuality),
+              qualityOf(store),
               flag(store, kInvertCamera, kDefaults.invertCamera)};
     } else {
       kept = kDefaults;
@@ -54,14 +64,15 @@ float musicVolume() { return values().musicVolume / 100.0f; }
 float effectsVolume() { return values().effectsVolume / 100.0f; }
 bool cameraShake() { return values().cameraShake; }
 bool showFps() { return values().showFps; }
-bool highQuality() { return values().highQuality; }
+Quality quality() { return values().quality; }
+bool highQuality() { return quality() == Quality::High; }
 bool invertCamera() { return values().invertCamera; }
 
 void setMusicVolume(int percent) { PlayerPrefs::SetInt(kMusicVolume, std::clamp(percent, 0, 100)); }
 void setEffectsVolume(int percent) { PlayerPrefs::SetInt(kEffectsVolume, std::clamp(percent, 0, 100)); }
 void setCameraShake(bool on) { setFlag(kCameraShake, on); }
 void setShowFps(bool on) { setFlag(kShowFps, on); }
-void setHighQuality(bool on) { setFlag(kQuality, on); }
+void setQuality(Quality q) { PlayerPrefs::SetInt(kQuality, static_cast<int>(q)); }
 void setInvertCamera(bool on) { setFlag(kInvertCamera, on); }
 
 }  // namespace GameOptions

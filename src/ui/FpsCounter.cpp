@@ -9,7 +9,20 @@
 #include "session/GameOptions.h"
 
 void applyQualityOption(eng::Engine& engine) {
-  if (eng::RenderSettings* s = eng::renderSettings(engine)) s->shadows = GameOptions::highQuality();
+  eng::RenderSettings* s = eng::renderSettings(engine);
+  if (!s) return;
+  const GameOptions::Quality q = GameOptions::quality();
+  const bool high = q == GameOptions::Quality::High;
+  s->shadows = high;
+  s->multisample = high;
+  s->simpleShading = !high;
+  if (q == GameOptions::Quality::Auto) {
+    if (!s->autoRenderScale) s->renderScale = 1;  // starts sharp; kept as it was across scenes
+    s->autoRenderScale = true;
+  } else {
+    s->autoRenderScale = false;
+    s->renderScale = high ? 1 : kLowRenderScale;
+  }
 }
 
 void FpsCounter::update() {

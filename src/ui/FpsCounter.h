@@ -1,5 +1,5 @@
 // The player's drawing options at work: a small frames-per-second text in play when the player
-// asked for it, and the shadows switched by the quality option.
+// asked for it, and the renderer set by the quality option.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -8,7 +8,12 @@ namespace eng {
 class Engine;
 }
 
-/// Shadows on for high quality, off for low.
+/// The scene's resolution over the screen's at low quality (49 % of the pixels).
+inline constexpr float kLowRenderScale = 0.7f;
+
+/// High quality draws with shadows, multisampling and full shading at full size; low without
+/// shadows or multisampling, simply shaded at kLowRenderScale; automatic as low with the render
+/// scale following the frame time.
 void applyQualityOption(eng::Engine& engine);
 
 /// On an object with a screen text: shows the frame rate, averaged over half a second, while the

@@ -180,3 +180,38 @@ TEST_F(GpuScene, APackedTextureKeepsItsPixelsAndDrawsAgainAfterContextLoss) {
   EXPECT_EQ(centre(), before);
   EXPECT_EQ(tex->pixels(), green);
 }
+
+TEST_F(GpuScene, TheLowCostPathDrawsTheSameSceneThroughItsSmallerTarget) {
+  engine->createObject("sun").addComponent<eng::Light>().transform().setEulerAngles({50, 30, 0});
+  place({0, 0, 5}, eng::meshes::box({.size = eng::Vec3(2)}),
+        eng::makeMaterial({.color = {1, 0, 0, 1}, .unlit = true}));
+  place({0, -1.5f, 8}, eng::meshes::box({.size = {20, 0.2f, 20}}), eng::makeMaterial());  // the box's shadow falls here
+  auto corner = [&] {
+    unsigned char px[4] = {};
+    glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    return eng::Vec3(px[0], px[1], px[2]);
+  };
+  struct Case {
+    const char* what;
+    bool multisample, simple;
+    float scale;
+    bool shadowPass;
+  };
+  const Case cases[] = {{"full", true, false, 1, true},
+                        {"single-sampled at full size", false, false, 1, true},
+                        {"low: half size, simple shading", false, true, 0.5f, false},
+                        {"a scale alone goes through the target", true, false, 0.75f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& s = renderer->settings();
+    s.multisample = c.multisample, s.simpleShading = c.simple, s.renderScale = c.scale;
+    for (int i = 0; i < 2; ++i) engine->tick(1.0f / 60);
+    EXPECT_GT(centre().x, 200) << "the red box fills the centre";
+    EXPECT_LT(centre().z, 50);
+    EXPECT_GT(corner().z, 200) << "the blue background reaches the corner, stretched to the whole screen";
+    EXPECT_EQ(renderer->stats().shadowDrawCalls > 0, c.shadowPass);
+    renderer->contextLost();
+    engine->tick(1.0f / 60);
+    EXPECT_GT(centre().x, 200) << "drawn again after a lost context";
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 #include "menu/MenuTestKit.h"
 #include "platform/audio/AudioSource.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GameOptions.h"
+#include "ui/FpsCounter.h"
 
 namespace {
 
@@ -132,5 +134,50 @@ TEST_F(Options, EveryWriteToTheStoreShowsInTheOptionsAtOnce) {
     s.change();
     EXPECT_FLOAT_EQ(GameOptions::musicVolume(), s.music);
     EXPECT_EQ(GameOptions::showFps(), s.fps);
+  }
+}
+
+TEST_F(Options, TheQualityButtonRunsHighLowAutomaticAndTheRendererFollows) {
+  openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::ISGameStart, 1}, {PrefKeys::ISGameStart_Camera, 1}});
+  ASSERT_TRUE(go(GlobalVariables::g_sMenu_SettingsButton, eCURRENTPAGE::Settings));
+  struct Step {
+    const char* label;
+    int stored;
+    bool shadows, multisample, simple, automatic;
+    float scale;
+  };
+  // The first step is before any tap: high, today's look.
+  const Step steps[] = {{"High", 1, true, true, false, false, 1},
+                        {"Low", 0, false, false, true, false, kLowRenderScale},
+                        {"Auto", 2, false, false, true, true, 1},
+                        {"High", 1, true, true, false, false, 1}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(i);
+    if (i > 0) {
+      ASSERT_TRUE(tap("OptionQuality"));
+      seconds(0.2f);
+    }
+    EXPECT_EQ(text("OptionQualityText"), s.label);
+    if (i > 0) EXPECT_EQ(e().prefs().getInt(GameOptions::kQuality), s.stored) << "stored at once";
+    EXPECT_EQ(static_cast<int>(GameOptions::quality()), s.stored);
+    const eng::RenderSettings& r = *eng::renderSettings(e());
+    EXPECT_EQ(r.shadows, s.shadows);
+    EXPECT_EQ(r.multisample, s.multisample);
+    EXPECT_EQ(r.simpleShading, s.simple);
+    EXPECT_EQ(r.autoRenderScale, s.automatic);
+    EXPECT_FLOAT_EQ(r.renderScale, s.scale) << "headless frames are steady: the automatic scale stays";
+  }
+}
+
+TEST_F(Options, StoredQualityValuesKeepTheirMeaning) {
+  // Values written before the automatic setting existed read as they did then.
+  const std::pair<int, GameOptions::Quality> cases[] = {{0, GameOptions::Quality::Low}, {1, GameOptions::Quality::High},
+                                                        {2, GameOptions::Quality::Auto}, {-4, GameOptions::Quality::Low},
+                                                        {7, GameOptions::Quality::High}};
+  for (auto [stored, quality] : cases) {
+    SCOPED_TRACE(stored);
+    e().prefs().setInt(GameOptions::kQuality, stored);
+    EXPECT_EQ(GameOptions::quality(), quality);
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "content/art/ArtCache.h"
 #include "content/art/Painter.h"
 
 using eng::Color;
@@ -24,12 +25,19 @@ const Color kWhite{1, 1, 1, 1};
 const Color kInk{0.12f, 0.12f, 0.16f, 1};
 const Color kRim{0, 0, 0, 0.55f};
 
-// Cached by a key: images are painted once per process.
+// Cached by a key: images are painted once per process, and once for all while a cache file is
+// in use (ArtCache.h). A key names everything its picture depends on.
 template <class F>
 TexturePtr cached(const std::string& key, F paint) {
   static std::map<std::string, TexturePtr> cache;
-  TexturePtr& t = cache[key + (Painter::textEnabled() ? "#t" : "#n")];
-  if (!t) t = paint();
+  const std::string full = key + (Painter::textEnabled() ? "#t" : "#n");
+  TexturePtr& t = cache[full];
+  if (t) return t;
+  t = keptArt(full);
+  if (!t) {
+    t = paint();
+    if (t) keepArt(full, *t);
+  }
   return t;
 }
 
@@ -183,63 +191,54 @@ TexturePtr white() { return solid(0xffffff); }
 
 Frame buttonFrame(uint32_t colour) {
   // The button art's own proportions at 88 texels tall: the pill's ends are the side borders.
-  static std::map<uint32_t, TexturePtr> frames;
-  TexturePtr& t = frames[colour];
-  if (!t) {
+  const TexturePtr t = cached("ButtonFrame" + std::to_string(colour), [&] {
     const int w = 96, h = 88;
     Painter p(w, h);
     glossy(p, 2, 2, w - 4.0f, h - 4.0f, (h - 4) * 0.42f, rgb(colour));
-    t = p.texture("ButtonFrame");
-  }
+    return p.texture("ButtonFrame");
+  });
   return {t, {40, 40, 40, 40}};
 }
 
 Frame panelFrame(uint32_t colour) {
-  static std::map<uint32_t, TexturePtr> frames;
-  TexturePtr& t = frames[colour];
-  if (!t) {
+  const TexturePtr t = cached("PanelFrame" + std::to_string(colour), [&] {
     const int w = 128, h = 128;
     Painter p(w, h);
     const Color base = rgb(colour);
     p.roundRect(0, 4, w, h - 4.0f, 26, Color{0, 0, 0, 0.35f});
     p.roundRect(0, 0, w, h - 6.0f, 26, kWhite);
     p.roundRectGradient(6, 6, w - 12.0f, h - 18.0f, 22, mixc(base, kWhite, 0.15f), shade(base, 0.8f));
-    t = p.texture("PanelFrame");
-  }
+    return p.texture("PanelFrame");
+  });
   return {t, {40, 40, 40, 40}};
 }
 
 Frame levelFailFrame() {
-  static TexturePtr t;
-  if (!t) {
+  const TexturePtr t = cached("LEVELFAIL", [&] {
     const int w = 128, h = 128;
     Painter p(w, h);
     p.roundRect(0, 6, w, h - 6.0f, 30, Color{0, 0, 0, 0.4f});
     p.roundRect(0, 0, w, h - 8.0f, 30, kWhite);
     p.roundRectGradient(8, 8, w - 16.0f, h - 24.0f, 26, rgb(0x6b2d2d), rgb(0x2d1414));
-    t = p.texture("LEVELFAIL");
-  }
+    return p.texture("LEVELFAIL");
+  });
   return {t, {44, 44, 44, 44}};
 }
 
 Frame plateFrame(uint32_t colour) {
-  static std::map<uint32_t, TexturePtr> frames;
-  TexturePtr& t = frames[colour];
-  if (!t) {
+  const TexturePtr t = cached("PlateFrame" + std::to_string(colour), [&] {
     const int w = 80, h = 64;
     Painter p(w, h);
     p.roundRect(0, 3, w, h - 3.0f, h * 0.45f, Color{0, 0, 0, 0.35f});
     p.roundRect(0, 0, w, h - 4.0f, h * 0.45f, Color{1, 1, 1, 0.9f});
     p.roundRect(4, 4, w - 8.0f, h - 12.0f, h * 0.4f, rgb(colour, 0.92f));
-    t = p.texture("PlateFrame");
-  }
+    return p.texture("PlateFrame");
+  });
   return {t, {31, 31, 31, 31}};
 }
 
 Frame bannerFrame(uint32_t colour) {
-  static std::map<uint32_t, TexturePtr> frames;
-  TexturePtr& t = frames[colour];
-  if (!t) {
+  const TexturePtr t = cached("BannerFrame" + std::to_string(colour), [&] {
     // The folded ends are the side borders; the ribbon's face stretches between them.
     const int w = 160, h = 96;
     Painter p(w, h);
@@ -250,20 +249,18 @@ Frame bannerFrame(uint32_t colour) {
                {w - tail, h * 0.2f}},
               shade(c, 0.7f));
     p.roundRectGradient(tail * 0.55f, 4, w - tail * 1.1f, h - 14.0f, 16, mixc(c, kWhite, 0.25f), shade(c, 0.85f));
-    t = p.texture("BannerFrame");
-  }
+    return p.texture("BannerFrame");
+  });
   return {t, {64, 32, 64, 32}};
 }
 
 Frame bandFrame(uint32_t colour) {
-  static std::map<uint32_t, TexturePtr> frames;
-  TexturePtr& t = frames[colour];
-  if (!t) {
+  const TexturePtr t = cached("BandFrame" + std::to_string(colour), [&] {
     const int w = 72, h = 64;
     Painter p(w, h);
     p.roundRect(0, 0, w, h, 30, rgb(colour));
-    t = p.texture("BandFrame");
-  }
+    return p.texture("BandFrame");
+  });
   return {t, {32, 32, 32, 32}};
 }
 

@@ -273,10 +273,11 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
       const char* text;
       const char* on;
       const char* off;
+      const char* automatic = "";
     };
     const ToggleRow toggles[] = {{"cameraShake", "OptionCameraShake", "Camera shake", "On", "Off"},
                                  {"showFps", "OptionShowFps", "Show FPS", "On", "Off"},
-                                 {"quality", "OptionQuality", "Quality", "High", "Low"},
+                                 {"quality", "OptionQuality", "Quality", "High", "Low", "Auto"},
                                  {"invertCamera", "OptionInvertCamera", "Invert camera", "On", "Off"}};
     float y = 0.845f;
     const float step = 0.058f;
@@ -292,7 +293,7 @@ void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
     for (const ToggleRow& t : toggles) {
       ub::text(en, std::string(t.object) + "Label", &opts, label({0.28f, y, 2}, t.text));
       GameObject& b = ub::pressButton(en, t.object, &opts, {.position = {0.52f, y, 2}, .text = t.on, .size = {120, 42}, .pivot = ub::Pivot::Left});
-      op.toggles.push_back({t.name, b, art::buttonFrame(0x3aa84a).texture, art::buttonFrame(0x7f8c8d).texture, t.on, t.off});
+      op.toggles.push_back({t.name, b, art::buttonFrame(0x3aa84a).texture, art::buttonFrame(0x7f8c8d).texture, t.on, t.off, t.automatic});
       y -= step;
     }
     op.mg_RateButton = ub::pressButton(en, "RateUsButton", &opts, {.position = {0.44f, 0.49f, 2}, .text = "Rate us", .size = {150, 44}, .rgb = 0xf0a020});

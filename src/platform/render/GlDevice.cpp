@@ -74,8 +74,12 @@ GlDevice::GlDevice() = default;
 GlDevice::~GlDevice() {
   if (!ok_) return;
   for (auto& [uid, g] : meshes_) release(g);
-  for (GLuint p : {surface_.id, surfaceAlpha_.id, depth_.id, particles_.id})
+  for (GLuint p : {surface_.id, surfaceAlpha_.id, simple_.id, simpleAlpha_.id, depth_.id, particles_.id, stretch_.id})
     if (p) glDeleteProgram(p);
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
@@ -84,7 +88,8 @@ GlDevice::~GlDevice() {
 void GlDevice::forget() {
   // The names died with the context; deleting them now could hit names of a new context.
   meshes_.clear();
-  surface_ = {}, surfaceAlpha_ = {}, depth_ = {}, particles_ = {};
+  surface_ = {}, surfaceAlpha_ = {}, simple_ = {}, simpleAlpha_ = {}, depth_ = {}, particles_ = {}, stretch_ = {};
+  sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, emptyVao_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, sceneBroken_ = false, drawFbo_ = 0;
   instanceVbo_ = 0, instanceCapacity_ = 0;
   shadowTex_ = 0, shadowFbo_ = 0, shadowSize_ = 0, shadowBroken_ = false;
   initTried_ = false, ok_ = false;
@@ -109,12 +114,16 @@ bool GlDevice::init() {
   const GLuint surfA = surf ? link(shaders::surface(true), error) : 0;
   const GLuint dep = surfA ? link(shaders::depth(), error) : 0;
   const GLuint part = dep ? link(shaders::particles(), error) : 0;
-  if (!part) {
-    for (GLuint p : {surf, surfA, dep})
+  const GLuint simp = part ? link(shaders::surface(false, true), error) : 0;
+  const GLuint simpA = simp ? link(shaders::surface(true, true), error) : 0;
+  const GLuint str = simpA ? link(shaders::stretch(), error) : 0;
+  if (!str) {
+    for (GLuint p : {surf, surfA, dep, part, simp, simpA})
       if (p) glDeleteProgram(p);
     return fail(error);
   }
-  for (auto [prog, linked] : {std::pair{&surface_, surf}, std::pair{&surfaceAlpha_, surfA}}) {
+  for (auto [prog, linked] : {std::pair{&surface_, surf}, std::pair{&surfaceAlpha_, surfA}, std::pair{&simple_, simp},
+                              std::pair{&simpleAlpha_, simpA}}) {
     SurfaceProgram& p = *prog;
     const GLuint id = linked;  // a plain local: lambdas may not capture structured bindings in clang 14
     p.id = id;
@@ -125,10 +134,15 @@ bool GlDevice::init() {
     p.shadowStrength = u("uShadowStrength"), p.ambientSky = u("uAmbientSky"), p.ambientGround = u("uAmbientGround");
     p.lightCount = u("uLightCount"), p.lightDir = u("uLightDir"), p.lightColor = u("uLightColor");
     p.cameraPos = u("uCameraPos"), p.fogColor = u("uFogColor"), p.fogRange = u("uFogRange");
+    p.textured = u("uTextured");
     glUseProgram(id);
     glUniform1i(p.texture, 0);
     glUniform1i(p.shadowMap, kShadowUnit);
   }
+  stretch_.id = str;
+  stretch_.texture = glGetUniformLocation(str, "uTexture");
+  glUseProgram(str);
+  glUniform1i(stretch_.texture, 0);
   depth_.id = dep;
   depth_.viewProj = glGetUniformLocation(dep, "uViewProj");
   particles_.id = part;
@@ -148,6 +162,8 @@ bool GlDevice::init() {
 
 void GlDevice::beginFrame(int width, int height) {
   width_ = std::max(1, width), height_ = std::max(1, height);
+  screenWidth_ = width_, screenHeight_ = height_;
+  drawFbo_ = 0;
   auto& retired = detail::retiredMeshes();
   for (uint64_t uid : retired)
     if (auto it = meshes_.find(uid); it != meshes_.end()) {
@@ -190,6 +206,64 @@ void GlDevice::clear(bool color, Color c, bool depth) {
     bits |= GL_DEPTH_BUFFER_BIT;
   }
   if (bits) glClear(bits);
+}
+
+// ---- The scene target (single-sampled, at the render scale).
+
+bool GlDevice::beginSceneTarget(int width, int height) {
+  width = std::clamp(width, 1, screenWidth_), height = std::clamp(height, 1, screenHeight_);
+  if (sceneBroken_) return false;
+  if (!sceneFbo_ || width != sceneWidth_ || height != sceneHeight_) {
+    if (!sceneFbo_) glGenFramebuffers(1, &sceneFbo_);
+    if (!sceneColor_) glGenTextures(1, &sceneColor_);
+    if (!sceneDepth_) glGenRenderbuffers(1, &sceneDepth_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    texture_ = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      warn("renderer: no scene target (framebuffer status " + std::to_string(status) + "); drawing at full size");
+      sceneBroken_ = true;
+      return false;
+    }
+    sceneWidth_ = width, sceneHeight_ = height;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_ = sceneFbo_);
+  width_ = width, height_ = height;
+  glViewport(0, 0, width_, height_);
+  return true;
+}
+
+void GlDevice::presentSceneTarget() {
+  // The depth the scene left is of no use to anyone: tell a tiled GPU not to write it back.
+  const GLenum depth = GL_DEPTH_ATTACHMENT;
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_ = 0);
+  width_ = screenWidth_, height_ = screenHeight_;
+  glViewport(0, 0, width_, height_);
+  setBlend(false);
+  setCull(false);
+  setDepthWrite(false);
+  glDisable(GL_DEPTH_TEST);
+  useProgram(stretch_.id);
+  bindTexture(sceneColor_);
+  if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 // ---- State cache.
@@ -413,7 +487,7 @@ bool GlDevice::renderShadowMap(const DrawList& list, const Mat4& lightViewProj, 
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   glViewport(0, 0, width_, height_);
   return true;
 }
@@ -446,14 +520,16 @@ void GlDevice::drawSurfaces(const DrawList& list, const SurfaceFrame& frame, boo
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
-  setSurfaceFrame(surface_, frame);
-  setSurfaceFrame(surfaceAlpha_, frame);
+  const SurfaceProgram& opaque = frame.simple ? simple_ : surface_;
+  const SurfaceProgram& alpha = frame.simple ? simpleAlpha_ : surfaceAlpha_;
+  setSurfaceFrame(opaque, frame);
+  setSurfaceFrame(alpha, frame);
   const GLuint white = solidTexture()->glHandle();
   const SurfaceProgram* current = nullptr;
   for (const DrawBatch& b : list.batches()) {
     GpuMesh* g = gpuMesh(*b.mesh);
     if (!g) continue;
-    const SurfaceProgram& p = b.blended ? surfaceAlpha_ : surface_;
+    const SurfaceProgram& p = b.blended ? alpha : opaque;
     if (current != &p) {
       useProgram(p.id);
       current = &p;
@@ -464,6 +540,7 @@ void GlDevice::drawSurfaces(const DrawList& list, const SurfaceFrame& frame, boo
     const GLuint tex = b.texture ? b.texture->glHandle() : white;
     texture_ = 0;  // glHandle() may have bound its texture while uploading
     bindTexture(tex ? tex : white);
+    glUniform1i(p.textured, tex && tex != white);  // only the simple programs read it
     glUniform4f(p.color, b.color.r, b.color.g, b.color.b, b.color.a);
     glUniform1i(p.lit, b.lit);
     glUniform1i(p.blended, b.blended);

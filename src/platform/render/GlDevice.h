@@ -29,6 +29,7 @@ struct SurfaceFrame {
   float shadowStrength = 0;
   Vec3 fogColor{0};
   Vec2 fogRange{1e6f, 2e6f};
+  bool simple = false;                   // the per-vertex programs (no shadow)
 };
 
 struct ParticleFrame {
@@ -63,6 +64,12 @@ class GlDevice {
   void endFrame();
   void clear(bool color, Color c, bool depth);
 
+  /// Draws what follows into a single-sampled target of the given size (made or resized as
+  /// needed); false, drawing to the screen as before, when the driver cannot make one.
+  bool beginSceneTarget(int width, int height);
+  /// Stretches the scene target over the screen (framebuffer 0, the frame's full size).
+  void presentSceneTarget();
+
   /// Renders casters into the shadow map. False when the map cannot be made.
   bool renderShadowMap(const DrawList& list, const Mat4& lightViewProj, int size, bool instancing, RenderStats& stats);
   void drawSurfaces(const DrawList& list, const SurfaceFrame& frame, bool instancing, RenderStats& stats);
@@ -82,11 +89,16 @@ class GlDevice {
   struct SurfaceProgram {
     unsigned id = 0;
     int viewProj, shadowMatrix, shadowNormalOffset, texture, shadowMap, color, lit, blended, shadows, shadowTexel,
-        shadowStrength, ambientSky, ambientGround, lightCount, lightDir, lightColor, cameraPos, fogColor, fogRange;
+        shadowStrength, ambientSky, ambientGround, lightCount, lightDir, lightColor, cameraPos, fogColor, fogRange,
+        textured;
   };
   struct DepthProgram {
     unsigned id = 0;
     int viewProj;
+  };
+  struct StretchProgram {
+    unsigned id = 0;
+    int texture;
   };
   struct ParticleProgram {
     unsigned id = 0;
@@ -109,7 +121,13 @@ class GlDevice {
   void bindTexture(unsigned id);
 
   bool initTried_ = false, ok_ = false;
-  SurfaceProgram surface_{}, surfaceAlpha_{};
+  SurfaceProgram surface_{}, surfaceAlpha_{}, simple_{}, simpleAlpha_{};
+  StretchProgram stretch_{};
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, emptyVao_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  bool sceneBroken_ = false;
+  unsigned drawFbo_ = 0;  // where surfaces go this frame: 0 or the scene target
+  int screenWidth_ = 1, screenHeight_ = 1;  // the frame's full size while width_, height_ are the target's
   DepthProgram depth_{};
   ParticleProgram particles_{};
   std::unordered_map<uint64_t, GpuMesh> meshes_;

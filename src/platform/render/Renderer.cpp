@@ -19,6 +19,7 @@ namespace {
 
 // A thing whose bounding radius is below this fraction of its distance covers a couple of pixels
 // at most (0.0035 at 60 degrees of view on 800 lines is under 2.5 pixels of radius): not drawn.
+// In a smaller scene target the same pixels are a larger fraction (kSpeck / render scale).
 constexpr float kSpeck = 0.0035f;
 // A shadow is softer and smaller on screen than its caster: casters under a hundredth of their
 // distance (a bin past 40 m, a leg past 45 m) leave no shadow worth its triangles.
@@ -104,6 +105,17 @@ void Renderer::draw() {
   auto& [cameras, lights, mainList, shadowList, billboards, cubes] = *scratch_;
   static_->refresh();
 
+  if (settings_.autoRenderScale)
+    settings_.renderScale = governor_.update(engine_.time().unscaledDeltaTime, settings_.renderScale);
+  else
+    governor_.reset();
+  // The low-cost path: the scene into a smaller single-sampled target, stretched over the screen
+  // before the interface is drawn on top at full resolution.
+  const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
+  const bool toTarget = (!settings_.multisample || scale < 1) &&
+                        device_->beginSceneTarget(static_cast<int>(std::lround(w * scale)),
+                                                  static_cast<int>(std::lround(h * scale)));
+
   cameras.clear();
   for (Camera* c : Camera::all())
     if (&c->engine() == &engine_) cameras.push_back(c);
@@ -112,6 +124,7 @@ void Renderer::draw() {
     for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
   if (cameras.empty()) {
     device_->clear(true, settings_.background, true);
+    if (toTarget) device_->presentSceneTarget();
     device_->endFrame();
     return;
   }
@@ -145,6 +158,7 @@ void Renderer::draw() {
     f.cameraPos = camPos;
     f.ambientSky = linear(settings_.ambientSky, settings_.ambientIntensity);
     f.ambientGround = linear(settings_.ambientGround, settings_.ambientIntensity);
+    f.simple = settings_.simpleShading;
     f.lightCount = static_cast<int>(lights.size());
     for (size_t i = 0; i < lights.size(); ++i) {
       f.lightDir[i] = lights[i]->direction();
@@ -155,7 +169,7 @@ void Renderer::draw() {
       f.fogRange = {settings_.fogStart, std::max(settings_.fogEnd, settings_.fogStart + 0.01f)};
     }
 
-    if (caster && cam->renderShadows) {
+    if (caster && cam->renderShadows && !settings_.simpleShading) {
       const ShadowFit fit = fitShadow(*cam, caster->direction(), settings_.shadowDistance, settings_.shadowMapSize);
       // Shadows show within the first shadowDistance metres of the view: casters whose shadow
       // cannot reach that part of the view are left out of the map.
@@ -183,7 +197,7 @@ void Renderer::draw() {
                           settings_.background == settings_.fogColor;
     mainList.build(engine_, Frustum::fromMatrix(viewProj), camPos, camFwd, DrawPass::Main, instancing_,
                    cam->cullingMask, &static_->cells(),
-                   {.minSizeRatio = kSpeck, .hiddenBeyond = fogHides ? settings_.fogEnd : 0.0f});
+                   {.minSizeRatio = toTarget ? kSpeck / scale : kSpeck, .hiddenBeyond = fogHides ? settings_.fogEnd : 0.0f});
     stats_.culled += mainList.culled();
     stats_.batches += static_cast<int>(mainList.batches().size());
     device_->drawSurfaces(mainList, f, instancing_, stats_);
@@ -207,6 +221,7 @@ void Renderer::draw() {
     }
     device_->drawParticles(billboards, cubes, pf, stats_);
   }
+  if (toTarget) device_->presentSceneTarget();
   device_->endFrame();
 }
 

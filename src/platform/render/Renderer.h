@@ -10,6 +10,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/System.h"
+#include "platform/render/RenderScale.h"
 
 namespace eng {
 
@@ -27,6 +28,14 @@ struct RenderSettings {
   bool shadows = true;
   float shadowDistance = 60;  ///< shadows are drawn this far in front of the camera
   int shadowMapSize = 2048;   ///< texels on a side; 1024 is plenty on small screens
+  /// Off: the 3D scene is drawn into a single-sampled target of renderScale x the screen and
+  /// stretched over it; the interface is still drawn after it at the screen's own resolution.
+  bool multisample = true;
+  float renderScale = 1;      ///< 0.25..1; below 1 the scene goes through that target as well
+  /// Follow the frame time: renderScale falls while frames run long and climbs back while they are quick.
+  bool autoRenderScale = false;
+  /// Lighting and fog per vertex and no shadow lookups: much less work a pixel.
+  bool simpleShading = false;
 };
 
 /// What the last frame cost. Draw calls include the shadow pass.
@@ -77,6 +86,7 @@ class Renderer : public System {
   std::unique_ptr<StaticBatches> static_;
   struct Scratch;
   std::unique_ptr<Scratch> scratch_;
+  RenderScaleGovernor governor_;
 };
 
 /// The engine's render settings, or null when no renderer is installed.

@@ -114,6 +114,88 @@ void main() {
 }
 )";
 
+// The low-cost surface: the same light and fog worked out per vertex (the meshes are low-poly with
+// flat faces, so it looks nearly the same), no shadow lookups; the fragment only multiplies.
+const char* kSimpleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;
+
+uniform mat4 uViewProj;
+uniform bool uLit;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;
+
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vLight;
+out float vFog;
+
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 light = vec3(1.0);
+  if (uLit) {
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    vec3 n = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal;
+    n *= sign(dot(c0, cross(c1, c2)));
+    n = dot(n, n) > 1e-20 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+    // A face seen from behind (double-sided leaves, planes) is lit as its front.
+    if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
+    light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    for (int i = 0; i < 4; ++i) {
+      if (i >= uLightCount) break;
+      light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+    }
+    // Lighting is on squares of colours (see the full surface): sqrt(albedo * light) is
+    // colour * sqrt(light), so the root is taken here, once a vertex.
+    light = sqrt(light);
+  }
+  vColor = aColor * aTint;
+  vUv = aUv;
+  vLight = light;
+  vFog = clamp((distance(world.xyz, uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSimpleFragment = R"(
+precision mediump float;
+
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vLight;
+in float vFog;
+
+uniform sampler2D uTexture;
+uniform bool uTextured;  // false: the plain white texture, not sampled
+uniform vec4 uColor;
+uniform bool uBlended;
+uniform vec3 uFogColor;
+
+out vec4 fragColor;
+
+void main() {
+  vec4 base = vColor * uColor;
+  if (uTextured) base *= texture(uTexture, vUv);
+#ifdef ALPHA_TEST
+  if (base.a < 0.004) discard;
+#endif
+  fragColor = vec4(mix(base.rgb * vLight, uFogColor, vFog), uBlended ? base.a : 1.0);
+}
+)";
+
 const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 aModel0;
@@ -185,19 +267,43 @@ void main() {
 }
 )";
 
+// The scene's target stretched over the screen: one triangle that covers it, filtered bilinearly.
+const char* kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTexture, vUv).rgb, 1.0); }
+)";
+
 std::string header(const char* defines = "") { return std::string("#version 300 es\n") + defines; }
 
 }  // namespace
 
-Program surface(bool alphaTest) {
+Program surface(bool alphaTest, bool simple) {
   const char* def = alphaTest ? "#define ALPHA_TEST 1\n" : "";
-  return {alphaTest ? "surface_alpha_test" : "surface", header(def) + kSurfaceVertex, header(def) + kSurfaceFragment};
+  std::string name = std::string(simple ? "surface_simple" : "surface") + (alphaTest ? "_alpha_test" : "");
+  if (simple) return {std::move(name), header(def) + kSimpleVertex, header(def) + kSimpleFragment};
+  return {std::move(name), header(def) + kSurfaceVertex, header(def) + kSurfaceFragment};
 }
 
 Program depth() { return {"depth", header() + kDepthVertex, header() + kDepthFragment}; }
 
 Program particles() { return {"particles", header() + kParticleVertex, header() + kParticleFragment}; }
 
-std::vector<Program> all() { return {surface(false), surface(true), depth(), particles()}; }
+Program stretch() { return {"stretch", header() + kStretchVertex, header() + kStretchFragment}; }
+
+std::vector<Program> all() {
+  return {surface(false), surface(true), surface(false, true), surface(true, true), depth(), particles(), stretch()};
+}
 
 }  // namespace eng::shaders

@@ -15,12 +15,15 @@ struct Program {
 };
 
 /// Lit or unlit surfaces with vertex colour, texture, hemisphere ambient, shadow and fog.
-/// `alphaTest` discards nearly transparent texels (sprites, blended surfaces).
-Program surface(bool alphaTest);
+/// `alphaTest` discards nearly transparent texels (sprites, blended surfaces). `simple`: lighting
+/// and fog per vertex, no shadow (the low-cost look).
+Program surface(bool alphaTest, bool simple = false);
 /// Depth only, for the shadow map.
 Program depth();
 /// Instanced particles (billboards or cubes).
 Program particles();
+/// A single-sampled scene target stretched over the screen.
+Program stretch();
 
 std::vector<Program> all();
 
