@@ -33,8 +33,9 @@ class MenuButtonsHandler : public eng::Component {
   void awake() override;
   void onEnable() override;
 
-  static constexpr std::tuple inspected{eng::field("f_delay", &MenuButtonsHandler::f_delay),
-                                        eng::field("firstAppearanceUnderWay", &MenuButtonsHandler::firstAppearanceUnderWay)};
+  static constexpr std::tuple inspected{
+      eng::field("f_delay", &MenuButtonsHandler::f_delay),
+      eng::field("firstAppearanceUnderWay", &MenuButtonsHandler::firstAppearanceUnderWay)};
 
  private:
   bool firstAppearance_ = false;  ///< "ISGameStart" read 0 when the page was made

@@ -1,5 +1,6 @@
 // Inspection of a component's fields, under the names the game uses for them (the runner's --dump).
-// A component lists its plain fields once, in a static table after its members, and is dumped from it:
+// A component lists its plain fields once, in a public static table after the members it names (a
+// table out of reach is not seen), and is dumped from it:
 //   static constexpr std::tuple inspected{eng::field("speed", &Mover::speed), eng::field("held", &Mover::held)};
 #pragma once
 
