@@ -1,7 +1,6 @@
 #include "camera_input/CameraFollow.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 
 namespace {
@@ -70,13 +69,4 @@ void CameraFollow::Reset() {
   transform().setPosition(posCamera);
   const eng::Vec3 e = transform().eulerAngles();
   transform().setEulerAngles({angle, e.y, e.z});
-}
-
-void CameraFollow::inspect(eng::Inspector& out) const {
-  out.field("target", target);
-  out.field("angle", angle);
-  out.field("distance", distance);
-  out.field("height", height);
-  out.field("posCamera", posCamera);
-  out.field("shake", shake);
 }

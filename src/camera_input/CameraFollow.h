@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 class CameraFollow : public eng::Component {
@@ -23,5 +24,9 @@ class CameraFollow : public eng::Component {
   void start() override;
   void lateUpdate() override;
   void onDestroy() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("target", &CameraFollow::target),       eng::field("angle", &CameraFollow::angle),
+      eng::field("distance", &CameraFollow::distance),   eng::field("height", &CameraFollow::height),
+      eng::field("posCamera", &CameraFollow::posCamera), eng::field("shake", &CameraFollow::shake)};
 };

@@ -2,7 +2,6 @@
 
 #include "camera_input/FollowRig.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "session/GlobalVariables.h"
 
 using followrig::pos;
@@ -28,12 +27,4 @@ void CameraHandler::lateUpdate() {
     if (to) cam.setPosition(eng::lerpClamped(cam.position(), pos(to), 5 * dt));
   }
   cam.lookAt(pos(target));
-}
-
-void CameraHandler::inspect(eng::Inspector& out) const {
-  out.field("target", target);
-  out.field("MoveForwardPos", MoveForwardPos);
-  out.field("MoveBackPos", MoveBackPos);
-  out.field("CarAngle", CarAngle);
-  out.field("isSideView", isSideView);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 class CameraHandler : public eng::Component {
  public:
@@ -11,5 +12,9 @@ class CameraHandler : public eng::Component {
   float distance = 10, height = 5, heightDamping = 2, rotationDamping = 3;  ///< declared, not used
 
   void lateUpdate() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("target", &CameraHandler::target), eng::field("MoveForwardPos", &CameraHandler::MoveForwardPos),
+      eng::field("MoveBackPos", &CameraHandler::MoveBackPos), eng::field("CarAngle", &CameraHandler::CarAngle),
+      eng::field("isSideView", &CameraHandler::isSideView)};
 };

@@ -2,7 +2,6 @@
 
 #include "camera_input/FollowRig.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "session/GlobalVariables.h"
 
 using followrig::pos;
@@ -24,13 +23,4 @@ void SmooothCamera::lateUpdate() {
     pivot = eng::lerpClamped(t, pos(target2), 5 * dt);
   }
   followrig::trail(transform(), target->transform(), pivot, {distance, height, heightDamping, rotationDamping}, dt);
-}
-
-void SmooothCamera::inspect(eng::Inspector& out) const {
-  out.field("target", target);
-  out.field("target2", target2);
-  out.field("CarAngle", CarAngle);
-  out.field("distance", distance);
-  out.field("height", height);
-  out.field("isSideView", isSideView);
 }

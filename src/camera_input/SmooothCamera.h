@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 class SmooothCamera : public eng::Component {
  public:
@@ -11,5 +12,9 @@ class SmooothCamera : public eng::Component {
   bool isSideView = false;
 
   void lateUpdate() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("target", &SmooothCamera::target),     eng::field("target2", &SmooothCamera::target2),
+      eng::field("CarAngle", &SmooothCamera::CarAngle), eng::field("distance", &SmooothCamera::distance),
+      eng::field("height", &SmooothCamera::height),     eng::field("isSideView", &SmooothCamera::isSideView)};
 };

@@ -4,7 +4,6 @@
 
 #include "camera_input/FollowRig.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "session/GameOptions.h"
@@ -87,13 +86,4 @@ void SmooothFollowCamera::Shake(float strength) {
   if (strength < now) return;
   shakeStrength_ = strength;
   shakeLeft_ = kShakeTime;
-}
-
-void SmooothFollowCamera::inspect(eng::Inspector& out) const {
-  out.field("target", target);
-  out.field("MoveBackPos", MoveBackPos);
-  out.field("distance", distance);
-  out.field("height", height);
-  out.field("heightDamping", heightDamping);
-  out.field("rotationDamping", rotationDamping);
 }

@@ -5,6 +5,7 @@
 
 #include "camera_input/FollowRig.h"
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 class SmooothFollowCamera : public eng::Component {
  public:
@@ -16,7 +17,13 @@ class SmooothFollowCamera : public eng::Component {
   float rotationDamping = 3;
 
   void lateUpdate() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("target", &SmooothFollowCamera::target),
+                                        eng::field("MoveBackPos", &SmooothFollowCamera::MoveBackPos),
+                                        eng::field("distance", &SmooothFollowCamera::distance),
+                                        eng::field("height", &SmooothFollowCamera::height),
+                                        eng::field("heightDamping", &SmooothFollowCamera::heightDamping),
+                                        eng::field("rotationDamping", &SmooothFollowCamera::rotationDamping)};
 
   /// A short shake of the camera about its place (a hit): `strength` 0..1 scales how far it
   /// moves; it fades out over kShakeTime. A stronger shake replaces a weaker one under way.

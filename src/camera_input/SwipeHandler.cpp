@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ScreenElement.h"
@@ -164,13 +163,6 @@ void SwipeHandler::update() {
   realtimeStamp_ = now;
 }
 
-void SwipeHandler::inspect(eng::Inspector& out) const {
-  out.field("smoothValue", smoothValue);
-  out.field("currentValue", currentValue);
-  out.field("maxValue", maxValue);
-  out.field("touched", touched_);
-}
-
 void SwipeManager::onEnable() {
   if (SwipeHandler* h = handler.get()) {
     h->startValue = 0;
@@ -209,9 +201,4 @@ void SwipeManager::update() {
         for (auto* img : {o->getComponent<eng::ui::ScreenElement>()})
           if (img) img->setEnabled(p.x >= hideOutside.x - 1e-4f && p.x <= hideOutside.y + 1e-4f);
     }
-}
-
-void SwipeManager::inspect(eng::Inspector& out) const {
-  out.field("NumberOfLevel", NumberOfLevel);
-  out.field("swipeSmoothFactor", swipeSmoothFactor);
 }

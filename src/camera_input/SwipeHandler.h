@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 class SwipeHandler : public eng::Component {
@@ -46,7 +47,6 @@ class SwipeHandler : public eng::Component {
 
   void start() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
 
  private:
   eng::Vec2 convert(eng::Vec2 enginePosition) const;
@@ -63,6 +63,11 @@ class SwipeHandler : public eng::Component {
   double realtimeStamp_ = 0;
   eng::Vec2 mStartPos_{0};
   eng::Vec2 tPos_{0};
+
+ public:
+  static constexpr std::tuple inspected{
+      eng::field("smoothValue", &SwipeHandler::smoothValue), eng::field("currentValue", &SwipeHandler::currentValue),
+      eng::field("maxValue", &SwipeHandler::maxValue), eng::field("touched", &SwipeHandler::touched_)};
 };
 
 class SwipeManager : public eng::Component {
@@ -85,5 +90,7 @@ class SwipeManager : public eng::Component {
   void onEnable() override;
   void start() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("NumberOfLevel", &SwipeManager::NumberOfLevel),
+                                        eng::field("swipeSmoothFactor", &SwipeManager::swipeSmoothFactor)};
 };

@@ -1,7 +1,6 @@
 #include "characters/AnimalBackAndForthMovement.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 
 void AnimalBackAndForthMovement::start() { _myTransform = &transform(); }
 
@@ -29,12 +28,4 @@ void AnimalBackAndForthMovement::AutoWaypoint() {
   const eng::Vec3 to = target - at;
   const eng::Quat facing = glm::dot(to, to) < 1e-12f ? self.rotation() : eng::lookRotation(to);
   self.setPositionAndRotation(at + facing * eng::Vec3(0, 0, speed * engine().time().smoothDeltaTime), facing);
-}
-
-void AnimalBackAndForthMovement::inspect(eng::Inspector& out) const {
-  out.field("waypoint", waypoint);
-  out.field("speed", speed);
-  out.field("currentWaypoint", currentWaypoint);
-  out.field("loop", loop);
-  out.field("playerDistance", playerDistance);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Handle.h"
 
 namespace eng {
@@ -26,5 +27,10 @@ class AnimalBackAndForthMovement : public eng::Component {
 
   void start() override;
   void fixedUpdate() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("waypoint", &AnimalBackAndForthMovement::waypoint),
+                                        field("speed", &AnimalBackAndForthMovement::speed),
+                                        field("currentWaypoint", &AnimalBackAndForthMovement::currentWaypoint),
+                                        field("loop", &AnimalBackAndForthMovement::loop),
+                                        field("playerDistance", &AnimalBackAndForthMovement::playerDistance)};
 };

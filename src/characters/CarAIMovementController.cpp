@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/WaypointPath.h"
 #include "platform/physics/PathMover.h"
 #include "platform/tween/Tween.h"
@@ -126,12 +125,4 @@ void CarAIMovementController::OnCarhit() {
   _isCollision = true;
   Session::reportKnockDown(Session::KnockDown::Car, transform().position() + eng::Vec3(0, 1.8f, 0));  // the "+25" over its roof
   DisableMovement();
-}
-
-void CarAIMovementController::inspect(eng::Inspector& out) const {
-  out.field("_isCollision", _isCollision);
-  out.field("dis", dis);
-  out.field("_isAnimating", _isAnimating);
-  out.field("_isPause", _isPause);
-  out.field("_lookAtTransform", _lookAtTransform);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 #include "world/TrafficCarHit.h"
 
@@ -41,7 +42,12 @@ class CarAIMovementController final : public eng::Component, public TrafficCarHi
 
   void start() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("_isCollision", &CarAIMovementController::_isCollision),
+                                        eng::field("dis", &CarAIMovementController::dis),
+                                        eng::field("_isAnimating", &CarAIMovementController::_isAnimating),
+                                        eng::field("_isPause", &CarAIMovementController::_isPause),
+                                        eng::field("_lookAtTransform", &CarAIMovementController::_lookAtTransform)};
 
  private:
   /// How the nearer of the car and its route lies to the freeze distance: -1 within, 1 beyond,

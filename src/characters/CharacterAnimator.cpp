@@ -27,10 +27,7 @@ void CharacterAnimator::update() {
 }
 
 void CharacterAnimator::inspect(eng::Inspector& out) const {
-  out.field("walk", walk);
-  out.field("idle", idle);
-  out.field("run", run);
-  out.field("_self", _self);
+  out.fields(*this, inspected);
   const eng::Animator* a = _self.get();
   out.field("IdleNumber", a ? a->getInteger("IdleNumber") : 0);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 class CharacterAnimator : public eng::Component {
  public:
@@ -17,6 +18,10 @@ class CharacterAnimator : public eng::Component {
   void start() override;
   void update() override;
   void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("walk", &CharacterAnimator::walk), eng::field("idle", &CharacterAnimator::idle),
+      eng::field("run", &CharacterAnimator::run), eng::field("_self", &CharacterAnimator::_self)};
 
  private:
   // Looked up once, then read and written every frame.

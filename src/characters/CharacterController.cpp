@@ -409,20 +409,7 @@ eng::Vec3 CharacterController::setDownSpot(const eng::GameObject& vehicle) const
 }
 
 void CharacterController::inspect(eng::Inspector& out) const {
-  out.field("mCharacterState", static_cast<int>(mCharacterState));
-  out.field("v", v);
-  out.field("h", h);
-  out.field("mb_ForwardMovement", mb_ForwardMovement);
-  out.field("mb_BackwardMovement", mb_BackwardMovement);
-  out.field("mb_LeftMovement", mb_LeftMovement);
-  out.field("mb_RightMovement", mb_RightMovement);
-  out.field("mb_Jumping", mb_Jumping);
-  out.field("mb_IsAttack", mb_IsAttack);
-  out.field("mb_Idle", mb_Idle);
-  out.field("mb_CarDriving", mb_CarDriving);
-  out.field("mf_MovementSpeed", mf_MovementSpeed);
-  out.field("mf_Jumpforce", mf_Jumpforce);
-  out.field("g_bIsMoveBack", GlobalVariables::g_bIsMoveBack);
+  out.fields(*this, inspected);
   const eng::Animation* a = m_Animation.get();
   out.field("clip", a ? std::string(a->currentClip()) : std::string());
   out.field("mg_Hat", mg_Hat);

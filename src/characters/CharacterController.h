@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/LastAnswer.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
+#include "session/GlobalVariables.h"
 
 namespace eng {
 class Animation;
@@ -86,6 +88,21 @@ class CharacterController : public eng::Component {
   void update() override;
   void onDestroy() override;
   void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("mCharacterState", &CharacterController::mCharacterState),
+                                        eng::field("v", &CharacterController::v),
+                                        eng::field("h", &CharacterController::h),
+                                        eng::field("mb_ForwardMovement", &CharacterController::mb_ForwardMovement),
+                                        eng::field("mb_BackwardMovement", &CharacterController::mb_BackwardMovement),
+                                        eng::field("mb_LeftMovement", &CharacterController::mb_LeftMovement),
+                                        eng::field("mb_RightMovement", &CharacterController::mb_RightMovement),
+                                        eng::field("mb_Jumping", &CharacterController::mb_Jumping),
+                                        eng::field("mb_IsAttack", &CharacterController::mb_IsAttack),
+                                        eng::field("mb_Idle", &CharacterController::mb_Idle),
+                                        eng::field("mb_CarDriving", &CharacterController::mb_CarDriving),
+                                        eng::field("mf_MovementSpeed", &CharacterController::mf_MovementSpeed),
+                                        eng::field("mf_Jumpforce", &CharacterController::mf_Jumpforce),
+                                        eng::field("g_bIsMoveBack", &GlobalVariables::g_bIsMoveBack)};
 
  private:
   void translateWorld(eng::Vec3 delta);

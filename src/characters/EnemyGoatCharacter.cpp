@@ -61,26 +61,7 @@ void EnemyGoatCharacter::OnCollidedWithPlayer(eng::Vec3 force) {
 }
 
 void EnemyGoatCharacter::inspect(eng::Inspector& out) const {
-  out.field("idleAnimation1", idleAnimation1);
-  out.field("idleAnimation2", idleAnimation2);
-  out.field("idleAnimation3", idleAnimation3);
-  out.field("idleAnimation4", idleAnimation4);
-  out.field("idleAnimation5", idleAnimation5);
-  out.field("eatAnimtion", eatAnimtion);
-  out.field("roarAniamtion", roarAniamtion);
-  out.field("deathAniamtion", deathAniamtion);
-  out.field("mg_DeathSpeed", mg_DeathSpeed);
-  out.field("mf_Idle1Speed", mf_Idle1Speed);
-  out.field("mf_Idle2Speed", mf_Idle2Speed);
-  out.field("mf_Idle3Speed", mf_Idle3Speed);
-  out.field("mf_Idle4Speed", mf_Idle4Speed);
-  out.field("mf_Idle5Speed", mf_Idle5Speed);
-  out.field("mf_EatSpeed", mf_EatSpeed);
-  out.field("mf_RoarSpeed", mf_RoarSpeed);
-  out.field("m_Animtion", m_Animtion);
-  out.field("mi_GoatID", mi_GoatID);
-  out.field("_boxCollider", _boxCollider);
-  out.field("mb_IsCollided", mb_IsCollided);
+  out.fields(*this, inspected);
   const eng::Animation* a = m_Animtion.get();
   out.field("clip", a ? std::string(a->currentClip()) : std::string());
 }

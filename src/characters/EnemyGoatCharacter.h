@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -32,6 +33,27 @@ class EnemyGoatCharacter : public eng::Component {
 
   void start() override;
   void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("idleAnimation1", &EnemyGoatCharacter::idleAnimation1),
+                                        eng::field("idleAnimation2", &EnemyGoatCharacter::idleAnimation2),
+                                        eng::field("idleAnimation3", &EnemyGoatCharacter::idleAnimation3),
+                                        eng::field("idleAnimation4", &EnemyGoatCharacter::idleAnimation4),
+                                        eng::field("idleAnimation5", &EnemyGoatCharacter::idleAnimation5),
+                                        eng::field("eatAnimtion", &EnemyGoatCharacter::eatAnimtion),
+                                        eng::field("roarAniamtion", &EnemyGoatCharacter::roarAniamtion),
+                                        eng::field("deathAniamtion", &EnemyGoatCharacter::deathAniamtion),
+                                        eng::field("mg_DeathSpeed", &EnemyGoatCharacter::mg_DeathSpeed),
+                                        eng::field("mf_Idle1Speed", &EnemyGoatCharacter::mf_Idle1Speed),
+                                        eng::field("mf_Idle2Speed", &EnemyGoatCharacter::mf_Idle2Speed),
+                                        eng::field("mf_Idle3Speed", &EnemyGoatCharacter::mf_Idle3Speed),
+                                        eng::field("mf_Idle4Speed", &EnemyGoatCharacter::mf_Idle4Speed),
+                                        eng::field("mf_Idle5Speed", &EnemyGoatCharacter::mf_Idle5Speed),
+                                        eng::field("mf_EatSpeed", &EnemyGoatCharacter::mf_EatSpeed),
+                                        eng::field("mf_RoarSpeed", &EnemyGoatCharacter::mf_RoarSpeed),
+                                        eng::field("m_Animtion", &EnemyGoatCharacter::m_Animtion),
+                                        eng::field("mi_GoatID", &EnemyGoatCharacter::mi_GoatID),
+                                        eng::field("_boxCollider", &EnemyGoatCharacter::_boxCollider),
+                                        eng::field("mb_IsCollided", &EnemyGoatCharacter::mb_IsCollided)};
 
  private:
   eng::RoutineId idleRoutine_ = 0;

@@ -5,7 +5,6 @@
 #include "characters/Ragdoll.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/physics/PathMover.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
@@ -48,10 +47,4 @@ void RagdollController::enableMovement() {
   if (auto* a = getComponent<eng::Animator>()) a->setEnabled(true);
   if (auto* p = getComponent<eng::PathMover>()) p->setEnabled(true);
   eng::tween::setPaused(gameObject(), false);
-}
-
-void RagdollController::inspect(eng::Inspector& out) const {
-  out.field("_bISCollision", _bISCollision);
-  out.field("LookAtObj", LookAtObj);
-  out.field("b_ISAniamting", b_ISAniamting);
 }

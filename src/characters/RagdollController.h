@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 class RagdollController : public eng::Component {
  public:
@@ -17,5 +18,8 @@ class RagdollController : public eng::Component {
 
   void start() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("_bISCollision", &RagdollController::_bISCollision),
+                                        eng::field("LookAtObj", &RagdollController::LookAtObj),
+                                        eng::field("b_ISAniamting", &RagdollController::b_ISAniamting)};
 };

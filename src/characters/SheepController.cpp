@@ -44,12 +44,7 @@ void SheepController::OnCollidedWithPlayer(eng::Vec3 force) {
 }
 
 void SheepController::inspect(eng::Inspector& out) const {
-  out.field("_walk", _walk);
-  out.field("_death", _death);
-  out.field("_idle", _idle);
-  out.field("Sheep_Animtion", Sheep_Animtion);
-  out.field("_boxCollider", _boxCollider);
-  out.field("mb_IsCollided", mb_IsCollided);
+  out.fields(*this, inspected);
   const eng::Animation* a = Sheep_Animtion.get();
   out.field("clip", a ? std::string(a->currentClip()) : std::string());
 }

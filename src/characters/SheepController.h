@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -25,6 +26,13 @@ class SheepController : public eng::Component {
 
   void start() override;
   void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("_walk", &SheepController::_walk),
+                                        eng::field("_death", &SheepController::_death),
+                                        eng::field("_idle", &SheepController::_idle),
+                                        eng::field("Sheep_Animtion", &SheepController::Sheep_Animtion),
+                                        eng::field("_boxCollider", &SheepController::_boxCollider),
+                                        eng::field("mb_IsCollided", &SheepController::mb_IsCollided)};
 
  private:
   bool removalScheduled_ = false;

@@ -4,7 +4,6 @@
 
 #include "characters/CarAIMovementController.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/WaypointPath.h"
 #include "platform/physics/PathMover.h"
 #include "session/Session.h"
@@ -147,5 +146,3 @@ void TrafficQueue::lateUpdate() {
     if (ai->_isAnimating && !ai->_isPause && mover->isPaused()) mover->resume();
   }
 }
-
-void TrafficQueue::inspect(eng::Inspector& out) const { out.field("mb_Queued", mb_Queued); }

@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 class CarAIMovementController;
@@ -30,7 +31,8 @@ class TrafficQueue : public eng::Component {
   bool carAhead() const;
 
   void lateUpdate() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("mb_Queued", &TrafficQueue::mb_Queued)};
 
  private:
   /// The route's points and the other traffic cars, read once: neither changes during a session.

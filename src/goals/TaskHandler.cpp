@@ -60,12 +60,7 @@ void TaskHandler::SetToTask(int c) {
 }
 
 void TaskHandler::inspect(eng::Inspector& out) const {
-  out.field("TASK", TASK);
-  out.field("currentTaskIndex", currentTaskIndex);
-  out.field("mtFrist", mtFrist);
-  out.field("mtSecond", mtSecond);
-  out.field("mtThird", mtThird);
-  out.field("mtFourth", mtFourth);
+  out.fields(*this, inspected);
   const std::vector<int> targets{target(0), target(1), target(2), target(3)};
   out.field("targets", targets);
   const float time =

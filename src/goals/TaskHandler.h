@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 class TaskHandler : public eng::Component {
  public:
@@ -29,4 +30,9 @@ class TaskHandler : public eng::Component {
 
   void start() override;
   void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("TASK", &TaskHandler::TASK),       eng::field("currentTaskIndex", &TaskHandler::currentTaskIndex),
+      eng::field("mtFrist", &TaskHandler::mtFrist), eng::field("mtSecond", &TaskHandler::mtSecond),
+      eng::field("mtThird", &TaskHandler::mtThird), eng::field("mtFourth", &TaskHandler::mtFourth)};
 };

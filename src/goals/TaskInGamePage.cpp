@@ -2,7 +2,6 @@
 
 #include "goals/TaskHandler.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
@@ -84,10 +83,4 @@ void TaskInGamePage::OnAnimationComplete() {
   if (eng::GameObject* arrow = g_Btn_Arrow.get())
     if (auto* img = arrow->getComponent<eng::ui::ScreenImage>()) img->texture = g_Arrow[taskCount];
   isRunning = false;
-}
-
-void TaskInGamePage::inspect(eng::Inspector& out) const {
-  out.field("taskCount", taskCount);
-  out.field("isRunning", isRunning);
-  out.field("g_Btn_Arrow", g_Btn_Arrow);
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/render/Texture.h"
 
 class TaskInGamePage : public eng::Component {
@@ -21,5 +22,8 @@ class TaskInGamePage : public eng::Component {
   void OnAnimationComplete();
 
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("taskCount", &TaskInGamePage::taskCount),
+                                        eng::field("isRunning", &TaskInGamePage::isRunning),
+                                        eng::field("g_Btn_Arrow", &TaskInGamePage::g_Btn_Arrow)};
 };

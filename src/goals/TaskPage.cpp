@@ -1,7 +1,6 @@
 #include "goals/TaskPage.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/ui/PulseScale.h"
 #include "platform/ui/ScreenImage.h"
@@ -47,9 +46,4 @@ void TaskPage::pressOk() {
     if (GameManager* g = GameManager::Instance()) g->tCount = 1;
   Session::startPlayFromTask();
   gameObject().setActive(false);
-}
-
-void TaskPage::inspect(eng::Inspector& out) const {
-  out.field("g_Btn_ok", g_Btn_ok);
-  out.field("g_pressOk", g_pressOk);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 class TaskPage : public eng::Component {
  public:
@@ -12,5 +13,7 @@ class TaskPage : public eng::Component {
 
   void onEnable() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("g_Btn_ok", &TaskPage::g_Btn_ok),
+                                        eng::field("g_pressOk", &TaskPage::g_pressOk)};
 };

@@ -347,12 +347,5 @@ void GoatMenuHandler::stopTweenForMenu() {
 
 void GoatMenuHandler::inspect(eng::Inspector& out) const {
   out.field("mCurrentPage", pageName(mCurrentPage));
-  out.field("isRetryPress", isRetryPress);
-  out.field("mi_SelectedGoatID", mi_SelectedGoatID);
-  out.field("_sbuttonClicked", _sbuttonClicked);
-  out.field("isPopUpEnable", isPopUpEnable);
-  out.field("isGoatSelectionEnable", isGoatSelectionEnable);
-  out.field("IsStartAniamtion", IsStartAniamtion);
-  out.field("FreeModePurchased", FreeModePurchased);
-  out.field("g_bIsAnimationAvaliable", GV::g_bIsAnimationAvaliable);
+  out.fields(*this, inspected);
 }

@@ -8,9 +8,11 @@
 
 #include "menu/MenuPage.h"
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 #include "platform/core/Message.h"
 #include "platform/render/Texture.h"
+#include "session/GlobalVariables.h"
 #include "ui/ButtonScalingAnimation.h"
 
 class MenuButtonsHandler;
@@ -93,6 +95,16 @@ class GoatMenuHandler : public eng::Component, public eng::Receiver<ButtonClickA
   void update() override;
   void receive(const ButtonClickAnimationCompleteMessage&) override { ButtonClickAnimationComplete(); }
   void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("isRetryPress", &GoatMenuHandler::isRetryPress),
+      eng::field("mi_SelectedGoatID", &GoatMenuHandler::mi_SelectedGoatID),
+      eng::field("_sbuttonClicked", &GoatMenuHandler::_sbuttonClicked),
+      eng::field("isPopUpEnable", &GoatMenuHandler::isPopUpEnable),
+      eng::field("isGoatSelectionEnable", &GoatMenuHandler::isGoatSelectionEnable),
+      eng::field("IsStartAniamtion", &GoatMenuHandler::IsStartAniamtion),
+      eng::field("FreeModePurchased", &GoatMenuHandler::FreeModePurchased),
+      eng::field("g_bIsAnimationAvaliable", &GlobalVariables::g_bIsAnimationAvaliable)};
 
  private:
   void accept(const eng::ObjectRef& button, const std::string& tag);

@@ -4,7 +4,6 @@
 
 #include "menu/GoatMenuHandler.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "platform/render/Light.h"
 #include "session/GameManager.h"
@@ -87,12 +86,4 @@ void LoadingPage::RequestToLoad(const std::string& level) {
 void LoadingPage::DisableDirectionLight() {
   if (eng::GameObject* l = dLight.get())
     if (auto* light = l->getComponent<eng::Light>()) light->setEnabled(false);
-}
-
-void LoadingPage::inspect(eng::Inspector& out) const {
-  out.field("progress", progress);
-  out.field("endProgress", endProgress);
-  out.field("isProgressBar", isProgressBar);
-  out.field("proStatus", proStatus);
-  out.field("dLight", dLight);
 }

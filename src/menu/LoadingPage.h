@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -38,7 +39,11 @@ class LoadingPage : public eng::Component, public eng::ui::GuiDrawer {
   void update() override;
   void onDestroy() override;
   void onGui(eng::ui::Canvas& canvas) override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("progress", &LoadingPage::progress), eng::field("endProgress", &LoadingPage::endProgress),
+      eng::field("isProgressBar", &LoadingPage::isProgressBar), eng::field("proStatus", &LoadingPage::proStatus),
+      eng::field("dLight", &LoadingPage::dLight)};
 
  private:
   bool closing_ = false;

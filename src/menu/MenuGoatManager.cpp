@@ -2,7 +2,6 @@
 
 #include "menu/GoatMenuHandler.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/tween/Tween.h"
@@ -70,12 +69,4 @@ void MenuGoatManager::animationCallback() {
   mf_TotalAniamtionCount = engine().random().range(3, 7);
   mf_CompletedAniamtionCount = 0;
   chooseNextMotion();
-}
-
-void MenuGoatManager::inspect(eng::Inspector& out) const {
-  out.field("mi_GoatID", mi_GoatID);
-  out.field("clip", mCurrentClip);
-  out.field("mf_TotalAniamtionCount", mf_TotalAniamtionCount);
-  out.field("mf_CompletedAniamtionCount", mf_CompletedAniamtionCount);
-  out.field("walking", mb_Walking);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 
@@ -28,7 +29,12 @@ class MenuGoatManager : public eng::Component {
   void onDisable() override;
   void chooseNextMotion();
   void animationCallback();
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("mi_GoatID", &MenuGoatManager::mi_GoatID), eng::field("clip", &MenuGoatManager::mCurrentClip),
+      eng::field("mf_TotalAniamtionCount", &MenuGoatManager::mf_TotalAniamtionCount),
+      eng::field("mf_CompletedAniamtionCount", &MenuGoatManager::mf_CompletedAniamtionCount),
+      eng::field("walking", &MenuGoatManager::mb_Walking)};
 
  private:
   eng::Routine waitForClip(float seconds);

@@ -150,8 +150,5 @@ void MenuPageCameraScript::update() {
 
 void MenuPageCameraScript::inspect(eng::Inspector& out) const {
   out.field("mNextPage", pageName(mNextPage));
-  out.field("mb_Update", mb_Update);
-  out.field("_newAngle", _newAngle);
-  out.field("_newPos", _newPos);
-  out.field("openingFlight", isOpeningFlight());
+  out.fields(*this, inspected);
 }

@@ -5,6 +5,7 @@
 
 #include "menu/MenuPage.h"
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Tween.h"
 
@@ -32,6 +33,11 @@ class MenuPageCameraScript : public eng::Component {
 
   void update() override;
   void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("mb_Update", &MenuPageCameraScript::mb_Update),
+                                        eng::field("_newAngle", &MenuPageCameraScript::_newAngle),
+                                        eng::field("_newPos", &MenuPageCameraScript::_newPos),
+                                        eng::field("openingFlight", &MenuPageCameraScript::isOpeningFlight)};
 
  private:
   // The camera's Euler angles kept as plain numbers, so a turn never jumps where the angles of the

@@ -143,11 +143,6 @@ void MenuButtonsHandler::disableTouch() {
   GV::g_bIsAnimationAvaliable = false;
 }
 
-void MenuButtonsHandler::inspect(eng::Inspector& out) const {
-  out.field("f_delay", f_delay);
-  out.field("firstAppearanceUnderWay", slowEntry_);
-}
-
 // ---- Settings page ------------------------------------------------------------------------------
 
 void SettingsPageHandler::onEnable() { EntryAniamtion(); }
@@ -196,8 +191,6 @@ void SettingsPageHandler::update() {
   turnCamera({0, -30, 0}, eCURRENTPAGE::Menu);
   ExitAniamtion();
 }
-
-void SettingsPageHandler::inspect(eng::Inspector& out) const { out.field("delay", delay); }
 
 // ---- Theme page ---------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/tween/Tween.h"
 
 /// The menu page: title, play and settings (the more-games button stays put).
@@ -31,7 +32,10 @@ class MenuButtonsHandler : public eng::Component {
 
   void awake() override;
   void onEnable() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("f_delay", &MenuButtonsHandler::f_delay),
+      eng::field("firstAppearanceUnderWay", &MenuButtonsHandler::firstAppearanceUnderWay)};
 
  private:
   bool firstAppearance_ = false;  ///< "ISGameStart" read 0 when the page was made
@@ -58,7 +62,8 @@ class SettingsPageHandler : public eng::Component {
 
   void onEnable() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("delay", &SettingsPageHandler::delay)};
 };
 
 class ThemeSelectionHandler : public eng::Component {

@@ -4,7 +4,6 @@
 
 #include "menu/GoatMenuHandler.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
@@ -120,14 +119,4 @@ void OptionsPanel::InputHandler(eng::Vec2 p) {
     if (GameObject* g = page->get()) g->setActive(true);
     return;
   }
-}
-
-void OptionsPanel::inspect(eng::Inspector& out) const {
-  out.field("musicVolume", GameOptions::musicVolume());
-  out.field("effectsVolume", GameOptions::effectsVolume());
-  out.field("cameraShake", GameOptions::cameraShake());
-  out.field("showFps", GameOptions::showFps());
-  out.field("highQuality", GameOptions::highQuality());
-  out.field("quality", static_cast<int>(GameOptions::quality()));
-  out.field("invertCamera", GameOptions::invertCamera());
 }

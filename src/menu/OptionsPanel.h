@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
+#include "session/GameOptions.h"
 
 class OptionsPanel : public eng::Component {
  public:
@@ -37,5 +39,10 @@ class OptionsPanel : public eng::Component {
 
   void onEnable() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("musicVolume", &GameOptions::musicVolume),  eng::field("effectsVolume", &GameOptions::effectsVolume),
+      eng::field("cameraShake", &GameOptions::cameraShake),  eng::field("showFps", &GameOptions::showFps),
+      eng::field("highQuality", &GameOptions::highQuality),  eng::field("quality", &GameOptions::quality),
+      eng::field("invertCamera", &GameOptions::invertCamera)};
 };

@@ -2,7 +2,6 @@
 
 #include "menu/GoatMenuHandler.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tween.h"
@@ -95,8 +94,6 @@ void RateUsHandler::InputHandler(eng::Vec2 p) {
     eng::log("RATEUS YES BTN");
   }
 }
-
-void RateUsHandler::inspect(eng::Inspector& out) const { out.field("mRateUsUrl", mRateUsUrl); }
 
 // The sharing page's buttons hand the request to the advert service (which only logs it in this
 // build) and close the page, so a press never leaves the player waiting on a page that does nothing.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 class PopUpBase : public eng::Component {
@@ -40,7 +41,8 @@ class RateUsHandler : public PopUpBase {
   std::string mRateUsUrl;
 
   void InputHandler(eng::Vec2 position) override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("mRateUsUrl", &RateUsHandler::mRateUsUrl)};
 
  protected:
   Layout layout() override {

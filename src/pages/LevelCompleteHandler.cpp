@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tween.h"
@@ -119,10 +118,3 @@ void LevelCompleteHandler::EntryAniamtion() {
 }
 
 void LevelCompleteHandler::EntryAniamtionComplete() { GlobalVariables::g_bIsAnimationAvaliable = false; }
-
-void LevelCompleteHandler::inspect(eng::Inspector& out) const {
-  out.field("currentScore", currentScore);
-  out.field("totalPointsScored", totalPointsScored);
-  out.field("bonus", bonus_);
-  out.field("f_delay", f_delay);
-}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 class LevelCompleteHandler : public eng::Component {
  public:
@@ -24,8 +25,13 @@ class LevelCompleteHandler : public eng::Component {
   void start() override;
   void onEnable() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
 
  private:
   int bonus_ = 0;
+
+ public:
+  static constexpr std::tuple inspected{eng::field("currentScore", &LevelCompleteHandler::currentScore),
+                                        eng::field("totalPointsScored", &LevelCompleteHandler::totalPointsScored),
+                                        eng::field("bonus", &LevelCompleteHandler::bonus_),
+                                        eng::field("f_delay", &LevelCompleteHandler::f_delay)};
 };

@@ -1,7 +1,6 @@
 #include "pages/PausePageHandler.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 #include "session/GlobalVariables.h"
@@ -74,9 +73,4 @@ void PausePageHandler::AnimationCompleteCallBack() {
   if (eng::GameObject* l = listener.get()) l->sendMessage(PausePageClosedMessage{});
   GlobalVariables::g_bIsAnimationAvaliable = false;
   gameObject().setActive(false);
-}
-
-void PausePageHandler::inspect(eng::Inspector& out) const {
-  out.field("f_delay", f_delay);
-  out.field("g_bIsAnimationAvaliable", GlobalVariables::g_bIsAnimationAvaliable);
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
+#include "session/GlobalVariables.h"
 #include "session/PageMessages.h"
 
 class PausePageHandler : public eng::Component {
@@ -21,5 +23,8 @@ class PausePageHandler : public eng::Component {
   void start() override;
   void onEnable() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{
+      eng::field("f_delay", &PausePageHandler::f_delay),
+      eng::field("g_bIsAnimationAvaliable", &GlobalVariables::g_bIsAnimationAvaliable)};
 };

@@ -1,7 +1,6 @@
 #include "session/GameManager.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 
 namespace {
 eng::Ref<GameManager> gInstance;
@@ -33,9 +32,4 @@ void GameManager::awake() {
 
 void GameManager::onDestroy() {
   if (gInstance.get() == this) gInstance.reset();
-}
-
-void GameManager::inspect(eng::Inspector& out) const {
-  out.field("isLoadingPageEnable", isLoadingPageEnable);
-  out.field("tCount", tCount);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 class GameManager : public eng::Component {
  public:
@@ -15,5 +16,7 @@ class GameManager : public eng::Component {
 
   void awake() override;
   void onDestroy() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("isLoadingPageEnable", &GameManager::isLoadingPageEnable),
+                                        eng::field("tCount", &GameManager::tCount)};
 };

@@ -53,10 +53,6 @@ void GameTimerHandler::update() {
 }
 
 void GameTimerHandler::inspect(eng::Inspector& out) const {
-  out.field("mf_LevelCompleteTimer", mf_LevelCompleteTimer);
-  out.field("isColorChange", isColorChange);
-  out.field("colorVal", colorVal);
-  out.field("min", min);
-  out.field("sec", sec);
+  out.fields(*this, inspected);
   if (auto* t = getComponent<eng::ui::ScreenText>()) out.field("text", t->text);
 }

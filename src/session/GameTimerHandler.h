@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 class GameTimerHandler : public eng::Component {
@@ -23,6 +24,12 @@ class GameTimerHandler : public eng::Component {
   void start() override;
   void update() override;
   void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("mf_LevelCompleteTimer", &GameTimerHandler::mf_LevelCompleteTimer),
+                                        eng::field("isColorChange", &GameTimerHandler::isColorChange),
+                                        eng::field("colorVal", &GameTimerHandler::colorVal),
+                                        eng::field("min", &GameTimerHandler::min),
+                                        eng::field("sec", &GameTimerHandler::sec)};
 
  private:
   void showTime();

@@ -11,7 +11,6 @@
 #include "menu/GoatMenuHandler.h"
 #include "menu/LoadingPage.h"
 #include "pages/PausePageHandler.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Singleton.h"
 #include "platform/render/Camera.h"
@@ -423,30 +422,4 @@ void GameplayManager::SetToTaskHandler(int tindex, int missionTask, int totalTas
   for (const std::string& mark : t->TASK)
     if (mark != "1") return;
   SetToGameWin("all tasks done");
-}
-
-void GameplayManager::inspect(eng::Inspector& out) const {
-  out.field("mGameState", static_cast<int>(mGameState));
-  out.field("mGameContoller", static_cast<int>(mGameContoller));
-  out.field("mi_CameraID", mi_CameraID);
-  out.field("m_iTotalScore", m_iTotalScore);
-  out.field("m_iCurrentScore", m_iCurrentScore);
-  out.field("_sButtonClickTag", _sButtonClickTag);
-  out.field("_bChangingContoller", _bChangingContoller);
-  out.field("mb_ButtonEnable", mb_ButtonEnable);
-  out.field("m_iTotalAchievements", m_iTotalAchievements);
-  out.field("mf_TimerForDelay", mf_TimerForDelay);
-  out.field("mf_TargetTimer", mf_TargetTimer);
-  out.field("levelCompleteTimer", levelCompleteTimer);
-  out.field("InGameUI", InGameUI);
-  out.field("TaskPopUp", TaskPopUp);
-  out.field("TaskPageInGame", TaskPageInGame);
-  out.field("PausePage", PausePage);
-  out.field("TimeOut", TimeOut);
-  out.field("LevelComplete", LevelComplete);
-  out.field("mg_Car", mg_Car);
-  out.field("mg_Bike", mg_Bike);
-  out.field("MobileJoystick", MobileJoystick);
-  out.field("cameraLookAt", cameraLookAt);
-  out.field("CameraObjScript", CameraObjScript);
 }

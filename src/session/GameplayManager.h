@@ -13,6 +13,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Message.h"
 #include "platform/render/Texture.h"
 #include "session/GlobalVariables.h"
@@ -154,7 +155,6 @@ class GameplayManager : public eng::Component,
   void receive(const AchievementAnimationStartedMessage&) override;
   void receive(const AchievementAnimationFinishedMessage&) override;
   void receive(const LoadingPageClosedMessage&) override { SetToInGamePage(); }
-  void inspect(eng::Inspector& out) const override;
 
  private:
   /// Stops the world (time scale 0), remembering the scale to give back.
@@ -184,6 +184,31 @@ class GameplayManager : public eng::Component,
   eGAME_STATE interrupted_ = eGAME_STATE::PlayState;  // what the unlock animation interrupted
   float heldTimeScale_ = -1;  // the time scale to give back when the world runs again; < 0: it runs
   eng::TexturePtr carIcon_;  ///< the vehicle indicator's own picture, taken the first time it shows
+
+ public:
+  static constexpr std::tuple inspected{eng::field("mGameState", &GameplayManager::mGameState),
+                                        eng::field("mGameContoller", &GameplayManager::mGameContoller),
+                                        eng::field("mi_CameraID", &GameplayManager::mi_CameraID),
+                                        eng::field("m_iTotalScore", &GameplayManager::m_iTotalScore),
+                                        eng::field("m_iCurrentScore", &GameplayManager::m_iCurrentScore),
+                                        eng::field("_sButtonClickTag", &GameplayManager::_sButtonClickTag),
+                                        eng::field("_bChangingContoller", &GameplayManager::_bChangingContoller),
+                                        eng::field("mb_ButtonEnable", &GameplayManager::mb_ButtonEnable),
+                                        eng::field("m_iTotalAchievements", &GameplayManager::m_iTotalAchievements),
+                                        eng::field("mf_TimerForDelay", &GameplayManager::mf_TimerForDelay),
+                                        eng::field("mf_TargetTimer", &GameplayManager::mf_TargetTimer),
+                                        eng::field("levelCompleteTimer", &GameplayManager::levelCompleteTimer),
+                                        eng::field("InGameUI", &GameplayManager::InGameUI),
+                                        eng::field("TaskPopUp", &GameplayManager::TaskPopUp),
+                                        eng::field("TaskPageInGame", &GameplayManager::TaskPageInGame),
+                                        eng::field("PausePage", &GameplayManager::PausePage),
+                                        eng::field("TimeOut", &GameplayManager::TimeOut),
+                                        eng::field("LevelComplete", &GameplayManager::LevelComplete),
+                                        eng::field("mg_Car", &GameplayManager::mg_Car),
+                                        eng::field("mg_Bike", &GameplayManager::mg_Bike),
+                                        eng::field("MobileJoystick", &GameplayManager::MobileJoystick),
+                                        eng::field("cameraLookAt", &GameplayManager::cameraLookAt),
+                                        eng::field("CameraObjScript", &GameplayManager::CameraObjScript)};
 };
 
 /// Time-trial session (the mode chosen in the menu).

@@ -56,8 +56,6 @@ void VehicleDrivingController::fixedUpdate() {
 }
 
 void VehicleDrivingController::inspect(eng::Inspector& out) const {
-  out.field("isCar", isCar);
-  out.field("parked", parked_);
-  out.field("GoatSitPos", GoatSitPos);
+  out.fields(*this, inspected);
   out.field("isInstance", gInstance.get() == this);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 namespace eng {
 class VehicleMotor;
@@ -30,6 +31,10 @@ class VehicleDrivingController : public eng::Component {
   void fixedUpdate() override;
   void onDestroy() override;
   void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("isCar", &VehicleDrivingController::isCar),
+                                        eng::field("parked", &VehicleDrivingController::parked),
+                                        eng::field("GoatSitPos", &VehicleDrivingController::GoatSitPos)};
 
  private:
   /// This vehicle's motor, as getComponent finds it, looked up again only after the scene changed.

@@ -1,7 +1,6 @@
 #include "ui/ButtonScalingAnimation.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 
@@ -37,10 +36,4 @@ void ButtonScalingAnimation::pop(bool notify) {
 
 void ButtonScalingAnimation::OnAnimationCompleteCallBack() {
   if (eng::GameObject* p = ParentObject.get()) p->sendMessage(ButtonClickAnimationCompleteMessage{});
-}
-
-void ButtonScalingAnimation::inspect(eng::Inspector& out) const {
-  out.field("scaleValue", scaleValue);
-  out.field("newScaleValue", newScaleValue);
-  out.field("ParentObject", ParentObject);
 }

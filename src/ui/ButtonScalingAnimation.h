@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 struct ButtonClickAnimationCompleteMessage {
@@ -23,7 +24,10 @@ class ButtonScalingAnimation : public eng::Component {
   void OnAnimationCompleteCallBack();
 
   void awake() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("scaleValue", &ButtonScalingAnimation::scaleValue),
+                                        eng::field("newScaleValue", &ButtonScalingAnimation::newScaleValue),
+                                        eng::field("ParentObject", &ButtonScalingAnimation::ParentObject)};
 
  private:
   void pop(bool notify);

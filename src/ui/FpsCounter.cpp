@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GameOptions.h"
@@ -43,5 +42,3 @@ void FpsCounter::update() {
   // The text changes twice a second at most (and at once when the counter is switched on).
   if (refresh || text->text.empty()) text->text = std::to_string(static_cast<int>(std::lround(mf_Fps))) + " FPS";
 }
-
-void FpsCounter::inspect(eng::Inspector& out) const { out.field("mf_Fps", mf_Fps); }

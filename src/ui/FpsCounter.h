@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 namespace eng {
 class Engine;
@@ -23,7 +24,8 @@ class FpsCounter : public eng::Component {
   float mf_Fps = 0;
 
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("mf_Fps", &FpsCounter::mf_Fps)};
 
  private:
   float elapsed_ = 0;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ScreenText.h"
@@ -79,9 +78,4 @@ void ScorePopup::spawn(eng::Engine& engine, const eng::Template& popup, eng::Vec
   tw::fadeTo(score, 0, {.time = 2, .ease = tw::Ease::linear, .onComplete = [ref, &engine] {
                           if (eng::GameObject* o = ref.get()) engine.destroy(*o);
                         }});
-}
-
-void ScorePopup::inspect(eng::Inspector& out) const {
-  out.field("text", text());
-  out.field("fontSize", fontSize);
 }

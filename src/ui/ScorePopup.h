@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -35,7 +36,9 @@ class ScorePopup : public eng::Component {
 
   void start() override;
   void lateUpdate() override;
-  void inspect(eng::Inspector& out) const override;
+
+  static constexpr std::tuple inspected{eng::field("text", &ScorePopup::text),
+                                        eng::field("fontSize", &ScorePopup::fontSize)};
 
   /// The smaller of the screen's stretches from the 1280 x 800 reference.
   static float stretch(eng::Vec2 screen);

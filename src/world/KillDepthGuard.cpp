@@ -3,7 +3,6 @@
 #include "characters/CharacterController.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -82,10 +81,4 @@ int KillDepthGuard::sweep() {
   }
   removed_ += removed;
   return removed;
-}
-
-void KillDepthGuard::inspect(eng::Inspector& out) const {
-  out.field("mg_Car", mg_Car);
-  out.field("mg_Bike", mg_Bike);
-  out.field("removed", removed_);
 }

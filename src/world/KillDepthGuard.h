@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 class KillDepthGuard : public eng::Component {
  public:
@@ -15,7 +16,6 @@ class KillDepthGuard : public eng::Component {
   eng::ObjectRef mg_Car, mg_Bike;
 
   void lateUpdate() override;
-  void inspect(eng::Inspector& out) const override;
 
   /// Runs the checks now (also used by tests); returns how many loose bodies went.
   int sweep();
@@ -25,4 +25,9 @@ class KillDepthGuard : public eng::Component {
   bool goatFallen_ = false, carFallen_ = false, bikeFallen_ = false;
   int frames_ = 0;
   int removed_ = 0;
+
+ public:
+  static constexpr std::tuple inspected{eng::field("mg_Car", &KillDepthGuard::mg_Car),
+                                        eng::field("mg_Bike", &KillDepthGuard::mg_Bike),
+                                        eng::field("removed", &KillDepthGuard::removed_)};
 };

@@ -74,11 +74,5 @@ void ObjectID::destroyRigidBodiesOfAllChild() {
 
 void ObjectID::inspect(eng::Inspector& out) const {
   out.field("mObjectType", objectTypeName(mObjectType));
-  out.field("mv_ObjectPosition", mv_ObjectPosition);
-  out.field("mv_ObjectRotation", mv_ObjectRotation);
-  out.field("mb_ISCollided", mb_ISCollided);
-  out.field("mg_Particle", mg_Particle);
-  out.field("objChildren", objChildren);
-  out.field("delayTime", delayTime);
-  out.field("RestTime", RestTime);
+  out.fields(*this, inspected);
 }

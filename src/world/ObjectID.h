@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 #include "world/eOBJECT_TYPE.h"
 
@@ -39,4 +40,13 @@ class ObjectID : public eng::Component {
  private:
   float delayTime = 0;  ///< seconds of contact accumulated
   float RestTime = 4;   ///< threshold of the contact timer
+
+ public:
+  static constexpr std::tuple inspected{eng::field("mv_ObjectPosition", &ObjectID::mv_ObjectPosition),
+                                        eng::field("mv_ObjectRotation", &ObjectID::mv_ObjectRotation),
+                                        eng::field("mb_ISCollided", &ObjectID::mb_ISCollided),
+                                        eng::field("mg_Particle", &ObjectID::mg_Particle),
+                                        eng::field("objChildren", &ObjectID::objChildren),
+                                        eng::field("delayTime", &ObjectID::delayTime),
+                                        eng::field("RestTime", &ObjectID::RestTime)};
 };

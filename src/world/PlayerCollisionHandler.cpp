@@ -4,7 +4,6 @@
 #include "characters/SheepController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspector.h"
 #include "session/Session.h"
 
 eng::Vec3 PlayerCollisionHandler::velocity() const {
@@ -50,9 +49,3 @@ void PlayerCollisionHandler::cityStreetCollision(eng::GameObject& piece, const s
 }
 
 bool PlayerCollisionHandler::endSession() { return Session::end(eGAME_STATE::GameOverState, "fatal zone"); }
-
-void PlayerCollisionHandler::inspect(eng::Inspector& out) const {
-  out.field("mf_Force", mf_Force);
-  out.field("_forceMode", static_cast<int>(_forceMode));
-  out.field("velocity", velocity());
-}

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 #include "platform/physics/RigidBody.h"
 #include "world/SmashSteps.h"
@@ -19,7 +20,6 @@ class PlayerCollisionHandler : public eng::Component {
   void ApplyForceForColliderObj(float forceSpeed, eng::GameObject& colObj);
   void setMassAndAddColliderForObject(eng::GameObject& obj, float mass);
 
-  void inspect(eng::Inspector& out) const override;
 
  protected:
   /// The handler's own body velocity now (zero without a body).
@@ -34,4 +34,9 @@ class PlayerCollisionHandler : public eng::Component {
   void cityStreetCollision(eng::GameObject& piece, const smash::Push& push, bool logTag);
   /// Loses the session once (water, a fail zone); false when it was already over.
   static bool endSession();
+
+ public:
+  static constexpr std::tuple inspected{eng::field("mf_Force", &PlayerCollisionHandler::mf_Force),
+                                        eng::field("_forceMode", &PlayerCollisionHandler::_forceMode),
+                                        eng::field("velocity", &PlayerCollisionHandler::velocity)};
 };

@@ -57,10 +57,12 @@ class BallLauncher : public eng::Component {
       }
     });
   }
-  void inspect(eng::Inspector& out) const override { out.field("launched", launched_); }
 
  private:
   bool launched_ = false;
+
+ public:
+  static constexpr std::tuple inspected{eng::field("launched", &BallLauncher::launched_)};
 };
 
 /// Knocks on the object's AudioSource when its body hits something hard enough.
@@ -81,11 +83,13 @@ class ImpactKnock : public eng::Component {
     last_ = now;
     ++knocks_;
   }
-  void inspect(eng::Inspector& out) const override { out.field("knocks", knocks_); }
 
  private:
   double last_ = -1e9;
   int knocks_ = 0;
+
+ public:
+  static constexpr std::tuple inspected{eng::field("knocks", &ImpactKnock::knocks_)};
 };
 
 /// Feeds the keyboard's virtual axes to the vehicle motor on its object, once per physics step.
@@ -118,11 +122,13 @@ class ClipCycler : public eng::Component {
       ++switches_;
     });
   }
-  void inspect(eng::Inspector& out) const override { out.field("switches", switches_); }
 
  private:
   size_t next_ = 0;
   int switches_ = 0;
+
+ public:
+  static constexpr std::tuple inspected{eng::field("switches", &ClipCycler::switches_)};
 };
 
 // ---- Sound.

@@ -9,7 +9,6 @@
 #include "content/dev/DevArt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspector.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -331,11 +330,6 @@ void ShowcaseProgressBar::onGui(eng::ui::Canvas& canvas) {
   std::snprintf(percent, sizeof percent, "Loading  %d%%", static_cast<int>(lastFill_ * 100));
   canvas.label({track.x + 4, track.y + track.height + 6, track.width, 24}, percent,
                {.fontSize = 18, .colour = Color::rgb(28, 44, 74), .fontStyle = eng::ui::FontStyle::Bold});
-}
-
-void ShowcaseProgressBar::inspect(eng::Inspector& out) const {
-  out.field("fill", lastFill_);
-  out.field("clip", std::vector<float>{clip_.x, clip_.y, clip_.width, clip_.height});
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
@@ -29,7 +30,6 @@ class ShowcaseProgressBar : public eng::Component, public eng::ui::GuiDrawer {
   float fillAt(double time) const;
 
   void onGui(eng::ui::Canvas& canvas) override;
-  void inspect(eng::Inspector& out) const override;
 
   // Where the last onGui put things, in screen pixels from the bottom-left.
   eng::Rect clipOnScreen() const { return clip_; }
@@ -39,6 +39,10 @@ class ShowcaseProgressBar : public eng::Component, public eng::ui::GuiDrawer {
   eng::TexturePtr trackTexture_, stripTexture_;
   eng::Rect clip_, fill_;
   float lastFill_ = 0;
+
+ public:
+  static constexpr std::tuple inspected{eng::field("fill", &ShowcaseProgressBar::lastFill_),
+                                        eng::field("clip", &ShowcaseProgressBar::clip_)};
 };
 
 }  // namespace content

@@ -57,10 +57,7 @@ void AudioSource::onDisable() { stop(); }
 
 void AudioSource::inspect(Inspector& out) const {
   out.field("clip", clip_ ? std::string_view(clip_->name()) : std::string_view{});
-  out.field("volume", volume_);
-  out.field("loop", loop_);
-  out.field("playing", isPlaying());
-  out.field("oneShots", oneShots_);
+  out.fields(*this, inspected);
 }
 
 }  // namespace eng

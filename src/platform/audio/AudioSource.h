@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 
 namespace eng {
 
@@ -53,6 +54,11 @@ class AudioSource final : public Component {
   bool warnedNoClip_ = false;
   int oneShots_ = 0;
   int plays_ = 0;
+
+ public:
+  static constexpr std::tuple inspected{field("volume", &AudioSource::volume_), field("loop", &AudioSource::loop_),
+                                        field("playing", &AudioSource::isPlaying),
+                                        field("oneShots", &AudioSource::oneShots_)};
 };
 
 }  // namespace eng

@@ -20,6 +20,10 @@ void Component::setEnabled(bool enabled) {
   if (object_) object_->engine().componentEnabledChanged(*this);
 }
 
+void Component::inspect(Inspector& out) const {
+  if (inspectTable_) inspectTable_(*this, out);
+}
+
 std::string Component::typeName() const {
   const char* mangled = typeid(*this).name();
   int status = 0;

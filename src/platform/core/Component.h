@@ -75,8 +75,9 @@ class Component {
   /// The app went to the background (true) or came back (false).
   virtual void onApplicationPause(bool /*paused*/) {}
 
-  /// Writes this component's fields for inspection (the runner's --dump).
-  virtual void inspect(Inspector&) const {}
+  /// Writes this component's fields for inspection (the runner's --dump): by default the rows of its
+  /// class's static `inspected` table (Inspector.h), if it has one. An override may write the table too.
+  virtual void inspect(Inspector& out) const;
   /// Name used in inspection; the class name by default.
   virtual std::string typeName() const;
 
@@ -103,6 +104,7 @@ class Component {
   friend class Ref;
 
   GameObject* object_ = nullptr;
+  void (*inspectTable_)(const Component&, Inspector&) = nullptr;  // set when the class has a table
   HandleId id_;
   uint32_t hookMask_ = 0;
   int hookIndex_[3] = {-1, -1, -1};
@@ -128,6 +130,10 @@ constexpr uint32_t hookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), ContactHook>) m |= kHookTriggerExit;
   return m;
 }
+
+/// Writes T's `inspected` table (defined in Inspector.h, which every header with a table includes).
+template <class T>
+void inspectTable(const Component& c, Inspector& out);
 
 template <class T>
 Ref<T>::Ref(const T* c) {

@@ -115,6 +115,7 @@ T& GameObject::addComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from eng::Component");
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *c;
+  if constexpr (requires { T::inspected; }) ref.inspectTable_ = &inspectTable<T>;
   attach(std::move(c), hookMaskOf<T>());
   return ref;
 }

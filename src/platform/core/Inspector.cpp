@@ -19,6 +19,11 @@ Inspector& Inspector::field(std::string_view name, Color c) {
   return *this;
 }
 
+Inspector& Inspector::field(std::string_view name, const Rect& v) {
+  out_.key(name).beginArray().value(v.x).value(v.y).value(v.width).value(v.height).endArray();
+  return *this;
+}
+
 Inspector& Inspector::field(std::string_view name, const ObjectRef& v) {
   out_.key(name);
   element(v);

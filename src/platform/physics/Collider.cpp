@@ -87,16 +87,6 @@ RigidBody* Collider::attachedBody() const { return state_->world ? state_->body 
 
 Vec3 Collider::worldCenter() const { return transform().transformPoint(center_); }
 
-void Collider::inspectMaterial(Inspector& out) const {
-  out.field("isTrigger", material_.isTrigger);
-  out.field("enabled", enabled());
-  out.field("friction", material_.friction);
-  out.field("bounciness", material_.bounciness);
-  out.field("center", center_);
-}
-
-void Collider::inspect(Inspector& out) const { inspectMaterial(out); }
-
 // --------------------------------------------------------------------------------------------
 // Box, sphere, capsule
 
@@ -119,11 +109,6 @@ float BoxCollider::smallestExtent() const {
   return std::min(s.x, std::min(s.y, s.z));
 }
 
-void BoxCollider::inspect(Inspector& out) const {
-  inspectMaterial(out);
-  out.field("size", size_);
-}
-
 SphereCollider::SphereCollider(const SphereColliderDef& def) : Collider(def.center, def.material), radius_(def.radius) {}
 
 void SphereCollider::setRadius(float radius) {
@@ -134,11 +119,6 @@ void SphereCollider::setRadius(float radius) {
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale, bool) {
   // A sphere stays round: the largest scale axis wins.
   return std::make_unique<btSphereShape>(std::max(kMinDimension, std::abs(radius_) * maxOf(absScale(scale))));
-}
-
-void SphereCollider::inspect(Inspector& out) const {
-  inspectMaterial(out);
-  out.field("radius", radius_);
 }
 
 CapsuleCollider::CapsuleCollider(const CapsuleColliderDef& def)
@@ -165,13 +145,6 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale, bool) {
     default: shape = std::make_unique<btCapsuleShape>(r, straight); break;
   }
   return shape;
-}
-
-void CapsuleCollider::inspect(Inspector& out) const {
-  inspectMaterial(out);
-  out.field("radius", radius_);
-  out.field("height", height_);
-  out.field("axis", axis_);
 }
 
 // --------------------------------------------------------------------------------------------
@@ -253,7 +226,7 @@ float MeshCollider::smallestExtent() const {
 }
 
 void MeshCollider::inspect(Inspector& out) const {
-  inspectMaterial(out);
+  out.fields(*this, Collider::inspected);
   out.field("vertexCount", static_cast<int>(def_.vertices.size()));
   out.field("triangleCount", static_cast<int>(def_.indices.size() / 3));
   out.field("convex", def_.convex);
@@ -309,13 +282,6 @@ std::unique_ptr<btCollisionShape> TerrainCollider::makeShape(Vec3 scale, bool on
   const Vec3 s = absScale(scale);
   shape->setLocalScaling(btVector3(def_.cellSize.x * s.x, s.y, def_.cellSize.y * s.z));
   return shape;
-}
-
-void TerrainCollider::inspect(Inspector& out) const {
-  inspectMaterial(out);
-  out.field("columns", def_.columns);
-  out.field("rows", def_.rows);
-  out.field("cellSize", def_.cellSize);
 }
 
 }  // namespace eng

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 class btCollisionShape;
@@ -47,7 +49,10 @@ class Collider : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("isTrigger", &Collider::isTrigger), field("enabled", &Collider::enabled),
+                                        field("friction", &Collider::friction),
+                                        field("bounciness", &Collider::bounciness), field("center", &Collider::center)};
 
   // Used by the physics world.
   physics::ColliderState& state() const { return *state_; }
@@ -61,7 +66,6 @@ class Collider : public Component {
   Collider(Vec3 center, ColliderMaterial material);
   /// A dimension changed: the shape is rebuilt before the next step.
   void shapeChanged();
-  void inspectMaterial(Inspector& out) const;
 
  private:
   Vec3 center_;
@@ -83,7 +87,8 @@ class BoxCollider : public Collider {
   void setSize(Vec3 size);
   std::unique_ptr<btCollisionShape> makeShape(Vec3 scale, bool onBody) override;
   float smallestExtent() const override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr auto inspected = std::tuple_cat(Collider::inspected, std::tuple{field("size", &BoxCollider::size)});
 
  private:
   Vec3 size_;
@@ -103,7 +108,9 @@ class SphereCollider : public Collider {
   void setRadius(float radius);
   std::unique_ptr<btCollisionShape> makeShape(Vec3 scale, bool onBody) override;
   float smallestExtent() const override { return 2 * radius_; }
-  void inspect(Inspector& out) const override;
+
+  static constexpr auto inspected =
+      std::tuple_cat(Collider::inspected, std::tuple{field("radius", &SphereCollider::radius)});
 
  private:
   float radius_;
@@ -127,7 +134,11 @@ class CapsuleCollider : public Collider {
   void setDimensions(float radius, float height, int axis);
   std::unique_ptr<btCollisionShape> makeShape(Vec3 scale, bool onBody) override;
   float smallestExtent() const override { return 2 * radius_; }
-  void inspect(Inspector& out) const override;
+
+  static constexpr auto inspected =
+      std::tuple_cat(Collider::inspected, std::tuple{field("radius", &CapsuleCollider::radius),
+                                                     field("height", &CapsuleCollider::height),
+                                                     field("axis", &CapsuleCollider::axis)});
 
  private:
   float radius_;
@@ -186,11 +197,16 @@ class TerrainCollider : public Collider {
   void setHeights(std::vector<float> heights);
   std::unique_ptr<btCollisionShape> makeShape(Vec3 scale, bool onBody) override;
   float smallestExtent() const override { return std::min(def_.cellSize.x, def_.cellSize.y); }
-  void inspect(Inspector& out) const override;
 
  private:
   TerrainColliderDef def_;
   Vec3 fieldCenter() const;
+
+ public:
+  static constexpr auto inspected = std::tuple_cat(
+      Collider::inspected,
+      std::tuple{field("columns", &TerrainCollider::columns), field("rows", &TerrainCollider::rows),
+                 field("cellSize", &TerrainCollider::def_, &TerrainColliderDef::cellSize)});
 };
 
 }  // namespace eng

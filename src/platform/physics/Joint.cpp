@@ -36,9 +36,7 @@ float Joint::angle() const {
 
 void Joint::inspect(Inspector& out) const {
   out.field("type", def_.type == JointType::Hinge ? "hinge" : "ball");
-  out.field("connectedBody", def_.connectedBody);
-  out.field("anchor", def_.anchor);
-  out.field("built", isBuilt());
+  out.fields(*this, inspected);
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 class btTypedConstraint;
@@ -68,6 +69,11 @@ class Joint : public Component {
 
  private:
   JointDef def_;
+
+ public:
+  static constexpr std::tuple inspected{field("connectedBody", &Joint::def_, &JointDef::connectedBody),
+                                        field("anchor", &Joint::def_, &JointDef::anchor),
+                                        field("built", &Joint::isBuilt)};
 };
 
 }  // namespace eng

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace eng {
@@ -288,15 +287,5 @@ void RigidBody::refreshShape() {
 }
 
 const std::vector<Collider*>& RigidBody::colliders() const { return state_->solids; }
-
-void RigidBody::inspect(Inspector& out) const {
-  out.field("mass", def_.mass);
-  out.field("linearDrag", def_.linearDrag);
-  out.field("angularDrag", def_.angularDrag);
-  out.field("isKinematic", def_.isKinematic);
-  out.field("useGravity", def_.useGravity);
-  out.field("velocity", velocity());
-  out.field("sleeping", isSleeping());
-}
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -118,7 +119,14 @@ class RigidBody final : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("mass", &RigidBody::mass),
+                                        field("linearDrag", &RigidBody::linearDrag),
+                                        field("angularDrag", &RigidBody::angularDrag),
+                                        field("isKinematic", &RigidBody::isKinematic),
+                                        field("useGravity", &RigidBody::useGravity),
+                                        field("velocity", &RigidBody::velocity),
+                                        field("sleeping", &RigidBody::isSleeping)};
 
   /// Used by the physics world.
   physics::BodyState& state() const { return *state_; }

@@ -7,7 +7,6 @@
 #include <glm/ext/vector_relational.hpp>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace eng {
@@ -362,13 +361,6 @@ VehicleMotor::WheelPose VehicleMotor::wheelPose(int index) const {
 
 void VehicleMotor::setWheelVisual(int index, ObjectRef visual) {
   if (index >= 0 && index < wheelCount()) def_.wheels[static_cast<size_t>(index)].visual = visual;
-}
-
-void VehicleMotor::inspect(Inspector& out) const {
-  out.field("parked", parked_);
-  out.field("forwardSpeed", forwardSpeed());
-  out.field("steerAngle", steerAngle_);
-  out.field("wheelCount", wheelCount());
 }
 
 }  // namespace eng

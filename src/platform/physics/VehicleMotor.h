@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 class btRaycastVehicle;
@@ -93,7 +94,6 @@ class VehicleMotor final : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
 
   // Used by the physics world.
   RigidBody* body() const;
@@ -125,6 +125,11 @@ class VehicleMotor final : public Component {
   float steerIn_ = 0, throttleIn_ = 0;
   bool inputFresh_ = false;
   float steerAngle_ = 0;  // degrees
+
+ public:
+  static constexpr std::tuple inspected{
+      field("parked", &VehicleMotor::parked_), field("forwardSpeed", &VehicleMotor::forwardSpeed),
+      field("steerAngle", &VehicleMotor::steerAngle_), field("wheelCount", &VehicleMotor::wheelCount)};
 };
 
 }  // namespace eng

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 
 namespace eng {
 
@@ -90,13 +89,6 @@ Vec3 Camera::screenToWorldPoint(Vec3 p) const {
   const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
   const Vec3 local(ndc.x * tanHalf * aspect() * p.z, ndc.y * tanHalf * p.z, p.z);
   return transform().position() + transform().rotation() * local;
-}
-
-void Camera::inspect(Inspector& out) const {
-  out.field("fieldOfView", fieldOfView);
-  out.field("nearClip", nearClip);
-  out.field("farClip", farClip);
-  out.field("depth", depth);
 }
 
 }  // namespace eng

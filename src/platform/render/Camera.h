@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 #include "platform/render/Registry.h"
 
@@ -63,7 +64,10 @@ class Camera final : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("fieldOfView", &Camera::fieldOfView),
+                                        field("nearClip", &Camera::nearClip), field("farClip", &Camera::farClip),
+                                        field("depth", &Camera::depth)};
   std::string typeName() const override { return "Camera"; }
 
   /// Live cameras of the process, in the order they were enabled.

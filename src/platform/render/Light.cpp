@@ -1,7 +1,6 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspector.h"
 
 namespace eng {
 
@@ -20,11 +19,5 @@ Vec3 Light::direction() const { return glm::normalize(transform().forward()); }
 
 void Light::onEnable() { registry().add(*this); }
 void Light::onDisable() { registry().remove(*this); }
-
-void Light::inspect(Inspector& out) const {
-  out.field("color", color);
-  out.field("intensity", intensity);
-  out.field("shadows", shadows);
-}
 
 }  // namespace eng

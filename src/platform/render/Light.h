@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 #include "platform/render/Registry.h"
 
@@ -24,7 +25,9 @@ class Light : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("color", &Light::color), field("intensity", &Light::intensity),
+                                        field("shadows", &Light::shadows)};
   std::string typeName() const override { return "Light"; }
 
   /// Live lights of the process, in the order they were enabled.

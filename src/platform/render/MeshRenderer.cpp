@@ -31,11 +31,7 @@ void MeshRenderer::onDisable() { registry().remove(*this); }
 void MeshRenderer::inspect(Inspector& out) const {
   out.field("mesh", mesh ? mesh->name : std::string());
   out.field("material", material ? material->name : std::string());
-  out.field("color", color);
-  out.field("alpha", alpha_);
-  out.field("castShadows", castShadows);
-  out.field("receiveShadows", receiveShadows);
-  out.field("merged", merged_);
+  out.fields(*this, inspected);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include "platform/core/Alpha.h"
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Registry.h"
@@ -46,6 +47,12 @@ class MeshRenderer final : public Component, public AlphaTarget {
   bool merged_ = false;
   float alpha_ = 1;
   int registryIndex_ = -1;
+
+ public:
+  static constexpr std::tuple inspected{field("color", &MeshRenderer::color), field("alpha", &MeshRenderer::alpha_),
+                                        field("castShadows", &MeshRenderer::castShadows),
+                                        field("receiveShadows", &MeshRenderer::receiveShadows),
+                                        field("merged", &MeshRenderer::merged_)};
 };
 
 }  // namespace eng

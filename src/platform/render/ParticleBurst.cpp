@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 
 namespace eng {
 
@@ -94,11 +93,6 @@ void ParticleBurst::update() {
     p.color = mix(def.startColor, def.endColor, k);
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-}
-
-void ParticleBurst::inspect(Inspector& out) const {
-  out.field("alive", aliveCount());
-  out.field("count", def.count);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 #include "platform/render/Registry.h"
 
@@ -65,7 +66,10 @@ class ParticleBurst : public Component {
   void onEnable() override;
   void onDisable() override;
   void update() override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("alive", &ParticleBurst::aliveCount),
+                                        field("count", &ParticleBurst::def, &ParticleBurstDef::count)};
+
   std::string typeName() const override { return "ParticleBurst"; }
 
   static const std::vector<ParticleBurst*>& all();

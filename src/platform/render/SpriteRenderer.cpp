@@ -39,9 +39,7 @@ void SpriteRenderer::onDisable() { registry().remove(*this); }
 
 void SpriteRenderer::inspect(Inspector& out) const {
   out.field("texture", texture ? texture->name() : std::string());
-  out.field("size", size);
-  out.field("color", color);
-  out.field("alpha", alpha_);
+  out.fields(*this, inspected);
 }
 
 }  // namespace eng

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 
 namespace eng::ui {
 
@@ -17,12 +16,6 @@ void PulseScale::update() {
   phase_ += realTime ? t.unscaledDeltaTime : t.deltaTime;
   const float s = std::sin(2 * 3.14159265f * frequency * phase_);
   transform().setLocalScale(restScale + amplitude * s);
-}
-
-void PulseScale::inspect(Inspector& out) const {
-  out.field("amplitude", amplitude);
-  out.field("frequency", frequency);
-  out.field("restScale", restScale);
 }
 
 }  // namespace eng::ui

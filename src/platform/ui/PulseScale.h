@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 namespace eng::ui {
@@ -17,7 +18,10 @@ class PulseScale : public Component {
 
   void onEnable() override;
   void update() override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("amplitude", &PulseScale::amplitude),
+                                        field("frequency", &PulseScale::frequency),
+                                        field("restScale", &PulseScale::restScale)};
 
  private:
   float phase_ = 0;  // seconds since enabled

@@ -72,11 +72,8 @@ void ScreenImage::draw(DrawContext& context) const {
 }
 
 void ScreenImage::inspect(Inspector& out) const {
-  const Rect r = screenRect();
   out.field("texture", texture ? texture->name() : std::string());
-  out.field("colour", colour);
-  out.field("pixelInset", std::vector<float>{pixelInset.x, pixelInset.y, pixelInset.width, pixelInset.height});
-  out.field("screenRect", std::vector<float>{r.x, r.y, r.width, r.height});
+  out.fields(*this, inspected);
   if (keepSquare) out.field("keepSquare", true);
   if (border != Vec4(0)) out.field("border", std::vector<float>{border.x, border.y, border.z, border.w});
 }

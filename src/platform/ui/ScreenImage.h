@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/Alpha.h"
+#include "platform/core/Inspector.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/ScreenElement.h"
 
@@ -32,6 +33,10 @@ class ScreenImage final : public ScreenElement, public AlphaTarget {
 
   void draw(DrawContext& context) const override;
   void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("colour", &ScreenImage::colour),
+                                        field("pixelInset", &ScreenImage::pixelInset),
+                                        field("screenRect", &ScreenImage::screenRect)};
 };
 
 /// The size rule on its own: the drawn rectangle of an element at `position` (screen fractions) with

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiSystem.h"
@@ -72,14 +71,6 @@ void ScreenText::draw(DrawContext& context) const {
   r.y = std::round(r.y);
   if (k == 1) r.width = t->width, r.height = t->height;
   context.sink.quad(makeQuad(t->texture.get(), r, tint));
-}
-
-void ScreenText::inspect(Inspector& out) const {
-  const Rect r = screenRect();
-  out.field("text", text);
-  out.field("fontSize", fontSize);
-  out.field("colour", colour);
-  out.field("screenRect", std::vector<float>{r.x, r.y, r.width, r.height});
 }
 
 }  // namespace eng::ui

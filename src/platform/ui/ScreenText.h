@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Alpha.h"
+#include "platform/core/Inspector.h"
 #include "platform/ui/ScreenElement.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/Text.h"
@@ -38,7 +39,10 @@ class ScreenText final : public ScreenElement, public AlphaTarget {
   void setAlpha(float a) override { colour.a = a; }
 
   void draw(DrawContext& context) const override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("text", &ScreenText::text), field("fontSize", &ScreenText::fontSize),
+                                        field("colour", &ScreenText::colour),
+                                        field("screenRect", &ScreenText::screenRect)};
 
  private:
   // The rectangle of a text of `size` pixels, and its scale; a label's follows its frame.

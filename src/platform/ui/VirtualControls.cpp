@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ScreenImage.h"
 
@@ -78,11 +77,6 @@ void OnScreenJoystick::release() {
 
 void OnScreenJoystick::onDisable() { release(); }
 
-void OnScreenJoystick::inspect(Inspector& out) const {
-  out.field("value", value_);
-  out.field("finger", finger_);
-}
-
 void OnScreenButton::update() {
   Input& in = engine().input();
   auto* image = getComponent<ScreenImage>();
@@ -107,11 +101,6 @@ void OnScreenButton::onDisable() {
   if (finger_ >= 0)
     if (Engine* e = Engine::current()) e->input().virtualButton(buttonName).set(kDevice, false);
   finger_ = -1;
-}
-
-void OnScreenButton::inspect(Inspector& out) const {
-  out.field("buttonName", buttonName);
-  out.field("held", held());
 }
 
 }  // namespace eng::ui

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 namespace eng::ui {
@@ -24,7 +25,9 @@ class OnScreenJoystick : public Component {
 
   void update() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("value", &OnScreenJoystick::value),
+                                        field("finger", &OnScreenJoystick::finger)};
 
  private:
   void release();
@@ -42,7 +45,9 @@ class OnScreenButton : public Component {
 
   void update() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("buttonName", &OnScreenButton::buttonName),
+                                        field("held", &OnScreenButton::held)};
 
  private:
   int finger_ = -1;

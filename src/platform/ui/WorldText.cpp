@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/ui/UiSystem.h"
 
 namespace eng::ui {
@@ -30,13 +29,6 @@ void WorldText::onEnable() {
 
 void WorldText::onDisable() {
   if (UiSystem* ui = engine().system<UiSystem>()) ui->remove(*this);
-}
-
-void WorldText::inspect(Inspector& out) const {
-  out.field("text", text);
-  out.field("fontSize", fontSize);
-  out.field("characterSize", characterSize);
-  out.field("colour", colour);
 }
 
 }  // namespace eng::ui

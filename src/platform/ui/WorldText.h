@@ -9,6 +9,7 @@
 
 #include "platform/core/Alpha.h"
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/ui/Text.h"
 
 namespace eng::ui {
@@ -34,7 +35,10 @@ class WorldText : public Component, public AlphaTarget {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+
+  static constexpr std::tuple inspected{field("text", &WorldText::text), field("fontSize", &WorldText::fontSize),
+                                        field("characterSize", &WorldText::characterSize),
+                                        field("colour", &WorldText::colour)};
 };
 
 }  // namespace eng::ui
