@@ -202,7 +202,7 @@ struct TrackedPair {
 inline constexpr float kTimeToSleep = 0.3f;
 /// Nearly still: under these (m/s, rad/s) a body that has not moved yet counts its still time, and
 /// sleeps as a moved one once it has been still this long (s, in a row).
-inline constexpr float kStillSpeed = 0.05f, kStillSpin = 0.1f;
+inline constexpr float kStillSpeed = 0.05f, kStillSpin = 0.05f;
 inline constexpr float kStillTimeToSleep = 0.5f;
 /// Speed past which a body counts as thrown: from then on it meets terrain at its corners.
 inline constexpr float kFlyingSpeed = 2.0f;
@@ -232,23 +232,6 @@ struct EngineBroadphase final : btDbvtBroadphase {
   }
 };
 
-/// Bullet's solver, with fewer iterations for a group of bodies held by contacts alone (loose
-/// debris at rest on the ground, lying on each other): joints (ragdolls) keep the world's 10.
-struct EngineSolver final : btSequentialImpulseConstraintSolver {
-  static constexpr int kContactIterations = 5;
-  btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
-                      btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
-                      btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
-    if (numConstraints > 0 || info.m_numIterations <= kContactIterations)
-      return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
-                                                             numConstraints, info, debugDrawer, dispatcher);
-    btContactSolverInfo lean = info;
-    lean.m_numIterations = kContactIterations;
-    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
-                                                           numConstraints, lean, debugDrawer, dispatcher);
-  }
-};
-
 struct WorldImpl final : Transform::Watcher {
   WorldImpl(Engine& engine, PhysicsWorld& owner);
   ~WorldImpl();
@@ -259,7 +242,7 @@ struct WorldImpl final : Transform::Watcher {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   EngineBroadphase broadphase;
-  EngineSolver solver;
+  btSequentialImpulseConstraintSolver solver;
   EngineWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   Vec3 gravity{0, -9.81f, 0};

@@ -10,11 +10,10 @@
 // capsules keep Bullet's test, which is cheaper for them and exact on a peak.
 //
 // A body that has not been thrown yet (its state's `hasFlown`: never faster than kFlyingSpeed)
-// keeps Bullet's test while it stands sunk into the ground (a corner deeper than kSunkDepth): the
-// pieces of a smashed fence or cart stand partly sunk, and Bullet's way of pushing them out
-// topples them as players know it; pushed straight up along the ground's normal they would stand.
-// Once no corner is that deep (Bullet has pushed it out, or it never was sunk: a piece lying on
-// the ground) the pair meets the ground at its corners from then on, as it does once a piece flies.
+// keeps Bullet's test too: the pieces of a smashed fence or cart stand partly sunk into the
+// ground, and Bullet's way of pushing them out topples them as players know it; pushed straight up
+// along the ground's normal they would stand. Once a piece flies or falls it meets the ground at
+// its corners.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
@@ -25,10 +24,6 @@
 namespace eng::physics {
 
 namespace {
-
-/// How deep a corner of a piece that has not been thrown may lie under the ground before Bullet's
-/// own test pushes it out (pieces at rest on the ground sit a few millimetres in).
-constexpr float kSunkDepth = 0.03f;
 
 /// The ground under `p` (in the field's own frame): the plane of its triangle, split as Bullet
 /// splits a cell. False outside the field.
@@ -83,7 +78,7 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
     const btCollisionObjectWrapper* convexWrap = swapped_ ? body1 : body0;
     const btCollisionObjectWrapper* fieldWrap = swapped_ ? body0 : body1;
     const ObjectTag* tag = tagOf(convexWrap->getCollisionObject());
-    if (!corners_ && tag && tag->body && !tag->body->state().hasFlown && sunk(convexWrap, fieldWrap)) {
+    if (tag && tag->body && !tag->body->state().hasFlown) {
       if (!general_) {
         manifold_->clearManifold();
         btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
@@ -94,7 +89,6 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
       return;
     }
     dropGeneral();
-    corners_ = true;
     const auto& field = *static_cast<const TerrainShape*>(fieldWrap->getCollisionShape());
     const btTransform& fieldTr = fieldWrap->getWorldTransform();
     const btTransform& convexTr = convexWrap->getWorldTransform();
@@ -163,35 +157,6 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
     static btConvexConcaveCollisionAlgorithm::SwappedCreateFunc f;
     return f;
   }
-  /// Some corner of the shape (a hull's points with its rounding) lies deeper than kSunkDepth
-  /// under the ground beneath it.
-  static bool sunk(const btCollisionObjectWrapper* convexWrap, const btCollisionObjectWrapper* fieldWrap) {
-    const auto& field = *static_cast<const TerrainShape*>(fieldWrap->getCollisionShape());
-    const btTransform rel = fieldWrap->getWorldTransform().inverseTimes(convexWrap->getWorldTransform());
-    auto deep = [&](const btVector3& local, float radius) {
-      const btVector3 p = rel(local);
-      btVector3 n, onPlane;
-      return groundPlane(field, p, n, onPlane) && n.dot(p - onPlane) - radius < -kSunkDepth;
-    };
-    const btCollisionShape* shape = convexWrap->getCollisionShape();
-    switch (shape->getShapeType()) {
-      case BOX_SHAPE_PROXYTYPE: {
-        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-        for (int k = 0; k < 8; ++k)
-          if (deep(btVector3(k & 1 ? h.x() : -h.x(), k & 2 ? h.y() : -h.y(), k & 4 ? h.z() : -h.z()), 0)) return true;
-        return false;
-      }
-      case CONVEX_HULL_SHAPE_PROXYTYPE: {
-        const auto* hull = static_cast<const btConvexHullShape*>(shape);
-        for (int k = 0; k < hull->getNumPoints(); ++k)
-          if (deep(hull->getScaledPoint(k), hull->getMargin())) return true;
-        return false;
-      }
-      default:
-        return false;
-    }
-  }
-
   void dropGeneral() {
     if (!general_) return;
     general_->~btCollisionAlgorithm();
@@ -199,8 +164,7 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
     general_ = nullptr;
   }
 
-  btCollisionAlgorithm* general_ = nullptr;  ///< Bullet's own test, while the body stands sunk
-  bool corners_ = false;                      ///< the pair has met the ground at its corners: it stays so
+  btCollisionAlgorithm* general_ = nullptr;  ///< Bullet's own test, while the body has not moved
   btPersistentManifold* manifold_;
   bool ownManifold_ = false;
   bool swapped_;

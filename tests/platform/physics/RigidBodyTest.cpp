@@ -560,28 +560,29 @@ TEST_F(PhysicsTest, PiecesComeToRestOnTerrainAsOnAMeshOfTheSameTriangles) {
   }
 }
 
-// Pieces a smash leaves where they stood, on a height field: one that only settles sleeps soon
-// (it is still, not just slow), one that starts to tip still falls over, and one standing sunk into
-// the ground is pushed out and comes to rest on its surface, not in it.
+// Pieces a smash leaves where they stood, on a height field: one that only settles sleeps well before
+// Bullet's 2 s (it is still, not just slow); a plank leaning just past its tipping point (4.8°),
+// which starts to turn very slowly, still falls over; one standing sunk into the ground is pushed
+// out and comes to rest on its surface, not asleep in it.
 TEST_F(PhysicsTest, PiecesLeftStandingSleepOnceStillAndTippingOnesStillFall) {
   e.createObject("ground").addComponent<TerrainCollider>(
       TerrainColliderDef{.columns = 9, .rows = 9, .heights = std::vector<float>(81, 0.0f), .cellSize = Vec2(2)});
   struct Case {
     const char* name;
     Vec3 size;
-    float y, tilt;           // the centre's height at the start, a lean about z in degrees
-    float asleepBy;          // seconds after which it must sleep
-    bool liesDown;           // ends with its long side along the ground
+    float y, tilt;   // the centre's height at the start, a lean about z in degrees
+    float asleepBy;  // seconds by which it must sleep
+    bool liesDown;   // ends with its long side along the ground
   };
   const Case cases[] = {
-      {"box set down", {0.6f, 0.4f, 0.6f}, 0.2f, 0, 1.0f, false},
-      {"plank on its end, leaning", {0.1f, 1.2f, 0.3f}, 0.6f, 8, 3.0f, true},
+      {"box set down", {0.6f, 0.4f, 0.6f}, 0.2f, 0, 1.5f, false},
+      {"plank on its end, leaning", {0.1f, 1.2f, 0.3f}, 0.6f, 5.2f, 3.0f, true},
       {"box sunk into the ground", {0.6f, 0.4f, 0.6f}, 0.12f, 0, 2.5f, false},
   };
   std::vector<GameObject*> pieces;
-  float x = -6;
+  float x = 3;  // the field spans 0 to 16 in x and z
   for (const Case& k : cases) {
-    GameObject& o = box(k.name, {x, k.y, 0}, {.mass = 2}, k.size);
+    GameObject& o = box(k.name, {x, k.y, 8}, {.mass = 2}, k.size);
     o.transform().setEulerAngles({0, 0, k.tilt});
     pieces.push_back(&o);
     x += 5;
