@@ -174,6 +174,7 @@ struct BodyState {
   bool hasMoved = false;   ///< has gone faster than its sleeping threshold since it was built
   bool hasFlown = false;   ///< has gone faster than kFlyingSpeed since it was built (TerrainContacts)
   bool usesCompound = false;
+  float stillTime = 0;     ///< seconds in a row nearly still, while it has not moved (WorldImpl::hastenSleep)
   bool hasMovePosition = false, hasMoveRotation = false;
   Vec3 movePosition{0};
   Quat moveRotation{1, 0, 0, 0};
@@ -199,6 +200,10 @@ struct TrackedPair {
 /// Seconds a body that has moved must stay below its sleeping thresholds before it sleeps (one that
 /// has not moved yet keeps Bullet's 2 s, see WorldImpl::hastenSleep).
 inline constexpr float kTimeToSleep = 0.3f;
+/// Nearly still: under these (m/s, rad/s) a body that has not moved yet counts its still time, and
+/// sleeps as a moved one once it has been still this long (s, in a row).
+inline constexpr float kStillSpeed = 0.05f, kStillSpin = 0.05f;
+inline constexpr float kStillTimeToSleep = 0.5f;
 /// Speed past which a body counts as thrown: from then on it meets terrain at its corners.
 inline constexpr float kFlyingSpeed = 2.0f;
 

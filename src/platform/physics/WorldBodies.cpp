@@ -307,6 +307,7 @@ void WorldImpl::setKinematic(RigidBody& rb) {
     b.setInterpolationWorldTransform(b.getWorldTransform());
   } else {
     b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    s.stillTime = 0;
     s.hasMoved = s.hasFlown = false;  // let go at rest: 2 s before it may sleep, as a new body
   }
   b.forceActivationState(ACTIVE_TAG);

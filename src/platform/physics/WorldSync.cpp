@@ -241,7 +241,10 @@ void WorldImpl::step(float stepDt) {
 // piece of a smash awake long after it had come to rest. A body that has moved faster than that
 // since it was built sleeps after kTimeToSleep at rest instead: a piece in flight is under 0.8 m/s
 // for at most 0.16 s at the top of its arc, so none stops in the air. One that has not moved yet (a
-// plank left standing by a smash, slowly starting to tip) keeps the 2 s, so it still falls over.
+// plank left standing by a smash, slowly starting to tip) keeps the 2 s, so it still falls over,
+// unless it has stood nearly still (kStillSpeed, kStillSpin) for kStillTimeToSleep in a row: a
+// piece of a smash that only settled where it stood. A plank that tips gains more than that spin
+// within a few tenths of a second.
 void WorldImpl::hastenSleep() {
   for (RigidBody* rb : moved) {
     BodyState& s = rb->state();
@@ -251,8 +254,15 @@ void WorldImpl::hastenSleep() {
       if (speed2 > kFlyingSpeed * kFlyingSpeed) s.hasFlown = true;
       if (!s.hasMoved) {
         const float limit = b.getLinearSleepingThreshold();
-        if (speed2 <= limit * limit) continue;
-        s.hasMoved = true;
+        if (speed2 <= limit * limit) {
+          if (speed2 < kStillSpeed * kStillSpeed && b.getAngularVelocity().length2() < kStillSpin * kStillSpin)
+            s.stillTime += dt;
+          else
+            s.stillTime = 0;
+          if (s.stillTime < kStillTimeToSleep) continue;
+        } else {
+          s.hasMoved = true;
+        }
       }
     }
     // Bullet adds up the time spent below the thresholds and starts again at 0 when a body is

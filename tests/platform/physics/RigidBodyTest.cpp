@@ -560,6 +560,58 @@ TEST_F(PhysicsTest, PiecesComeToRestOnTerrainAsOnAMeshOfTheSameTriangles) {
   }
 }
 
+// Pieces a smash leaves where they stood, on a height field: one that only settles sleeps well before
+// Bullet's 2 s (it is still, not just slow); a plank leaning just past its tipping point (4.8°),
+// which starts to turn very slowly, still falls over; one standing sunk into the ground is pushed
+// out and comes to rest on its surface, not asleep in it.
+TEST_F(PhysicsTest, PiecesLeftStandingSleepOnceStillAndTippingOnesStillFall) {
+  e.createObject("ground").addComponent<TerrainCollider>(
+      TerrainColliderDef{.columns = 9, .rows = 9, .heights = std::vector<float>(81, 0.0f), .cellSize = Vec2(2)});
+  struct Case {
+    const char* name;
+    Vec3 size;
+    float y, tilt;   // the centre's height at the start, a lean about z in degrees
+    float asleepBy;  // seconds by which it must sleep
+    bool liesDown;   // ends with its long side along the ground
+  };
+  const Case cases[] = {
+      {"box set down", {0.6f, 0.4f, 0.6f}, 0.2f, 0, 1.5f, false},
+      {"plank on its end, leaning", {0.1f, 1.2f, 0.3f}, 0.6f, 5.2f, 3.0f, true},
+      {"box sunk into the ground", {0.6f, 0.4f, 0.6f}, 0.12f, 0, 2.5f, false},
+  };
+  std::vector<GameObject*> pieces;
+  float x = 3;  // the field spans 0 to 16 in x and z
+  for (const Case& k : cases) {
+    GameObject& o = box(k.name, {x, k.y, 8}, {.mass = 2}, k.size);
+    o.transform().setEulerAngles({0, 0, k.tilt});
+    pieces.push_back(&o);
+    x += 5;
+  }
+  // When each first sleeps.
+  std::vector<float> asleepAt(pieces.size(), -1);
+  const float dt = e.time().fixedDeltaTime;
+  for (float t = dt; t < 3.5f; t += dt) {
+    steps(1);
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (asleepAt[i] < 0 && pieces[i]->getComponent<RigidBody>()->isSleeping()) asleepAt[i] = t;
+  }
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Transform& tr = pieces[i]->transform();
+    EXPECT_TRUE(pieces[i]->getComponent<RigidBody>()->isSleeping());
+    EXPECT_GT(asleepAt[i], 0);
+    EXPECT_LE(asleepAt[i], cases[i].asleepBy);
+    const float up = std::abs(tr.up().y);  // 1: standing as built, 0: on its side
+    if (cases[i].liesDown) {
+      EXPECT_LT(up, 0.2f) << "fell over";
+      EXPECT_NEAR(tr.position().y, 0.05f, 0.03f) << "lying on its thin side, on the ground";
+    } else {
+      EXPECT_GT(up, 0.98f) << "stood where it was";
+      EXPECT_NEAR(tr.position().y, cases[i].size.y / 2, 0.03f) << "on the ground, not in it";
+    }
+  }
+}
+
 TEST_F(PhysicsTest, HingeAndBallJointsHoldTheirBodiesTogether) {
   // A door on a hinge about the vertical, limited to ±30 degrees, pushed hard.
   GameObject& door = box("door", {0.5f, 5, 0}, {.useGravity = false}, {1, 2, 0.1f});
