@@ -91,3 +91,9 @@ void TaskInGamePage::inspect(eng::Inspector& out) const {
   out.field("isRunning", isRunning);
   out.field("g_Btn_Arrow", g_Btn_Arrow);
 }
+
+std::span<const eng::Binding<TaskInGamePage>> TaskInGamePage::elements() {
+  using H = TaskInGamePage;
+  static const eng::Binding<H> table[] = {{"TaskArrow", &H::g_Btn_Arrow}};
+  return table;
+}

@@ -53,3 +53,9 @@ void TaskPage::inspect(eng::Inspector& out) const {
   out.field("g_Btn_ok", g_Btn_ok);
   out.field("g_pressOk", g_pressOk);
 }
+
+std::span<const eng::Binding<TaskPage>> TaskPage::elements() {
+  using H = TaskPage;
+  static const eng::Binding<H> table[] = {{"TaskOK", &H::g_Btn_ok}, {"PressOkHint", &H::g_pressOk}};
+  return table;
+}

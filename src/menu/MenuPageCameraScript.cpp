@@ -155,3 +155,13 @@ void MenuPageCameraScript::inspect(eng::Inspector& out) const {
   out.field("_newPos", _newPos);
   out.field("openingFlight", isOpeningFlight());
 }
+
+std::span<const eng::Binding<MenuPageCameraScript>> MenuPageCameraScript::elements() {
+  using H = MenuPageCameraScript;
+  static const eng::Binding<H> table[] = {{"MenuPos", &H::mg_MenuPos},
+                                          {"SettingsPos", &H::mg_SettingsPos},
+                                          {"ThemePos", &H::mg_ThemePos},
+                                          {"ModePos", &H::mg_ModePos},
+                                          {"GoatSelectionStartPos", &H::mg_GoatSelectonStartPos}};
+  return table;
+}

@@ -3,13 +3,18 @@
 // "CameraFocusOnGoat<N>" between neighbouring goats on the goat page.
 #pragma once
 
+#include <span>
+
 #include "menu/MenuPage.h"
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Tween.h"
 
 class MenuPageCameraScript : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<MenuPageCameraScript>> elements();
   static MenuPageCameraScript* Instance();
 
   eng::ObjectRef mg_MenuPos, mg_SettingsPos, mg_ThemePos, mg_ModePos;  ///< only x and z are used

@@ -131,3 +131,12 @@ void OptionsPanel::inspect(eng::Inspector& out) const {
   out.field("quality", static_cast<int>(GameOptions::quality()));
   out.field("invertCamera", GameOptions::invertCamera());
 }
+
+std::span<const eng::Binding<OptionsPanel>> OptionsPanel::elements() {
+  using H = OptionsPanel;
+  static const eng::Binding<H> table[] = {{"RateUsButton", &H::mg_RateButton},
+                                          {"ShareButton", &H::mg_ShareButton},
+                                          {"RateUsPopUp", &H::mg_RatePopUp},
+                                          {"SharePage", &H::mg_SharePopUp}};
+  return table;
+}

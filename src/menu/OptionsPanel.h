@@ -4,15 +4,19 @@
 // is shown.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 
 class OptionsPanel : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<OptionsPanel>> elements();
   struct Toggle {
     std::string name;         ///< which option: "cameraShake", "showFps", "quality", "invertCamera"
     eng::ObjectRef button;

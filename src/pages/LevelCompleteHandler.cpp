@@ -126,3 +126,18 @@ void LevelCompleteHandler::inspect(eng::Inspector& out) const {
   out.field("bonus", bonus_);
   out.field("f_delay", f_delay);
 }
+
+std::span<const eng::Binding<LevelCompleteHandler>> LevelCompleteHandler::elements() {
+  using H = LevelCompleteHandler;
+  static const eng::Binding<H> table[] = {{"LevelCompleteBG", &H::lc_BG},
+                                          {"lc_Next", &H::lc_Next},
+                                          {"lc_Home", &H::lc_Home},
+                                          {"lc_MoreGame", &H::lc_MoreGame},
+                                          {"lc_Star_01", &H::lc_Star_01},
+                                          {"lc_Star_02", &H::lc_Star_02},
+                                          {"lc_Star_03", &H::lc_Star_03},
+                                          {"lc_ScoreDisplay", &H::lc_ScoreDisplay},
+                                          {"lc_TimeBonusDisplay", &H::lc_TimeBonusDisplay},
+                                          {"lc_TotalScoreDisplay", &H::lc_TotalScoreDisplay}};
+  return table;
+}

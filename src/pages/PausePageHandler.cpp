@@ -80,3 +80,12 @@ void PausePageHandler::inspect(eng::Inspector& out) const {
   out.field("f_delay", f_delay);
   out.field("g_bIsAnimationAvaliable", GlobalVariables::g_bIsAnimationAvaliable);
 }
+
+std::span<const eng::Binding<PausePageHandler>> PausePageHandler::elements() {
+  using H = PausePageHandler;
+  static const eng::Binding<H> table[] = {{"PauseBG", &H::mg_BG},        {"PauseTitle", &H::mg_Title},
+                                          {"pause_Retry", &H::mg_Retry}, {"pause_Home", &H::mg_Home},
+                                          {"pause_Sound", &H::mg_Sound}, {"PauseMoreGames", &H::mg_MG},
+                                          {"pause_Close", &H::mg_Close}};
+  return table;
+}

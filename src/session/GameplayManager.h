@@ -8,9 +8,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Message.h"
@@ -56,6 +58,9 @@ class GameplayManager : public eng::Component,
 
   // ---- References set up in the scene.
   eng::ObjectRef _Goat1, _Goat2, _Goat3, _Goat4, _Goat5;
+  /// The pages and the head-up display's elements it works with, by name: bound when it is
+  /// created (findObjectsByName), with the fields below them.
+  static std::span<const eng::Binding<GameplayManager>> elements();
   eng::ObjectRef InGameUI, TaskPopUp, TaskPageInGame, PausePage, TimeOut, LevelComplete;
   eng::ObjectRef AchievementPopUp, A_closeBtn, AchievementUnlockHandler, Instructions, I_Close;
   eng::ObjectRef dLoadingPage, fadeBG, TutorialText;
