@@ -58,8 +58,8 @@ class GameplayManager : public eng::Component,
 
   // ---- References set up in the scene.
   eng::ObjectRef _Goat1, _Goat2, _Goat3, _Goat4, _Goat5;
-  /// The pages and the head-up display's elements it works with, by name: bound when it is
-  /// created (findObjectsByName), with the fields below them.
+  /// The pages and the head-up display's elements it works with, by name: bound first thing when it
+  /// is created (findObjectsByName), with the fields below them and the task texts.
   static std::span<const eng::Binding<GameplayManager>> elements();
   eng::ObjectRef InGameUI, TaskPopUp, TaskPageInGame, PausePage, TimeOut, LevelComplete;
   eng::ObjectRef AchievementPopUp, A_closeBtn, AchievementUnlockHandler, Instructions, I_Close;
@@ -67,7 +67,7 @@ class GameplayManager : public eng::Component,
   std::vector<eng::TexturePtr> TutorialTexture;  ///< the six hint textures
   eng::ObjectRef MobileJoystick;
   eng::ObjectRef mg_Car, mg_Bike;
-  std::vector<eng::ObjectRef> UIGUIText;  ///< 0-3 task targets, 4-7 live task progress
+  std::vector<eng::ObjectRef> UIGUIText;  ///< 0-3 task targets, 4-7 live task progress (bound by name)
   const eng::Template* _3DScoringText = nullptr;
   eng::Ref<SmooothFollowCamera> CameraObjScript;
 

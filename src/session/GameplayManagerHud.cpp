@@ -25,7 +25,12 @@ int tutorialStep() {
 
 }  // namespace
 
-void GameplayManager::findObjectsByName() { eng::bindElements(*this, nullptr); }
+void GameplayManager::findObjectsByName() {
+  eng::bindElements(*this, nullptr);
+  static constexpr std::string_view kTaskTexts[] = {"TaskTarget0", "TaskTarget1", "TaskTarget2", "TaskTarget3",
+                                                    "PanelCount0", "PanelCount1", "PanelCount2", "PanelCount3"};
+  eng::bindListByName(UIGUIText, kTaskTexts, engine(), nullptr, typeName());
+}
 
 void GameplayManager::hideAtCreation() {
   for (const ObjectRef* o : {&CharacterEnableButton, &CarEnableButton, &BikeEnableButton, &dLoadingPage, &InGameUI,

@@ -97,9 +97,8 @@ void buildHud(eng::Engine& e) {
   js.knob = hud.findChild("JoystickKnob");
 }
 
-// The task intro page and the in-game task panel; fills `texts` with their targets' texts.
-void buildTaskPages(eng::Engine& e, bool city, std::vector<ObjectRef>& texts) {
-  texts.assign(8, {});
+// Their targets' texts ("TaskTarget0" to 3, "PanelCount0" to 3) are the session controller's.
+void buildTaskPages(eng::Engine& e, bool city) {
   GameObject& page = ub::group(e, "TaskPopUp");
   ub::fullscreen(e, "TaskDim", &page, art::black(), 8, {0.5f, 0.5f, 0.5f, 0.55f});
   ub::fitPage(e, page);
@@ -118,12 +117,12 @@ void buildTaskPages(eng::Engine& e, bool city, std::vector<ObjectRef>& texts) {
               .text = kSlotNames[city][slot],
               .fontSize = 30,
               .anchor = eng::ui::TextAnchor::MiddleLeft});
-    texts[slot] = ub::text(e, std::string("TaskTarget") + std::to_string(slot), &page,
-                           {.position = {0.68f, y, 10},
-                            .text = "0 / 0",
-                            .fontSize = 30,
-                            .colour = Color::rgb(255, 230, 120),
-                            .anchor = eng::ui::TextAnchor::MiddleRight});
+    ub::text(e, std::string("TaskTarget") + std::to_string(slot), &page,
+             {.position = {0.68f, y, 10},
+              .text = "0 / 0",
+              .fontSize = 30,
+              .colour = Color::rgb(255, 230, 120),
+              .anchor = eng::ui::TextAnchor::MiddleRight});
   }
   // clang-format off
   const ub::Element foot[] = {
@@ -150,12 +149,12 @@ void buildTaskPages(eng::Engine& e, bool city, std::vector<ObjectRef>& texts) {
               .text = kSlotNames[city][slot],
               .fontSize = 22,
               .anchor = eng::ui::TextAnchor::MiddleLeft});
-    texts[4 + slot] = ub::text(e, std::string("PanelCount") + std::to_string(slot), &inGame,
-                               {.position = {0.125f, y, 4},
-                                .text = "0 / 0",
-                                .fontSize = 22,
-                                .colour = Color::rgb(255, 230, 120),
-                                .anchor = eng::ui::TextAnchor::MiddleRight});
+    ub::text(e, std::string("PanelCount") + std::to_string(slot), &inGame,
+             {.position = {0.125f, y, 4},
+              .text = "0 / 0",
+              .fontSize = 22,
+              .colour = Color::rgb(255, 230, 120),
+              .anchor = eng::ui::TextAnchor::MiddleRight});
   }
   ub::image(e, "TaskArrow", &inGame,
             {.position = {0, -0.035f, 4}, .texture = art::iconButton(art::Icon::ArrowDown, 70)});

@@ -11,9 +11,8 @@ namespace content {
 /// The head-up display: score and time plates, the hit star, the key hint, the round buttons and
 /// the joystick.
 void buildHud(eng::Engine& e);
-/// The task intro page and the in-game task panel; fills `texts` with their eight targets' texts
-/// (0-3 the intro's, 4-7 the panel's).
-void buildTaskPages(eng::Engine& e, bool city, std::vector<eng::ObjectRef>& texts);
+/// The task intro page and the in-game task panel.
+void buildTaskPages(eng::Engine& e, bool city);
 void buildPausePage(eng::Engine& e);
 void buildTimeUpPage(eng::Engine& e);
 void buildLevelCompletePage(eng::Engine& e);

@@ -251,8 +251,7 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   // Pages that register at creation come before the controller that hides them.
   buildAchievementsPage(e);
   buildHud(e);
-  std::vector<ObjectRef> texts;
-  buildTaskPages(e, city, texts);
+  buildTaskPages(e, city);
   buildPausePage(e);
   buildTimeUpPage(e);
   // A free-roam fail page swaps in art of its own when it first shows: painted now, while the
@@ -309,7 +308,6 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   auto& floorGuard = managerObj.addComponent<KillDepthGuard>();
   floorGuard.mg_Car = car;
   if (bike) floorGuard.mg_Bike = *bike;
-  gm.UIGUIText = texts;
   gm._3DScoringText = &scoreTextTemplate(e);
   hitBurstTemplate(e);
   ramBurstTemplate(e);

@@ -11,6 +11,24 @@ GameObject* findBound(const Engine& engine, const GameObject* scope, std::string
   return engine.findIncludingInactive(name);
 }
 
+bool bindListByName(std::vector<ObjectRef>& list, std::span<const std::string_view> names, const Engine& engine,
+                    const GameObject* scope, std::string_view who) {
+  std::vector<ObjectRef> found;
+  std::string missing;
+  for (std::string_view name : names) {
+    if (GameObject* o = findBound(engine, scope, name))
+      found.emplace_back(o);
+    else
+      missing += (missing.empty() ? "" : ", ") + std::string(name);
+  }
+  if (!missing.empty()) {
+    warnUnbound(who, missing);
+    return false;
+  }
+  list = std::move(found);
+  return true;
+}
+
 void warnUnbound(std::string_view who, const std::string& names) {
   warn(std::string(who) + ": no object named " + names);
 }

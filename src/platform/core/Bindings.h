@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Handle.h"
 
@@ -45,6 +46,12 @@ int bindByName(C& target, std::span<const Binding<C>> table, const Engine& engin
   if (!missing.empty()) warnUnbound(who, missing);
   return bound;
 }
+
+/// Fills `list` with the objects `names` name, in their order (findBound). When any is missing the
+/// list is left as it was and the missing names are warned about in one line. Returns whether it
+/// was filled.
+bool bindListByName(std::vector<ObjectRef>& list, std::span<const std::string_view> names, const Engine& engine,
+                    const GameObject* scope, std::string_view who);
 
 /// The same for a component that lists its objects as `static std::span<const Binding<C>> elements()`.
 template <class C>

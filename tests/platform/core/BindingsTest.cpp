@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/Bindings.h"
 #include "platform/core/Engine.h"
@@ -56,4 +58,20 @@ TEST(Bindings, PresentNamesBindAndMissingOnesWarnAndStay) {
   Page& loose = e.createObject("Loose").addComponent<Page>();
   EXPECT_EQ(bindElements(loose, nullptr), 2);
   EXPECT_EQ(loose.retry.get(), &elsewhere);
+}
+
+TEST(Bindings, AListBindsWholeOrNotAtAll) {
+  Engine e(quiet());
+  e.log().setEchoWarnings(false);
+  GameObject& a = e.createObject("Target0");
+  GameObject& b = e.createObject("Target1");
+  std::vector<ObjectRef> list;
+  static constexpr std::string_view kBoth[] = {"Target0", "Target1"};
+  EXPECT_TRUE(bindListByName(list, kBoth, e, nullptr, "Tasks"));
+  EXPECT_EQ(list, (std::vector<ObjectRef>{a, b}));
+
+  static constexpr std::string_view kGap[] = {"Target1", "Target2"};
+  EXPECT_FALSE(bindListByName(list, kGap, e, nullptr, "Tasks"));
+  EXPECT_EQ(list, (std::vector<ObjectRef>{a, b})) << "a list with a gap would shift its indices";
+  EXPECT_TRUE(logged(e, "Tasks: no object named Target2"));
 }
