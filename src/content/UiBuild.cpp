@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
 #include "ui/ButtonScalingAnimation.h"
 #include "ui/GUISizeHandler.h"
+#include "ui/mute.h"
 
 namespace content::uib {
 
@@ -123,21 +125,40 @@ eng::GameObject& label(eng::Engine& e, const std::string& name, eng::GameObject&
   return o;
 }
 
-eng::GameObject& button(eng::Engine& e, const std::string& name, eng::GameObject* parent, const ButtonDef& def) {
+namespace {
+eng::Vec2 sizeOr(const Element& def, eng::Vec2 own) { return def.size == eng::Vec2(0) ? own : def.size; }
+uint32_t rgbOr(const Element& def, uint32_t own) { return def.rgb == 0 ? own : def.rgb; }
+}  // namespace
+
+eng::GameObject& button(eng::Engine& e, const std::string& name, eng::GameObject* parent, const Element& def) {
+  const eng::Vec2 size = sizeOr(def, {218, 88});
   eng::GameObject& b = frame(e, name, parent,
-                             {.position = def.position, .frame = art::buttonFrame(def.rgb), .size = def.size, .pivot = def.pivot,
-                              .scale = def.scale});
+                             {.position = def.position,
+                              .frame = art::buttonFrame(rgbOr(def, 0x3aa84a)),
+                              .size = size,
+                              .pivot = def.pivot,
+                              .scale = def.scale,
+                              .colour = def.colour});
   // The label sits a little above the middle: the pill's lower rim is its shadow.
   label(e, name + "Text", b,
-        {.text = def.text, .fontSize = def.fontSize > 0 ? def.fontSize : static_cast<int>(def.size.y * 0.4f),
-         .padding = std::min(def.size.y * 0.3f, 22.0f), .offset = {0, 2}});
+        {.text = def.text,
+         .fontSize = def.fontSize > 0 ? def.fontSize : static_cast<int>(size.y * 0.4f),
+         .padding = std::min(size.y * 0.3f, 22.0f),
+         .offset = {0, 2}});
   return b;
 }
 
-eng::GameObject& pressButton(eng::Engine& e, const std::string& name, eng::GameObject* parent, const ButtonDef& def) {
+eng::GameObject& pressButton(eng::Engine& e, const std::string& name, eng::GameObject* parent, const Element& def) {
   eng::GameObject& b = button(e, name, parent, def);
   b.addComponent<ButtonScalingAnimation>();
   return b;
+}
+
+void soundSwitch(eng::GameObject& button) {
+  auto& m = button.addComponent<mute>();
+  m.Mute = art::buttonFrame(0x7f8c8d).texture;
+  m.Unmute = art::buttonFrame(0xf29b1d).texture;
+  m.label = button.findChild(button.name() + "Text");
 }
 
 eng::GameObject& plate(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, eng::Vec2 size,
@@ -149,23 +170,30 @@ eng::GameObject& plate(eng::Engine& e, const std::string& name, eng::GameObject*
   return p;
 }
 
-eng::GameObject& banner(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, const std::string& text,
-                        eng::Vec2 size, Pivot pivot) {
+eng::GameObject& banner(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position,
+                        const std::string& text, eng::Vec2 size, Pivot pivot, eng::Color colour) {
   // The folded ends take 66 reference pixels a side; the text sits on the face between them.
-  eng::GameObject& b = frame(e, name, parent, {.position = position, .frame = art::bannerFrame(), .size = size, .pivot = pivot});
+  eng::GameObject& b =
+      frame(e, name, parent,
+            {.position = position, .frame = art::bannerFrame(), .size = size, .pivot = pivot, .colour = colour});
   label(e, name + "Text", b, {.text = text, .fontSize = static_cast<int>(size.y * 0.44f), .padding = 66, .offset = {0, 4}});
   return b;
 }
 
-eng::GameObject& panel(eng::Engine& e, const std::string& name, eng::GameObject* parent, const PanelDef& def) {
+eng::GameObject& panel(eng::Engine& e, const std::string& name, eng::GameObject* parent, const Element& def) {
+  const eng::Vec2 size = sizeOr(def, {640, 480});
   eng::GameObject& p = frame(e, name, parent,
-                             {.position = def.position, .frame = def.frame.texture ? def.frame : art::panelFrame(def.rgb),
-                              .size = def.size, .pivot = def.pivot, .colour = def.colour, .offset = def.offset});
-  if (!def.title.empty()) {
+                             {.position = def.position,
+                              .frame = def.frame.texture ? def.frame : art::panelFrame(rgbOr(def, 0x2f5d8a)),
+                              .size = size,
+                              .pivot = def.pivot,
+                              .colour = def.colour,
+                              .offset = def.offset});
+  if (!def.text.empty()) {
     // The band is placed by pixels from the panel's own position point, so it rides with it.
     auto* img = p.getComponent<eng::ui::ScreenImage>();
     const float s = stretch(e);
-    const float bw = std::min(def.size.x * 0.6f, 440.0f), bh = 64;
+    const float bw = std::min(size.x * 0.6f, 440.0f), bh = 64;
     eng::GameObject& band = e.createObject(name + "TitleBand", &p);
     band.transform().setLocalScale(eng::Vec3(0));
     auto& bimg = band.addComponent<eng::ui::ScreenImage>();
@@ -176,7 +204,7 @@ eng::GameObject& panel(eng::Engine& e, const std::string& name, eng::GameObject*
     bimg.colour = def.colour;
     const eng::Rect r = img->pixelInset;
     bimg.pixelInset = {r.x + (r.width - bw * s) / 2, r.y + r.height - (14 + bh) * s, bw * s, bh * s};
-    label(e, name + "Title", band, {.text = def.title, .fontSize = 36, .padding = 20});
+    label(e, name + "Title", band, {.text = def.text, .fontSize = 36, .padding = 20});
   }
   return p;
 }
@@ -193,6 +221,89 @@ void fitPage(eng::Engine& e, eng::GameObject& root) {
   const float ax = k.x, ay = k.y;
   root.transform().setLocalPosition({0.5f - 0.5f * ax, 0.5f - 0.5f * ay, 0});
   root.transform().setLocalScale({ax, ay, 1});
+}
+
+}  // namespace content::uib
+
+namespace content::uib {
+
+eng::GameObject& build(eng::Engine& e, eng::GameObject* root, const Element& el) {
+  eng::GameObject* parent = root;
+  if (!el.in.empty()) {
+    parent = root ? root->findDescendant(el.in) : e.findIncludingInactive(el.in);
+    if (!parent) {
+      eng::warn("Page element " + el.name + ": no element named " + el.in + " to sit in");
+      parent = root;
+    }
+  }
+  eng::GameObject* made = nullptr;
+  switch (el.kind) {
+    case Kind::Image:
+    case Kind::IconButton:
+      made = &image(
+          e, el.name, parent,
+          {.position = el.position, .texture = el.texture, .pivot = el.pivot, .scale = el.scale, .colour = el.colour});
+      if (el.kind == Kind::IconButton) made->addComponent<ButtonScalingAnimation>();
+      break;
+    case Kind::Button:
+      made = &button(e, el.name, parent, el);
+      break;
+    case Kind::PressButton:
+      made = &pressButton(e, el.name, parent, el);
+      break;
+    case Kind::Panel:
+      made = &panel(e, el.name, parent, el);
+      break;
+    case Kind::Banner:
+      made = &banner(e, el.name, parent, el.position, el.text, sizeOr(el, {430, 96}), el.pivot, el.colour);
+      break;
+    case Kind::Plate:
+      made = &plate(e, el.name, parent, el.position, el.size, el.rgb, el.text);
+      break;
+    case Kind::Frame:
+      made = &frame(e, el.name, parent,
+                    {.position = el.position,
+                     .frame = el.frame,
+                     .size = sizeOr(el, {200, 80}),
+                     .pivot = el.pivot,
+                     .scale = el.scale,
+                     .colour = el.colour,
+                     .offset = el.offset});
+      break;
+    case Kind::Text:
+      made = &text(e, el.name, parent,
+                   {.position = el.position,
+                    .text = el.text,
+                    .fontSize = el.fontSize > 0 ? el.fontSize : 28,
+                    .colour = el.ink,
+                    .anchor = el.anchor,
+                    .bold = el.bold});
+      break;
+    case Kind::Label:
+      if (!parent) {
+        eng::warn("Page element " + el.name + ": a label needs a frame to sit in");
+        parent = &group(e, el.name + "Frame", nullptr);
+      }
+      made = &label(e, el.name, *parent,
+                    {.text = el.text,
+                     .fontSize = el.fontSize > 0 ? el.fontSize : 30,
+                     .colour = el.ink,
+                     .anchor = el.anchor,
+                     .bold = el.bold,
+                     .padding = el.padding,
+                     .offset = el.offset});
+      break;
+    case Kind::Fullscreen:
+      made = &fullscreen(e, el.name, parent, el.texture, el.position.z, el.colour);
+      break;
+  }
+  if (!el.active) made->setActive(false);
+  if (el.then) el.then(*made);
+  return *made;
+}
+
+void build(eng::Engine& e, eng::GameObject* root, std::span<const Element> page) {
+  for (const Element& el : page) build(e, root, el);
 }
 
 }  // namespace content::uib

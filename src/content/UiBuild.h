@@ -5,6 +5,9 @@
 // texts as labels.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -72,40 +75,73 @@ struct LabelDef {
 };
 eng::GameObject& label(eng::Engine& e, const std::string& name, eng::GameObject& frameObject, const LabelDef& def);
 
-/// A labelled button: a glossy frame with its label, named by its click tag.
-struct ButtonDef {
-  eng::Vec3 position{0.5f, 0.5f, 0};
-  std::string text;
-  eng::Vec2 size{218, 88};
-  uint32_t rgb = 0x3aa84a;
+/// The kinds of element a page is made of.
+enum class Kind {
+  Image,        ///< a picture (`texture`)
+  IconButton,   ///< a picture that pops when pressed
+  Button,       ///< a glossy frame with its label (`text`)
+  PressButton,  ///< the same, popping when pressed
+  Panel,        ///< a panel frame, with a title band when `text` is given
+  Banner,       ///< a title ribbon with its `text`
+  Plate,        ///< a label plate with its caption (`text`) at its left
+  Frame,        ///< a bare stretchable `frame`
+  Text,         ///< a line of text placed on the screen
+  Label,        ///< a text laid in the frame named by `in`
+  Fullscreen,   ///< a `texture` over the whole screen at depth `position.z`
+};
+
+/// One element of a page: what it is, its name (a button's is its click tag), where it stands,
+/// its art and its pivot. A page is a table of these, built in order (build); the functions below
+/// take the same row for a single button or panel. A zero size, colour number or font size is the
+/// kind's own.
+struct Element {
+  Kind kind = Kind::Image;
+  std::string name{};
+  std::string in{};                   ///< the element it sits in ("": the page's root)
+  eng::Vec3 position{0.5f, 0.5f, 0};  ///< screen fractions and depth
+  std::string text{};                 ///< words, a panel's or banner's title, a plate's caption
+  eng::TexturePtr texture{};          ///< an image's art
+  art::Frame frame{};                 ///< a frame's art; a panel's when not the panel frame in `rgb`
+  eng::Vec2 size{0};                  ///< reference pixels; 0: the kind's own (button 218 x 88, panel
+                                      ///< 640 x 480, banner 430 x 96, frame 200 x 80)
+  uint32_t rgb = 0;                   ///< a button's or panel's colour; 0: green, blue
   Pivot pivot = Pivot::Center;
   eng::Vec3 scale{0};
-  int fontSize = 0;  ///< 0: 40% of the height
+  int fontSize = 0;                        ///< reference pixels; 0: text 28, label 30, button 40% of its height
+  eng::Color colour{0.5f, 0.5f, 0.5f, 1};  ///< an image's or frame's tint
+  eng::Color ink{1, 1, 1, 1};              ///< a text's or label's colour
+  eng::ui::TextAnchor anchor = eng::ui::TextAnchor::MiddleCenter;
+  bool bold = true;
+  float padding = 14;   ///< a label's: reference pixels kept clear inside its frame's sides
+  eng::Vec2 offset{0};  ///< reference pixels a frame or a label is moved from its place
+  bool active = true;
+  std::function<void(eng::GameObject&)> then{};  ///< called on the element as soon as it is built
 };
-eng::GameObject& button(eng::Engine& e, const std::string& name, eng::GameObject* parent, const ButtonDef& def);
+
+/// Builds one element under `root` (null: the scene's root), or a whole table in order.
+eng::GameObject& build(eng::Engine& e, eng::GameObject* root, const Element& element);
+void build(eng::Engine& e, eng::GameObject* root, std::span<const Element> page);
+inline void build(eng::Engine& e, eng::GameObject& root, std::span<const Element> page) { build(e, &root, page); }
+
+/// A labelled button: a glossy frame with its label, named by its click tag.
+eng::GameObject& button(eng::Engine& e, const std::string& name, eng::GameObject* parent, const Element& def);
 
 /// The same, popping when pressed (a ButtonScalingAnimation on it).
-eng::GameObject& pressButton(eng::Engine& e, const std::string& name, eng::GameObject* parent, const ButtonDef& def);
+eng::GameObject& pressButton(eng::Engine& e, const std::string& name, eng::GameObject* parent, const Element& def);
+
+/// The sound switch on a button: its frame and label change with the sound (a `mute` on it).
+void soundSwitch(eng::GameObject& button);
 
 /// A label plate with an optional caption at its left, room for a value after it.
 eng::GameObject& plate(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, eng::Vec2 size,
                        uint32_t rgb, const std::string& caption = "");
 /// A title ribbon with its text.
-eng::GameObject& banner(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, const std::string& text,
-                        eng::Vec2 size = {430, 96}, Pivot pivot = Pivot::Center);
+eng::GameObject& banner(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position,
+                        const std::string& text, eng::Vec2 size = {430, 96}, Pivot pivot = Pivot::Center,
+                        eng::Color colour = {0.5f, 0.5f, 0.5f, 1});
 
-/// A panel frame with an optional title band across its top, its title a text.
-struct PanelDef {
-  eng::Vec3 position{0.5f, 0.5f, 0};
-  std::string title;
-  eng::Vec2 size{640, 480};
-  uint32_t rgb = 0x2f5d8a;
-  Pivot pivot = Pivot::Center;
-  eng::Color colour{0.5f, 0.5f, 0.5f, 1};
-  art::Frame frame{};  ///< empty: the panel frame in `rgb`
-  eng::Vec2 offset{0};  ///< reference pixels the panel is moved from its pivot
-};
-eng::GameObject& panel(eng::Engine& e, const std::string& name, eng::GameObject* parent, const PanelDef& def);
+/// A panel frame with an optional title band across its top, its title (`text`) a text.
+eng::GameObject& panel(eng::Engine& e, const std::string& name, eng::GameObject* parent, const Element& def);
 
 /// Fits a page laid out on the reference screen to this one: its root's position and scale map
 /// the reference screen, uniformly scaled by the lesser stretch, onto the middle of the screen, so

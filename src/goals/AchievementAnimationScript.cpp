@@ -72,3 +72,9 @@ void AchievementAnimationScript::inspect(eng::Inspector& out) const {
   out.field("mg_FadeObj", mg_FadeObj);
   out.field("badges", static_cast<int>(AchievementTexture.size()));
 }
+
+std::span<const eng::Binding<AchievementAnimationScript>> AchievementAnimationScript::elements() {
+  using H = AchievementAnimationScript;
+  static const eng::Binding<H> table[] = {{"AchievementFade", &H::mg_FadeObj}};
+  return table;
+}

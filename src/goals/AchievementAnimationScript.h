@@ -4,8 +4,10 @@
 // message when the animation starts and when play may resume.
 #pragma once
 
+#include <span>
 #include <vector>
 
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
@@ -13,6 +15,8 @@
 
 class AchievementAnimationScript : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<AchievementAnimationScript>> elements();
   static AchievementAnimationScript* Instance();
 
   eng::ObjectRef listener;  ///< told by message when the animation starts and finishes

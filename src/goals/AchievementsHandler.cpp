@@ -120,3 +120,9 @@ void AchievementsHandler::inspect(eng::Inspector& out) const {
   out.field("onpress", onpress);
   out.field("isMoving", isMoving);
 }
+
+std::span<const eng::Binding<AchievementsHandler>> AchievementsHandler::elements() {
+  using H = AchievementsHandler;
+  static const eng::Binding<H> table[] = {{"AchievementList", &H::dragObj}};
+  return table;
+}

@@ -2,13 +2,17 @@
 // registers itself as the page the play check needs.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 
 class AchievementsHandler : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<AchievementsHandler>> elements();
   /// The page registered by being shown in this scene; null when none has been.
   static AchievementsHandler* Instance();
 

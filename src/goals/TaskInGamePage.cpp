@@ -84,3 +84,10 @@ void TaskInGamePage::OnAnimationComplete() {
     if (auto* img = arrow->getComponent<eng::ui::ScreenImage>()) img->texture = g_Arrow[taskCount];
   isRunning = false;
 }
+
+
+std::span<const eng::Binding<TaskInGamePage>> TaskInGamePage::elements() {
+  using H = TaskInGamePage;
+  static const eng::Binding<H> table[] = {{"TaskArrow", &H::g_Btn_Arrow}};
+  return table;
+}

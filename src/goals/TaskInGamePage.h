@@ -3,13 +3,17 @@
 #pragma once
 
 #include <array>
+#include <span>
 
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "platform/render/Texture.h"
 
 class TaskInGamePage : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<TaskInGamePage>> elements();
   static TaskInGamePage* Instance();
 
   eng::ObjectRef g_Btn_Arrow;

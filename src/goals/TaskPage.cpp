@@ -47,3 +47,10 @@ void TaskPage::pressOk() {
   Session::startPlayFromTask();
   gameObject().setActive(false);
 }
+
+
+std::span<const eng::Binding<TaskPage>> TaskPage::elements() {
+  using H = TaskPage;
+  static const eng::Binding<H> table[] = {{"TaskOK", &H::g_Btn_ok}, {"PressOkHint", &H::g_pressOk}};
+  return table;
+}

@@ -349,3 +349,31 @@ void GoatMenuHandler::inspect(eng::Inspector& out) const {
   out.field("mCurrentPage", pageName(mCurrentPage));
   out.fields(*this, inspected);
 }
+
+std::span<const eng::Binding<GoatMenuHandler>> GoatMenuHandler::elements() {
+  using H = GoatMenuHandler;
+  static const eng::Binding<H> table[] = {{"MenuPos", &H::mg_MenuPagePos},
+                                          {GV::g_sMenu_PlayButton, &H::mg_PlayButton},
+                                          {GV::g_sMenu_SettingsButton, &H::mg_SettingsButton},
+                                          {GV::g_sMoreGamesButton, &H::mg_MoreGamesButton},
+                                          {"GoatName", &H::mg_GoatName},
+                                          {GV::g_sNextGoatButton, &H::mg_NextGoat},
+                                          {GV::g_sPrevGoatButton, &H::mg_PrevGoat},
+                                          {GV::g_sGoatSelectionBackBtn, &H::mg_GoatBack},
+                                          {GV::g_sVillageThemeButton, &H::mg_VillageTheme},
+                                          {GV::g_sCityThemeButton, &H::mg_CityTheme},
+                                          {GV::g_sTheme_BackButton, &H::mg_ThemeBack},
+                                          {GV::g_sFreeRoamButton, &H::mg_FreeRoam},
+                                          {GV::g_sTimeTrialButton, &H::mg_TimeTrial},
+                                          {GV::g_sModeCloseButton, &H::mg_ModeClose},
+                                          {GV::g_sSettingsCloseButton, &H::mg_SettingsClose},
+                                          {"SettingsMoreGames", &H::mg_SettingsMoreGames},
+                                          {"PromoButton", &H::mg_Promo},
+                                          {"MenuButtons", &H::mg_MenuButtons},
+                                          {"GoatSelection", &H::mg_GoatSelection},
+                                          {"ThemeSelection", &H::mg_ThemeSelection},
+                                          {"ModeSelection", &H::mg_ModeSelection},
+                                          {"SettingsPage", &H::mg_Settings},
+                                          {"RateUsPopUp", &H::mg_RateUsPopUp}};
+  return table;
+}

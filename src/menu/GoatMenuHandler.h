@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "menu/MenuPage.h"
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
@@ -23,6 +25,8 @@ class GoatSelectionHandler;
 
 class GoatMenuHandler : public eng::Component, public eng::Receiver<ButtonClickAnimationCompleteMessage> {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<GoatMenuHandler>> elements();
   /// Set by Retry in a gameplay scene: the menu then opens at theme selection.
   static inline bool isRetryPress = false;
 

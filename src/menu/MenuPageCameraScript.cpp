@@ -152,3 +152,13 @@ void MenuPageCameraScript::inspect(eng::Inspector& out) const {
   out.field("mNextPage", pageName(mNextPage));
   out.fields(*this, inspected);
 }
+
+std::span<const eng::Binding<MenuPageCameraScript>> MenuPageCameraScript::elements() {
+  using H = MenuPageCameraScript;
+  static const eng::Binding<H> table[] = {{"MenuPos", &H::mg_MenuPos},
+                                          {"SettingsPos", &H::mg_SettingsPos},
+                                          {"ThemePos", &H::mg_ThemePos},
+                                          {"ModePos", &H::mg_ModePos},
+                                          {"GoatSelectionStartPos", &H::mg_GoatSelectonStartPos}};
+  return table;
+}

@@ -3,7 +3,10 @@
 // "CameraFocusOnGoat<N>" between neighbouring goats on the goat page.
 #pragma once
 
+#include <span>
+
 #include "menu/MenuPage.h"
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
@@ -11,6 +14,8 @@
 
 class MenuPageCameraScript : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<MenuPageCameraScript>> elements();
   static MenuPageCameraScript* Instance();
 
   eng::ObjectRef mg_MenuPos, mg_SettingsPos, mg_ThemePos, mg_ModePos;  ///< only x and z are used

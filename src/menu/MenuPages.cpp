@@ -421,3 +421,57 @@ void GoatSelectionHandler::inspect(eng::Inspector& out) const {
   auto* text = t ? t->getComponent<eng::ui::ScreenText>() : nullptr;
   out.field("badgeText", text ? text->text : std::string());
 }
+
+std::span<const eng::Binding<MenuButtonsHandler>> MenuButtonsHandler::elements() {
+  using H = MenuButtonsHandler;
+  static const eng::Binding<H> table[] = {{"MenuTitle", &H::mg_Title},
+                                          {GV::g_sMenu_PlayButton, &H::mg_PlayButton},
+                                          {GV::g_sMenu_SettingsButton, &H::mg_SettingsButton},
+                                          {"MenuTitleHead", &H::mg_TitleHead}};
+  return table;
+}
+
+std::span<const eng::Binding<SettingsPageHandler>> SettingsPageHandler::elements() {
+  using H = SettingsPageHandler;
+  static const eng::Binding<H> table[] = {
+      {"SettingsPanel", &H::mg_Base},           {GV::g_sSettingsCloseButton, &H::mg_BackButton},
+      {"SettingsMoreGames", &H::mg_MoreGames},  {"PromoButton", &H::mg_PromoCode},
+      {GV::g_sSoundButton, &H::mg_SoundButton}, {"SettingsOptions", &H::mg_Options}};
+  return table;
+}
+
+std::span<const eng::Binding<ThemeSelectionHandler>> ThemeSelectionHandler::elements() {
+  using H = ThemeSelectionHandler;
+  static const eng::Binding<H> table[] = {{GV::g_sVillageThemeButton, &H::mg_VillageThemeBtn},
+                                          {GV::g_sCityThemeButton, &H::mg_CityThemeBtn},
+                                          {GV::g_sTheme_BackButton, &H::mg_ThemeBackBtn},
+                                          {"ThemeBG", &H::mg_BG},
+                                          {"ThemeTitle", &H::mg_Title},
+                                          {"ThemePoints", &H::mg_AvaliablePoints},
+                                          {"CityLock", &H::mg_CityIndicator}};
+  return table;
+}
+
+std::span<const eng::Binding<ModeSelectionHandler>> ModeSelectionHandler::elements() {
+  using H = ModeSelectionHandler;
+  static const eng::Binding<H> table[] = {{GV::g_sFreeRoamButton, &H::mg_FreeRoamBtn},
+                                          {GV::g_sTimeTrialButton, &H::mg_TimeTrailBtn},
+                                          {GV::g_sModeCloseButton, &H::mg_CloseBtn},
+                                          {"ModeBG", &H::mg_BG},
+                                          {"ModeTitle", &H::mg_Title},
+                                          {"FreeModeLock", &H::mg_FreeModeLock}};
+  return table;
+}
+
+std::span<const eng::Binding<GoatSelectionHandler>> GoatSelectionHandler::elements() {
+  using H = GoatSelectionHandler;
+  static const eng::Binding<H> table[] = {{GV::g_sNextGoatButton, &H::mg_NextButton},
+                                          {GV::g_sPrevGoatButton, &H::mg_PrevButton},
+                                          {GV::g_sGoatSelectionBackBtn, &H::mg_BackButton},
+                                          {"GoatName", &H::mg_GoatName},
+                                          {"GoatTitle", &H::mg_GoatTitle},
+                                          {"GoatPriceBadge", &H::mg_Badge},
+                                          {"GoatPriceText", &H::mg_Text},
+                                          {"GoatPoints", &H::mg_AvaliablePoints}};
+  return table;
+}

@@ -3,6 +3,9 @@
 // their buttons are the controller's (GoatMenuHandler).
 #pragma once
 
+#include <span>
+
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "platform/tween/Tween.h"
@@ -10,6 +13,8 @@
 /// The menu page: title, play and settings (the more-games button stays put).
 class MenuButtonsHandler : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<MenuButtonsHandler>> elements();
   /// Seconds before the title of the first appearance in a run, which comes in beside the camera's
   /// opening flight; every other entry starts at kQuickDelay.
   static constexpr float kFirstAppearanceDelay = 1.0f;
@@ -50,6 +55,8 @@ inline constexpr float kCloseX = 0.1828f, kSoundX = 0.3188f, kMoreGamesX = 0.485
 /// The settings page: panel, close, sound toggle, more games, promo and the player's options.
 class SettingsPageHandler : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<SettingsPageHandler>> elements();
   eng::ObjectRef mg_Base, mg_BackButton, mg_MoreGames, mg_PromoCode, mg_SoundButton;
   /// The options rows and the achievements list (they ride with the panel).
   eng::ObjectRef mg_Options;
@@ -68,6 +75,8 @@ class SettingsPageHandler : public eng::Component {
 
 class ThemeSelectionHandler : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<ThemeSelectionHandler>> elements();
   eng::ObjectRef mg_VillageThemeBtn, mg_CityThemeBtn, mg_ThemeBackBtn, mg_BG, mg_Title, mg_AvaliablePoints,
       mg_CityIndicator;
   float unlockLimit = 10000;
@@ -85,6 +94,8 @@ class ThemeSelectionHandler : public eng::Component {
 
 class ModeSelectionHandler : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<ModeSelectionHandler>> elements();
   eng::ObjectRef mg_FreeRoamBtn, mg_TimeTrailBtn, mg_CloseBtn, mg_BG, mg_Title, mg_FreeModeLock;
   float delay = 1;
 
@@ -103,6 +114,8 @@ class ModeSelectionHandler : public eng::Component {
 
 class GoatSelectionHandler : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<GoatSelectionHandler>> elements();
   eng::ObjectRef mg_NextButton, mg_PrevButton, mg_BackButton, mg_GoatName, mg_GoatTitle;
   eng::ObjectRef mg_Badge;            ///< the points badge, shown while the goat on display is locked
   eng::ObjectRef mg_Text;             ///< the badge's text

@@ -120,3 +120,13 @@ void OptionsPanel::InputHandler(eng::Vec2 p) {
     return;
   }
 }
+
+
+std::span<const eng::Binding<OptionsPanel>> OptionsPanel::elements() {
+  using H = OptionsPanel;
+  static const eng::Binding<H> table[] = {{"RateUsButton", &H::mg_RateButton},
+                                          {"ShareButton", &H::mg_ShareButton},
+                                          {"RateUsPopUp", &H::mg_RatePopUp},
+                                          {"SharePage", &H::mg_SharePopUp}};
+  return table;
+}

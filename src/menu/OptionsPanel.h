@@ -4,9 +4,11 @@
 // is shown.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
@@ -15,6 +17,8 @@
 
 class OptionsPanel : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<OptionsPanel>> elements();
   struct Toggle {
     std::string name;         ///< which option: "cameraShake", "showFps", "quality", "invertCamera"
     eng::ObjectRef button;

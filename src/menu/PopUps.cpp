@@ -108,3 +108,19 @@ void SharePopUpHandler::InputHandler(eng::Vec2 p) {
     ExitAnimation();
   }
 }
+
+std::span<const eng::Binding<RateUsHandler>> RateUsHandler::elements() {
+  using H = RateUsHandler;
+  static const eng::Binding<H> table[] = {{"RateMe_Faded", &H::RateMe_Faded},
+                                          {"RateMe_Popup", &H::RateMe_Popup},
+                                          {"RateMe_yes", &H::RateMe_yes},
+                                          {"RateMe_No", &H::RateMe_No}};
+  return table;
+}
+
+std::span<const eng::Binding<SharePopUpHandler>> SharePopUpHandler::elements() {
+  using H = SharePopUpHandler;
+  static const eng::Binding<H> table[] = {
+      {"Fade", &H::Fade}, {"SharePopUp", &H::SharePopUp}, {"ShareBtn", &H::ShareBtn}, {"FBBtn", &H::FBBtn}};
+  return table;
+}

@@ -2,9 +2,11 @@
 // object plays its entry; while one is shown the menu ignores taps on its own pages.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
@@ -36,6 +38,8 @@ class PopUpBase : public eng::Component {
 
 class RateUsHandler : public PopUpBase {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<RateUsHandler>> elements();
   eng::ObjectRef RateMe_Faded, RateMe_Popup, RateMe_yes, RateMe_No;
   /// The store page on which the game is rated; opened only when it is an http(s) address.
   std::string mRateUsUrl;
@@ -52,6 +56,8 @@ class RateUsHandler : public PopUpBase {
 
 class SharePopUpHandler : public PopUpBase {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<SharePopUpHandler>> elements();
   eng::ObjectRef Fade, SharePopUp, ShareBtn, FBBtn;
 
   void InputHandler(eng::Vec2 position) override;

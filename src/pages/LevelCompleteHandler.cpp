@@ -118,3 +118,19 @@ void LevelCompleteHandler::EntryAniamtion() {
 }
 
 void LevelCompleteHandler::EntryAniamtionComplete() { GlobalVariables::g_bIsAnimationAvaliable = false; }
+
+
+std::span<const eng::Binding<LevelCompleteHandler>> LevelCompleteHandler::elements() {
+  using H = LevelCompleteHandler;
+  static const eng::Binding<H> table[] = {{"LevelCompleteBG", &H::lc_BG},
+                                          {"lc_Next", &H::lc_Next},
+                                          {"lc_Home", &H::lc_Home},
+                                          {"lc_MoreGame", &H::lc_MoreGame},
+                                          {"lc_Star_01", &H::lc_Star_01},
+                                          {"lc_Star_02", &H::lc_Star_02},
+                                          {"lc_Star_03", &H::lc_Star_03},
+                                          {"lc_ScoreDisplay", &H::lc_ScoreDisplay},
+                                          {"lc_TimeBonusDisplay", &H::lc_TimeBonusDisplay},
+                                          {"lc_TotalScoreDisplay", &H::lc_TotalScoreDisplay}};
+  return table;
+}

@@ -2,11 +2,16 @@
 // bonus of 50 points per second left and their sum, and banks the bonus. Handles its own taps.
 #pragma once
 
+#include <span>
+
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 
 class LevelCompleteHandler : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<LevelCompleteHandler>> elements();
   eng::ObjectRef lc_BG, lc_Next, lc_Home, lc_MoreGame, lc_Star_01, lc_Star_02, lc_Star_03;
   eng::ObjectRef lc_ScoreDisplay, lc_TimeBonusDisplay, lc_TotalScoreDisplay;
   int currentScore = 0;

@@ -74,3 +74,13 @@ void PausePageHandler::AnimationCompleteCallBack() {
   GlobalVariables::g_bIsAnimationAvaliable = false;
   gameObject().setActive(false);
 }
+
+
+std::span<const eng::Binding<PausePageHandler>> PausePageHandler::elements() {
+  using H = PausePageHandler;
+  static const eng::Binding<H> table[] = {{"PauseBG", &H::mg_BG},        {"PauseTitle", &H::mg_Title},
+                                          {"pause_Retry", &H::mg_Retry}, {"pause_Home", &H::mg_Home},
+                                          {"pause_Sound", &H::mg_Sound}, {"PauseMoreGames", &H::mg_MG},
+                                          {"pause_Close", &H::mg_Close}};
+  return table;
+}

@@ -3,6 +3,9 @@
 // when it opens or closes the page) by message, so the page never calls up into the controller.
 #pragma once
 
+#include <span>
+
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "session/GlobalVariables.h"
@@ -10,6 +13,8 @@
 
 class PausePageHandler : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<PausePageHandler>> elements();
   eng::ObjectRef listener;  ///< told by message when the back key is pressed and when the page has closed
   eng::ObjectRef mg_BG, mg_Title, mg_Retry, mg_Home, mg_Sound, mg_MG, mg_Close;
   float f_delay = 2;

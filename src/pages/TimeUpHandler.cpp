@@ -99,3 +99,21 @@ void TimeUpHandler::inspect(eng::Inspector& out) const {
   auto* img = bg ? bg->getComponent<eng::ui::ScreenImage>() : nullptr;
   out.field("background", img && img->texture ? img->texture->name() : std::string());
 }
+
+std::span<const eng::Binding<TimeUpHandler>> TimeUpHandler::elements() {
+  using H = TimeUpHandler;
+  static const eng::Binding<H> table[] = {{"TimeUpBG", &H::mg_BG},
+                                          {"TimeUpBGTitle", &H::mg_Title},
+                                          {"TU_ScoreBase", &H::mg_ScoreBase},
+                                          {"TU_TotalBase", &H::mg_TotalScoreBase},
+                                          {"TU_Score", &H::mg_Score},
+                                          {"TU_TotalScore", &H::mg_TotalScore},
+                                          {"FB", &H::mg_FB},
+                                          {"Twitter", &H::mg_Twitter},
+                                          {"Messanger", &H::mg_Messanger},
+                                          {"Whatsapp", &H::mg_WhatsApp},
+                                          {"TU_Retry", &H::mg_Retry},
+                                          {"TU_Home", &H::mg_Home},
+                                          {"TU_Moregames", &H::mg_MG}};
+  return table;
+}

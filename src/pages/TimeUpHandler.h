@@ -2,12 +2,16 @@
 // more games and sharing buttons (their taps are the session controller's).
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 
 class TimeUpHandler : public eng::Component {
  public:
+  /// The objects it works with, by name.
+  static std::span<const eng::Binding<TimeUpHandler>> elements();
   eng::ObjectRef mg_BG, mg_ScoreBase, mg_TotalScoreBase, mg_Score, mg_TotalScore;
   eng::ObjectRef mg_FB, mg_Twitter, mg_Messanger, mg_WhatsApp, mg_Retry, mg_Home, mg_MG;
   eng::ObjectRef mg_Title;  ///< the title's text, when the title is a text: worded for a fall there

@@ -78,6 +78,7 @@ bool GameplayManager::enterState(eGAME_STATE next, const char* why) {
 // ---- Creation and the first frame.
 
 void GameplayManager::awake() {
+  findObjectsByName();
   engine().setKeepScreenAwake(true);
   engine().time().timeScale = 1;  // a scene starts at full speed, whatever the last one left
   if (LoadingPage* page = LoadingPage::Instance()) {
@@ -94,7 +95,6 @@ void GameplayManager::awake() {
   const int chosen = GlobalVariables::g_iCurrentGoatSelected;
   if (chosen >= 1 && chosen <= 5) eng::setActive(goats[chosen - 1], true);
 
-  findObjectsByName();
   hideAtCreation();
 
   PlayerPrefs::SetInt(PrefKeys::CurrentScoreForLevel, 0);

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
@@ -57,13 +59,16 @@ class GameplayManager : public eng::Component,
 
   // ---- References set up in the scene.
   eng::ObjectRef _Goat1, _Goat2, _Goat3, _Goat4, _Goat5;
+  /// The pages and the head-up display's elements it works with, by name: bound first thing when it
+  /// is created (findObjectsByName), with the fields below them and the task texts.
+  static std::span<const eng::Binding<GameplayManager>> elements();
   eng::ObjectRef InGameUI, TaskPopUp, TaskPageInGame, PausePage, TimeOut, LevelComplete;
   eng::ObjectRef AchievementPopUp, A_closeBtn, AchievementUnlockHandler, Instructions, I_Close;
   eng::ObjectRef dLoadingPage, fadeBG, TutorialText;
   std::vector<eng::TexturePtr> TutorialTexture;  ///< the six hint textures
   eng::ObjectRef MobileJoystick;
   eng::ObjectRef mg_Car, mg_Bike;
-  std::vector<eng::ObjectRef> UIGUIText;  ///< 0-3 task targets, 4-7 live task progress
+  std::vector<eng::ObjectRef> UIGUIText;  ///< 0-3 task targets, 4-7 live task progress (bound by name)
   const eng::Template* _3DScoringText = nullptr;
   eng::Ref<SmooothFollowCamera> CameraObjScript;
 

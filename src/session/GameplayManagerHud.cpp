@@ -1,5 +1,6 @@
-// The head-up display's bindings: its elements found by name, the taps by session state, the back
-// and board keys, the press animations, the jump image and the vehicle indicator.
+// The head-up display's bindings: its elements and the pages found by name (elements()), the taps
+// by session state, the back and board keys, the press animations, the jump image and the vehicle
+// indicator.
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
 #include "platform/ui/ScreenImage.h"
@@ -25,29 +26,10 @@ int tutorialStep() {
 }  // namespace
 
 void GameplayManager::findObjectsByName() {
-  auto byName = [this](const char* name) { return ObjectRef(engine().findIncludingInactive(name)); };
-  CharacterEnableButton = byName("CharacterEnableButton");
-  CarEnableButton = byName("CarEnableButton");
-  BikeEnableButton = byName("BikeEnableButton");
-  JumpButton = byName("Jump Button");
-  ScoringText = byName("ScoreIndicator");
-  GameScoreDisplay = byName("DisplayScore");
-  PauseButton = byName("PauseButton");
-  AchievementButton = byName("AchievementButton");
-  ScoringBase = byName("ScoreImg");
-  TimerBase = byName("TimeImg");
-  CameraButton = byName("CameraButton");
-  pause_Close = byName("pause_Close");
-  pause_HomeButton = byName("pause_Home");
-  pause_RetryButton = byName("pause_Retry");
-  pause_MG = byName("PauseMoreGames");
-  TU_FB = byName("FB");
-  TU_HomeButton = byName("TU_Home");
-  TU_Messanger = byName("Messanger");
-  TU_MG = byName("TU_Moregames");
-  TU_RetryButton = byName("TU_Retry");
-  TU_Twitter = byName("Twitter");
-  TU_WhatsApp = byName("Whatsapp");
+  eng::bindElements(*this, nullptr);
+  static constexpr std::string_view kTaskTexts[] = {"TaskTarget0", "TaskTarget1", "TaskTarget2", "TaskTarget3",
+                                                    "PanelCount0", "PanelCount1", "PanelCount2", "PanelCount3"};
+  eng::bindListByName(UIGUIText, kTaskTexts, engine(), nullptr, typeName());
 }
 
 void GameplayManager::hideAtCreation() {
@@ -222,3 +204,45 @@ void GameplayManager::showVehicleIndicator(eGAME_CONTROLLER vehicle) {
 }
 
 void GameplayManager::moregames() { eng::AdvertService::openMoreGames(); }
+
+std::span<const eng::Binding<GameplayManager>> GameplayManager::elements() {
+  using H = GameplayManager;
+  static const eng::Binding<H> table[] = {{"InGameUI", &H::InGameUI},
+                                          {"TaskPopUp", &H::TaskPopUp},
+                                          {"TaskPageInGame", &H::TaskPageInGame},
+                                          {"PausePage", &H::PausePage},
+                                          {"TimeOut", &H::TimeOut},
+                                          {"LevelComplete", &H::LevelComplete},
+                                          {"AchievementPopUp", &H::AchievementPopUp},
+                                          {"A_closeBtn", &H::A_closeBtn},
+                                          {"AchievementUnlockHandler", &H::AchievementUnlockHandler},
+                                          {"Instructions", &H::Instructions},
+                                          {"I_Close", &H::I_Close},
+                                          {"dLoadingPage", &H::dLoadingPage},
+                                          {"fadeBG", &H::fadeBG},
+                                          {"TutorialText", &H::TutorialText},
+                                          {"MobileJoystick", &H::MobileJoystick},
+                                          {"CharacterEnableButton", &H::CharacterEnableButton},
+                                          {"CarEnableButton", &H::CarEnableButton},
+                                          {"BikeEnableButton", &H::BikeEnableButton},
+                                          {"Jump Button", &H::JumpButton},
+                                          {"ScoreIndicator", &H::ScoringText},
+                                          {"DisplayScore", &H::GameScoreDisplay},
+                                          {"PauseButton", &H::PauseButton},
+                                          {"AchievementButton", &H::AchievementButton},
+                                          {"ScoreImg", &H::ScoringBase},
+                                          {"TimeImg", &H::TimerBase},
+                                          {"CameraButton", &H::CameraButton},
+                                          {"pause_Close", &H::pause_Close},
+                                          {"pause_Home", &H::pause_HomeButton},
+                                          {"pause_Retry", &H::pause_RetryButton},
+                                          {"PauseMoreGames", &H::pause_MG},
+                                          {"FB", &H::TU_FB},
+                                          {"TU_Home", &H::TU_HomeButton},
+                                          {"Messanger", &H::TU_Messanger},
+                                          {"TU_Moregames", &H::TU_MG},
+                                          {"TU_Retry", &H::TU_RetryButton},
+                                          {"Twitter", &H::TU_Twitter},
+                                          {"Whatsapp", &H::TU_WhatsApp}};
+  return table;
+}
