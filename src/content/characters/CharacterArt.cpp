@@ -186,13 +186,17 @@ eng::GameObject& part(eng::Engine& e, const char* name, eng::GameObject& parent,
 
 eng::RigidBody& bone(eng::GameObject& o, float mass) {
   // Held by the animation, a bone costs the simulation nothing: the character's own collider is
-  // what the world touches until the ragdoll is let go.
+  // what the world touches until the ragdoll is let go. Let go, a light limb lying on the ground
+  // keeps rocking at its joint's limit by a radian or two a second: it counts as at rest.
   return o.addComponent<eng::RigidBody>(eng::RigidBodyDef{.mass = mass, .linearDrag = 0.05f, .angularDrag = 0.3f,
-                                                          .isKinematic = true, .inWorldWhileKinematic = false});
+                                                          .isKinematic = true, .sleepAngularSpeed = 2.5f,
+                                                          .inWorldWhileKinematic = false});
 }
 
 eng::Joint& joint(eng::GameObject& o, eng::RigidBody& to, eng::JointDef def) {
   def.connectedBody = &to;
+  // Half the world's passes: a limp body's joints hold as well to the eye, at a third less solver work.
+  if (def.solverIterations == 0) def.solverIterations = 5;
   return o.addComponent<eng::Joint>(def);
 }
 
