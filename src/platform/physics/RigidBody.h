@@ -47,8 +47,6 @@ struct RigidBodyDef {
   uint8_t freeze = kFreezeNone;    ///< Freeze bits
   bool continuousCollision = true; ///< swept tests once a step moves it more than half its size
   bool canSleep = true;
-  /// Turning slower than this (rad/s) counts as at rest for sleeping, with moving under 0.8 m/s.
-  float sleepAngularSpeed = 1;
   /// False for ragdoll bones: while kinematic (posed by an animation) the body is out of the
   /// simulation and costs nothing a step, touching nothing; made dynamic, it joins at its object's
   /// pose (at rest) and its joints are built again from the frames they were made with.

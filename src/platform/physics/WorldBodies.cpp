@@ -254,7 +254,6 @@ void WorldImpl::applySettings(RigidBody& rb) {
   }
   b.updateInertiaTensor();
   b.setDamping(bulletDamping(d.linearDrag, dt), bulletDamping(d.angularDrag, dt));
-  b.setSleepingThresholds(b.getLinearSleepingThreshold(), d.sleepAngularSpeed);
   b.setLinearFactor(btVector3((d.freeze & kFreezePositionX) ? 0 : 1, (d.freeze & kFreezePositionY) ? 0 : 1,
                               (d.freeze & kFreezePositionZ) ? 0 : 1));
   b.setAngularFactor(btVector3((d.freeze & kFreezeRotationX) ? 0 : 1, (d.freeze & kFreezeRotationY) ? 0 : 1,
