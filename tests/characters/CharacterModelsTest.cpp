@@ -234,6 +234,43 @@ TEST(PedestrianModel, ReleasedInsideItsStandingCapsuleItStillFallsCalmly) {
   EXPECT_LT(p.findDescendant("Head")->transform().position().y, 0.6f) << "down, not held up by the capsule";
 }
 
+TEST(PedestrianModel, ThrownItTumblesDownInOnePieceAndItsPartsNeverCollide) {
+  Stage s;
+  GameObject& p = content::buildPedestrian(s.e, {.position = {0, 0, 0}});
+  s.seconds(0.5f);
+  // Every pair of solid parts on two different bones is kept apart from each other.
+  auto* world = s.e.system<PhysicsWorld>();
+  std::vector<Collider*> parts;
+  p.findDescendant("Hips")->getComponentsInChildren(parts, true);
+  ASSERT_EQ(parts.size(), 7u);
+  for (size_t i = 0; i < parts.size(); ++i)
+    for (size_t j = i + 1; j < parts.size(); ++j)
+      EXPECT_TRUE(world->collisionIgnored(*parts[i], *parts[j]))
+          << parts[i]->gameObject().name() << " / " << parts[j]->gameObject().name();
+
+  // Thrown as a running goat throws a person: up and away.
+  p.getComponent<RagdollController>()->EnableRagdoll();
+  for (RigidBody* b : bodiesOf(p)) b->addForce({5, 2.5f, 0}, ForceMode::VelocityChange);
+  s.seconds(3);
+  float farthest, lowest;
+  spread(p, {0, 0, 0}, farthest, lowest);
+  EXPECT_GT(farthest, 1.5f) << "thrown";
+  EXPECT_LT(farthest, 6.0f) << "not flung apart";
+  EXPECT_GT(lowest, -0.1f) << "nothing sank through the ground";
+  EXPECT_LT(p.findDescendant("Head")->transform().position().y, 0.6f) << "lying on the ground";
+  // Each joint still holds its two bones together at its anchor.
+  std::vector<Joint*> joints;
+  p.getComponentsInChildren(joints, true);
+  ASSERT_EQ(joints.size(), 6u);
+  for (Joint* j : joints) {
+    const Transform& a = j->gameObject().transform();
+    const Transform& b = j->connectedBody()->transform();
+    const Vec3 onA = a.position() + a.rotation() * j->frames.posA;
+    const Vec3 onB = b.position() + b.rotation() * j->frames.posB;
+    EXPECT_LT(glm::distance(onA, onB), 0.05f) << j->gameObject().name();
+  }
+}
+
 TEST(AnimalModels, HeldWhileAliveAndCollapseCalmlyWhenHit) {
   for (bool sheep : {true, false}) {
     SCOPED_TRACE(sheep ? "sheep" : "rival goat");

@@ -193,6 +193,8 @@ eng::RigidBody& bone(eng::GameObject& o, float mass) {
 
 eng::Joint& joint(eng::GameObject& o, eng::RigidBody& to, eng::JointDef def) {
   def.connectedBody = &to;
+  // Half the world's passes: a limp body's joints hold as well to the eye, at a third less solver work.
+  if (def.solverIterations == 0) def.solverIterations = 5;
   return o.addComponent<eng::Joint>(def);
 }
 

@@ -60,7 +60,7 @@ eng::GameObject& part(eng::Engine& e, const char* name, eng::GameObject& parent,
 
 /// Rigid body (kinematic: animated until released) for a ragdoll bone.
 eng::RigidBody& bone(eng::GameObject& o, float mass);
-/// Joint from `o`'s body to `to`.
+/// Joint from `o`'s body to `to`, solved in 5 passes a step unless `def` asks otherwise.
 eng::Joint& joint(eng::GameObject& o, eng::RigidBody& to, eng::JointDef def);
 
 /// Sinusoidal position keys about `rest` over the whole clip (eight keys a period).

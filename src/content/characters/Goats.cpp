@@ -5,6 +5,7 @@
 
 #include "characters/CharacterController.h"
 #include "characters/EnemyGoatCharacter.h"
+#include "characters/Ragdoll.h"
 #include "content/characters/CharacterArt.h"
 #include "content/characters/Characters.h"
 #include "content/characters/GoatModel.h"
@@ -125,6 +126,7 @@ eng::GameObject& buildRivalGoat(eng::Engine& e, const RivalGoatDef& def) {
     bone(*leg, 2);
     joint(*leg, torso, {.anchor = {0, 0, 0}, .axis = {0, -1, 0}, .swingLimit1 = 45, .swingLimit2 = 45, .twistLimit = 10});
   }
+  ragdoll::ignoreSelfCollision(*p.torso);
 
   // The collider the player touches: the whole goat, horns included.
   auto& box = root.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {0.62f, 1.25f, 1.45f}, .center = {0, 0.62f, 0.1f}});

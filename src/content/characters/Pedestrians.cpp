@@ -5,6 +5,7 @@
 #include <string>
 
 #include "characters/CharacterAnimator.h"
+#include "characters/Ragdoll.h"
 #include "characters/RagdollController.h"
 #include "content/characters/CharacterArt.h"
 #include "content/characters/Characters.h"
@@ -338,6 +339,7 @@ eng::GameObject& buildPedestrian(eng::Engine& e, const PedestrianDef& def) {
     hips.getComponentsInChildren(limbs, true);
     for (eng::Collider* c : limbs) world->ignoreCollision(capsule, *c);
   }
+  ragdoll::ignoreSelfCollision(hips);
 
   auto& animator = root.addComponent<eng::Animator>(personController());
   auto& ca = root.addComponent<CharacterAnimator>();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "characters/AnimalBackAndForthMovement.h"
+#include "characters/Ragdoll.h"
 #include "characters/SheepController.h"
 #include "content/characters/CharacterArt.h"
 #include "content/characters/Characters.h"
@@ -146,6 +147,7 @@ eng::GameObject& buildSheep(eng::Engine& e, const SheepDef& def) {
     bone(leg, 1.2f);
     joint(leg, bodyBone, {.axis = {0, -1, 0}, .swingLimit1 = 50, .swingLimit2 = 50, .twistLimit = 10});
   }
+  ragdoll::ignoreSelfCollision(body);
 
   auto& box = root.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {0.7f, 0.95f, 1.25f}, .center = {0, 0.48f, 0.08f}});
   auto& anim = root.addComponent<eng::Animation>(eng::AnimationDef{.clips = {clips.walk, clips.death, clips.idle}});

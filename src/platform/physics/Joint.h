@@ -31,6 +31,7 @@ struct JointDef {
   float lowerLimit = -45;                ///< hinge: degrees
   float upperLimit = 45;
   bool enableCollision = false;          ///< whether the two joined bodies still collide
+  int solverIterations = 0;              ///< solver passes over this joint each step; 0: the world's (10)
 };
 
 class Joint : public Component {

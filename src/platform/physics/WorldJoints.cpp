@@ -102,6 +102,7 @@ void buildJoint(WorldImpl& w, Joint& j) {
     ct->setLimit(glm::radians(d.swingLimit1), glm::radians(d.swingLimit2), glm::radians(d.twistLimit));
     c = std::move(ct);
   }
+  if (d.solverIterations > 0) c->setOverrideNumSolverIterations(d.solverIterations);
   w.world.addConstraint(c.get(), !d.enableCollision);
   j.constraint = std::move(c);
   j.bodyA = a;
