@@ -102,27 +102,6 @@ void buildGround(Context& c) {
   buildBoundary(c, Vec2(-kWallLine), Vec2(kWallLine));
 }
 
-void buildBoundary(Context& c, Vec2 min, Vec2 max) {
-  // 20 m thick, so a body pushed a little way into a wall is pushed back out of the face it came
-  // through, never out of the far one; and deep, so nothing below the ground passes under it (the
-  // old walls, 2 m thick and 10 m deep, let a goat that had sunk through the rim's hills run under
-  // them and out of the world).
-  constexpr float kThick = 20, kBottom = -60, kTop = 80;
-  eng::GameObject& edge = c.group("Boundary");
-  const float h = kTop - kBottom, y = (kTop + kBottom) / 2;
-  const float sx = max.x - min.x + 2 * kThick, sz = max.y - min.y + 2 * kThick;
-  const Vec2 mid = (min + max) * 0.5f;
-  const struct { Vec3 pos, size; } walls[] = {{{max.x + kThick / 2, y, mid.y}, {kThick, h, sz}},
-                                             {{min.x - kThick / 2, y, mid.y}, {kThick, h, sz}},
-                                             {{mid.x, y, max.y + kThick / 2}, {sx, h, kThick}},
-                                             {{mid.x, y, min.y - kThick / 2}, {sx, h, kThick}}};
-  for (const auto& w : walls) {
-    eng::GameObject& o = c.e.createObject("BoundaryWall", &edge);
-    o.transform().setPosition(w.pos);
-    c.solid(o, w.size);
-  }
-}
-
 void buildRoads(Context& c) {
   std::vector<m::Part> verge, lane;
   const std::vector<std::vector<Vec2>> roads = {

@@ -4,11 +4,8 @@
 #include <memory>
 #include <numbers>
 
+#include "content/props/PropLibrary.h"
 #include "content/village/VillageArt.h"
-#include "platform/physics/Collider.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleBurst.h"
-#include "world/ObjectID.h"
 
 namespace content::village {
 
@@ -86,25 +83,6 @@ MeshPtr melon() {
     parts.push_back({m::sphere({.radius = 1, .segments = 10, .rings = 7, .flat = true}),
                      m::trs({0, 0, 0}, {0, 0, i * 36.0f}, {0.143f, 0.025f, 0.223f}), Color::rgb(40, 96, 44)});
   return m::merge(parts, "melon");
-}
-
-MeshPtr cylinderY(float r, float h, Color c, int seg, float topR) {
-  return m::cylinder({.radius = r, .topRadius = topR, .height = h, .segments = seg, .color = c});
-}
-
-eng::ParticleBurstDef splinters(Color wood) {
-  return {.count = 22, .spreadDegrees = 70, .speed = 4.5f, .lifetime = 0.9f, .startSize = 0.09f, .endSize = 0.03f,
-          .startColor = wood, .endColor = {wood.r, wood.g, wood.b, 0}, .emitRadius = 0.2f, .shape = eng::ParticleShape::Cube};
-}
-eng::ParticleBurstDef puff(Color c, int count) {
-  return {.count = count, .spreadDegrees = 85, .speed = 2.2f, .gravity = {0, -2, 0}, .drag = 1.5f, .lifetime = 0.9f,
-          .startSize = 0.16f, .endSize = 0.05f, .startColor = c, .endColor = {c.r, c.g, c.b, 0}, .emitRadius = 0.25f,
-          .shape = eng::ParticleShape::Cube};
-}
-eng::ParticleBurstDef sparkle() {
-  return {.count = 40, .spreadDegrees = 40, .speed = 5, .gravity = {0, -6, 0}, .drag = 0.8f, .lifetime = 1.3f,
-          .startSize = 0.16f, .endSize = 0.04f, .startColor = Color::rgb(255, 230, 90), .endColor = Color::rgb(255, 160, 40, 0),
-          .emitRadius = 0.2f};
 }
 
 namespace {
@@ -551,82 +529,16 @@ std::vector<PropSpec> makeSpecs() {
   return v;
 }
 
-struct Library {
-  std::vector<PropSpec> specs = makeSpecs();
-  eng::MaterialPtr painted = eng::makeMaterial({.name = "VillageProps"});
-};
-
-std::shared_ptr<Library> library() {
-  static std::shared_ptr<Library> lib = std::make_shared<Library>();
+std::shared_ptr<const props::PropLibrary> library() {
+  static const auto lib =
+      std::make_shared<const props::PropLibrary>(props::PropLibrary{.specs = makeSpecs(), .material = eng::makeMaterial({.name = "VillageProps"})});
   return lib;
-}
-
-void addCollider(eng::GameObject& o, const PieceSpec& p) {
-  switch (p.shape) {
-    case PieceSpec::Box: {
-      eng::BoxColliderDef def;
-      if (p.size == Vec3(0)) {
-        const eng::Bounds& b = p.mesh->bounds();
-        def.size = (b.max - b.min) * 0.98f;
-        def.center = b.center();
-      } else {
-        def.size = p.size;
-        def.center = p.center;
-      }
-      o.addComponent<eng::BoxCollider>(def);
-      break;
-    }
-    case PieceSpec::Sphere:
-      o.addComponent<eng::SphereCollider>(eng::SphereColliderDef{.radius = p.radius, .center = p.center});
-      break;
-    case PieceSpec::Hull:
-      o.addComponent<eng::MeshCollider>(eng::MeshColliderDef{.vertices = p.hull.empty() ? hullPoints(p.mesh) : p.hull, .convex = true});
-      break;
-  }
 }
 
 }  // namespace
 
-eng::GameObject& buildProp(eng::Engine& e, const PropSpec& s, const eng::MaterialPtr& material) {
-  eng::GameObject& root = e.createObject(s.objectName);
-  auto& id = root.addComponent<ObjectID>();
-  id.mObjectType = s.info.kind;
-  for (const PieceSpec& p : s.pieces) {
-    eng::GameObject& piece = e.createObject(p.name, &root);
-    piece.setTag(p.tag.empty() ? s.info.tag : p.tag);
-    piece.transform().setLocalPosition(p.pos);
-    piece.transform().setLocalEulerAngles(p.euler);
-    piece.transform().setLocalScale(p.scale);
-    piece.addComponent<eng::MeshRenderer>(p.mesh, material);
-    addCollider(piece, p);
-    id.objChildren.push_back(piece);
-  }
-  eng::GameObject& fx = e.createObject("Debris", &root);
-  fx.transform().setLocalPosition({0, s.debrisHeight, 0});
-  eng::ParticleBurstDef def = s.debris;
-  def.emitOnEnable = true;
-  fx.addComponent<eng::ParticleBurst>(def);
-  fx.setActive(false);
-  id.mg_Particle = fx;
-  return root;
-}
+const std::vector<PropInfo>& propInfos() { return library()->infos; }
 
-const std::vector<PropInfo>& propInfos() {
-  static const std::vector<PropInfo> infos = [] {
-    std::vector<PropInfo> v;
-    for (const PropSpec& s : library()->specs) v.push_back(s.info);
-    return v;
-  }();
-  return infos;
-}
-
-void registerPropTemplates(eng::Engine& e) {
-  std::shared_ptr<Library> lib = library();
-  for (size_t i = 0; i < lib->specs.size(); ++i) {
-    const std::string& name = lib->specs[i].info.templateName;
-    if (e.findTemplate(name)) continue;
-    e.registerTemplate({name, [lib, i](eng::Engine& en) -> eng::GameObject& { return buildProp(en, lib->specs[i], lib->painted); }});
-  }
-}
+void registerPropTemplates(eng::Engine& e) { props::registerTemplates(e, library()); }
 
 }  // namespace content::village

@@ -173,27 +173,6 @@ float hash(int i) {
 
 }  // namespace
 
-float yawFacing(Vec2 facing) { return std::atan2(-facing.x, -facing.y) * 57.2958f; }
-
-eng::GameObject& Context::prop(const std::string& name, const MeshPtr& mesh, Vec3 pos, float yaw, Vec3 scale, eng::GameObject* parent,
-                               const eng::MaterialPtr& material) {
-  eng::GameObject& o = e.createObject(name, parent ? parent : &root);
-  o.transform().setLocalPosition(pos);
-  o.transform().setLocalEulerAngles({0, yaw, 0});
-  o.transform().setLocalScale(scale);
-  o.addComponent<eng::MeshRenderer>(mesh, material ? material : painted);
-  return o;
-}
-
-void Context::solid(eng::GameObject& o, Vec3 size, Vec3 center) {
-  o.setTag("Static");
-  o.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = size, .center = center});
-}
-
-eng::GameObject& Context::group(const std::string& name, eng::GameObject* parent) {
-  return e.createObject(name, parent ? parent : &root);
-}
-
 void buildHouse(Context& c, Vec2 at, Vec2 facing, int variant) {
   const HouseStyle& s = kStyles[variant % 3];
   eng::GameObject& plot = c.group("HousePlot");
