@@ -7,6 +7,7 @@
 
 #include "content/city/CityParts.h"
 #include "content/city/CityProps.h"
+#include "content/props/Pieces.h"
 #include "content/village/Village.h"
 #include "content/village/VillageZones.h"
 #include "content/props/WorldLook.h"
@@ -135,7 +136,7 @@ std::vector<Vec2> roundedSquare(float half, float radius, bool reverse) {
                            {half - radius, -(half - radius)}};
   for (int k = 0; k < 4; ++k)
     for (int i = 0; i <= 4; ++i) {
-      const float a = (k * 90.0f + i * 22.5f) / 57.2958f;
+      const float a = (k * 90.0f + i * 22.5f) / props::kLayoutDegreesPerRadian;
       pts.push_back(corners[k] + Vec2(std::cos(a), std::sin(a)) * radius);
     }
   if (reverse) std::reverse(pts.begin(), pts.end());
@@ -264,7 +265,7 @@ CityWorld buildCity(eng::Engine& e) {
     const std::string name = "CityWalk" + std::to_string(i);
     route(e, routes, name, pts);
     const Vec2 d = pts[1] - pts[0];
-    w.pedestrians.push_back({{{pts[0].x, 0, pts[0].y}, std::atan2(d.x, d.y) * 57.2958f}, name});
+    w.pedestrians.push_back({{{pts[0].x, 0, pts[0].y}, glm::degrees(std::atan2(d.x, d.y))}, name});
   }
   route(e, routes, "CityWalk4", {{-20, -46.5f}, {20, -46.5f}, {20, -47.5f}, {-20, -47.5f}});
   w.pedestrians.push_back({{{-20, 0, -46.5f}, 90}, "CityWalk4"});

@@ -221,7 +221,7 @@ void buildPark(Context& c) {
       eng::BoxColliderDef{.size = {kFountainRadius * 1.4f, 0.6f, kFountainRadius * 1.4f}, .center = {0, 0.3f, 0}, .material = {.isTrigger = true}});
   std::vector<m::Part> rim;
   for (int i = 0; i < 16; ++i) {
-    const float a = i * 22.5f / 57.2958f;
+    const float a = glm::radians(i * 22.5f);
     rim.push_back(part({std::cos(a) * kFountainRadius, 0.3f, std::sin(a) * kFountainRadius}, {0.5f, 0.6f, 1.5f}, Color::rgb(200, 196, 186),
                        {0, -i * 22.5f, 0}));
   }

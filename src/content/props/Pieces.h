@@ -16,6 +16,13 @@ using eng::Color;
 using eng::MeshPtr;
 using eng::Vec3;
 
+/// Degrees in a radian, rounded as the worlds were first laid out. Where an angle decides where
+/// something stands, how big its collider is or how the ground is drawn (facing, walls, the traffic
+/// loops, the zones' rings, the staves, the road strips), glm's exact value would move it by a
+/// float's last bit, and every seeded run and screenshot with it; those places keep this rounding.
+/// Elsewhere glm::degrees / glm::radians.
+inline constexpr float kLayoutDegreesPerRadian = 57.2958f;
+
 inline Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 inline Color mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "content/props/Pieces.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace content::props {
 
-float yawFacing(Vec2 facing) { return std::atan2(-facing.x, -facing.y) * 57.2958f; }
+float yawFacing(Vec2 facing) { return std::atan2(-facing.x, -facing.y) * kLayoutDegreesPerRadian; }
 
 eng::GameObject& Context::prop(const std::string& name, const MeshPtr& mesh, Vec3 pos, float yaw, Vec3 scale, eng::GameObject* parent,
                                const eng::MaterialPtr& material) {

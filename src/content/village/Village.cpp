@@ -119,7 +119,7 @@ Spawn loop(eng::Engine& e, eng::GameObject& parent, const std::string& name, con
   for (size_t i = 0; i < pts.size(); ++i)
     e.createObject("Point" + std::to_string(i), &path).transform().setPosition(onGround(pts[i].x, pts[i].y));
   const Vec2 d = pts.size() > 1 ? pts[1] - pts[0] : Vec2(0, 1);
-  return {.at = {onGround(pts[0].x, pts[0].y), std::atan2(d.x, d.y) * 57.2958f}, .pathName = name, .path = path};
+  return {.at = {onGround(pts[0].x, pts[0].y), glm::degrees(std::atan2(d.x, d.y))}, .pathName = name, .path = path};
 }
 
 std::vector<Vec2> circle(Vec2 c, float r, int n, float phase = 0) {

@@ -40,6 +40,7 @@ inline const Color kSky = Color::rgb(166, 208, 236);
 using props::convexSolid;
 using props::cylinderY;
 using props::hullPoints;
+using props::kLayoutDegreesPerRadian;
 using props::mix;
 using props::part;
 using props::planks;

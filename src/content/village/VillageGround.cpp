@@ -59,7 +59,7 @@ void addStrip(std::vector<m::Part>& parts, const std::vector<Vec2>& pts, float w
     const Vec2 d = b - a;
     const float len = glm::length(d);
     if (len < 1e-3f) continue;
-    const float yaw = std::atan2(d.x, d.y) * 57.2958f;
+    const float yaw = std::atan2(d.x, d.y) * kLayoutDegreesPerRadian;
     const Vec2 mid = (a + b) * 0.5f;
     parts.push_back({box, m::trs({mid.x, y, mid.y}, {0, yaw, 0}, {width, 0.06f, len}), colour});
   }
@@ -198,7 +198,7 @@ void buildQuarry(Context& c) {
     if (i != 0) c.solid(c.prop("RopePost", post, g0, 0, Vec3(1), &q), {0.2f, 1.2f, 0.2f}, {0, 0.6f, 0});
     if (gap) continue;
     const Vec2 mid = (p0 + p1) * 0.5f, d = p1 - p0;
-    const float len = glm::length(d), yaw = std::atan2(d.x, d.y) * 57.2958f;
+    const float len = glm::length(d), yaw = std::atan2(d.x, d.y) * kLayoutDegreesPerRadian;
     for (float h : {0.55f, 1.0f}) {
       eng::GameObject& seg = c.prop("Rope", rope, {mid.x, g0.y + h, mid.y}, yaw + 90, {len, 1, 1}, &q);
       if (h > 0.9f) c.solid(seg, {1, 1.1f, 0.15f}, {0, -0.45f, 0});

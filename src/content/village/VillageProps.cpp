@@ -16,6 +16,10 @@ using namespace palette;
 using eng::Vec2;
 
 constexpr float kPi = std::numbers::pi_v<float>;
+/// A coarser rounding of degrees in a radian, which the crates' diagonal battens, the banana bunch
+/// and the sunflower's petals were laid out with (a crate panel's collider takes its mesh's bounds).
+/// glm's value would turn and move them a little.
+constexpr float kCoarseDegreesPerRadian = 57.3f;
 
 }  // namespace
 
@@ -32,7 +36,7 @@ std::vector<PieceSpec> cratePieces(Vec3 size, Color wood, bool openTop, int coun
   const MeshPtr front = m::merge({{planks({W, innerH, t}, wood, 3), eng::Mat4(1), {}},
                                   part({-W * 0.5f + 0.05f, 0, 0}, {0.1f, innerH, t + 0.02f}, batten),
                                   part({W * 0.5f - 0.05f, 0, 0}, {0.1f, innerH, t + 0.02f}, batten),
-                                  part({0, 0, 0}, {W - 0.1f, 0.08f, t + 0.016f}, batten, {0, 0, std::atan2(innerH, W) * 57.3f})},
+                                  part({0, 0, 0}, {W - 0.1f, 0.08f, t + 0.016f}, batten, {0, 0, std::atan2(innerH, W) * kCoarseDegreesPerRadian})},
                                  "cratefront");
   const MeshPtr side = m::merge({{planks({t, innerH, D - 2 * t}, wood, 3), eng::Mat4(1), {}},
                                  part({0, innerH * 0.5f - 0.04f, 0}, {t + 0.02f, 0.08f, D - 2 * t}, batten),
@@ -202,8 +206,8 @@ PropSpec cartWheel() {
   for (int i = 0; i < 4; ++i) {
     const float a = (i + 0.5f) * (kPi / 2) / 4;
     const float seg = 2 * R * std::sin((kPi / 2) / 8) + 0.01f;
-    q.push_back(part({0, std::sin(a) * (R - 0.045f), std::cos(a) * (R - 0.045f)}, {w, 0.09f, seg}, kWood, {90 - a * 57.2958f, 0, 0}));
-    q.push_back(part({0, std::sin(a) * (R - 0.005f), std::cos(a) * (R - 0.005f)}, {w * 0.7f, 0.02f, seg}, kIron, {90 - a * 57.2958f, 0, 0}));
+    q.push_back(part({0, std::sin(a) * (R - 0.045f), std::cos(a) * (R - 0.045f)}, {w, 0.09f, seg}, kWood, {90 - glm::degrees(a), 0, 0}));
+    q.push_back(part({0, std::sin(a) * (R - 0.005f), std::cos(a) * (R - 0.005f)}, {w * 0.7f, 0.02f, seg}, kIron, {90 - glm::degrees(a), 0, 0}));
   }
   const float mid = kPi / 4;
   q.push_back(part({0, std::sin(mid) * 0.27f, std::cos(mid) * 0.27f}, {0.05f, 0.06f, 0.36f}, kWoodDark, {-45, 0, 0}));
@@ -247,7 +251,7 @@ PropSpec bananaTree() {
   for (int i = 0; i < 9; ++i) {
     const float a = i * 40.0f, y = -0.05f * (i / 3);
     bunch.push_back({m::capsule({.radius = 0.035f, .height = 0.2f, .segments = 6, .capRings = 2}),
-                     m::trs({std::cos(a / 57.3f) * 0.08f, y, std::sin(a / 57.3f) * 0.08f}, {0, -a, 25}), kYellow});
+                     m::trs({std::cos(a / kCoarseDegreesPerRadian) * 0.08f, y, std::sin(a / kCoarseDegreesPerRadian) * 0.08f}, {0, -a, 25}), kYellow});
   }
   bunch.push_back(part({0, 0.08f, 0}, {0.04f, 0.2f, 0.04f}, kLeafDark));
   bunch.push_back({m::cone({.radius = 0.06f, .height = 0.16f, .segments = 6}), m::trs({0, -0.22f, 0}, {180, 0, 0}), kPurple});
@@ -367,7 +371,7 @@ PropSpec sunflower() {
   std::vector<m::Part> head{{cylinderY(0.17f, 0.08f, Color::rgb(110, 70, 30), 10), m::trs({0, 0, -0.02f}, {90, 0, 0}), {}}};
   for (int i = 0; i < 12; ++i) {
     const float a = i * 30.0f;
-    head.push_back(part({std::cos(a / 57.3f) * 0.25f, std::sin(a / 57.3f) * 0.25f, 0}, {0.16f, 0.08f, 0.03f},
+    head.push_back(part({std::cos(a / kCoarseDegreesPerRadian) * 0.25f, std::sin(a / kCoarseDegreesPerRadian) * 0.25f, 0}, {0.16f, 0.08f, 0.03f},
                         i % 2 ? kYellow : Color::rgb(250, 180, 40), {0, 0, a}));
   }
   s.pieces.push_back({.name = "Head", .mesh = m::merge(head, "sfhead"), .pos = {0, 1.82f, -0.1f}, .euler = {-12, 0, 0},
@@ -446,7 +450,7 @@ std::vector<PieceSpec> staved(int staves, float apothem, float height, float t, 
   if (lid) p.push_back({.name = "Lid", .mesh = disc, .pos = {0, y0 + height - t * 0.5f, 0}, .euler = {0, 180.0f / staves, 0}, .shape = PieceSpec::Hull, .hull = discHull});
   for (int i = 0; i < staves; ++i) {
     const float a = i * 360.0f / staves;
-    const float rad = a / 57.2958f;
+    const float rad = a / kLayoutDegreesPerRadian;
     p.push_back({.name = "Stave" + std::to_string(i), .mesh = stave,
                  .pos = {std::sin(rad) * apothem, y0 + t + h * 0.5f, std::cos(rad) * apothem}, .euler = {0, a, 0},
                  .size = {side, h, t}});

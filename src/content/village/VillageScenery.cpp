@@ -147,7 +147,7 @@ void wallRun(Context& c, eng::GameObject& parent, Vec2 a, Vec2 b, bool hedge, fl
   const float len = glm::length(d);
   const int n = std::max(1, static_cast<int>(std::round(len / 2)));
   const float seg = len / n;
-  const float yaw = std::atan2(d.x, d.y) * 57.2958f + 90;
+  const float yaw = std::atan2(d.x, d.y) * kLayoutDegreesPerRadian + 90;
   for (int i = 0; i < n; ++i) {
     const float t0 = i * seg, t1 = t0 + seg;
     if (gap > 0 && t1 > (len - gap) * 0.5f && t0 < (len + gap) * 0.5f) continue;
@@ -238,7 +238,7 @@ void buildPlaza(Context& c) {
                                   part({0.7f, 0.22f, 0}, {0.1f, 0.44f, 0.4f}, kWoodDark), part({0, 0.8f, 0.22f}, {1.8f, 0.3f, 0.06f}, kWood)},
                                  "bench");
   for (int i = 0; i < 4; ++i) {
-    const float a = (i * 90 + 45) / 57.2958f;
+    const float a = (i * 90 + 45) / kLayoutDegreesPerRadian;
     const Vec2 at{std::cos(a) * 7.8f, std::sin(a) * 7.8f};
     eng::GameObject& b = c.prop("Bench", bench, {at.x, 0.08f, at.y}, yawFacing(-at) + 180, Vec3(1), &plaza);
     c.solid(b, {1.8f, 0.9f, 0.5f}, {0, 0.45f, 0});
