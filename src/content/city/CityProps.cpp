@@ -223,7 +223,8 @@ PropSpec paperBox() {
                                  part({0, -0.17f, -0.22f}, {0.16f, 0.04f, 0.03f}, kDarkSteel)},
                                 "paperbody");
   s.pieces.push_back({.name = "Body", .mesh = body, .pos = {0, 0.705f, 0}});
-  s.pieces.push_back({.name = "Top", .mesh = m::merge({part({0, 0, 0}, {0.52f, 0.06f, 0.46f}, props::shade(paint, 0.8f))}, "papertop"),
+  s.pieces.push_back({.name = "Top",
+                      .mesh = m::merge({part({0, 0, 0}, {0.52f, 0.06f, 0.46f}, props::shade(paint, 0.8f))}, "papertop"),
                       .pos = {0, 1.04f, 0}});
   s.debris = props::puff(kWhite, 20);
   s.debrisHeight = 0.8f;
@@ -329,7 +330,8 @@ PropSpec barricade() {
 PropSpec fireHydrant() {
   PropSpec s{.info = {eOBJECT_TYPE::CITY_FIREHYDRANT, "mp_CITY_FireHydrant", "FireHydrant", 0.45f}, .objectName = "FireHydrant"};
   const Color paint = Color::rgb(220, 50, 36);
-  s.pieces.push_back({.name = "Base", .mesh = cylinderY(0.17f, 0.1f, props::shade(paint, 0.8f), 10), .pos = {0, 0.05f, 0}});
+  s.pieces.push_back(
+      {.name = "Base", .mesh = cylinderY(0.17f, 0.1f, props::shade(paint, 0.8f), 10), .pos = {0, 0.05f, 0}});
   const MeshPtr body = m::merge({{cylinderY(0.12f, 0.5f, paint, 10), eng::Mat4(1), {}},
                                  {cylinderY(0.05f, 0.36f, kYellow, 8), m::trs({0, 0.08f, 0}, {0, 0, 90}), {}},
                                  {cylinderY(0.06f, 0.08f, kYellow, 8), m::trs({0, 0.08f, -0.13f}, {90, 0, 0}), {}}},

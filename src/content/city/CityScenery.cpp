@@ -64,7 +64,9 @@ MeshPtr buildingMesh(const BuildingStyle& s) {
     const float half = side % 2 ? W / 2 : D / 2;
     const float span = side % 2 ? D : W;
     const eng::Mat4 turn = m::trs(Vec3(0), {0, yaw, 0});
-    auto add = [&](Vec3 pos, Vec3 size, Color col) { p.push_back({props::unitBox(), turn * m::trs(pos, Vec3(0), size), col}); };
+    auto add = [&](Vec3 pos, Vec3 size, Color col) {
+      p.push_back({props::unitBox(), turn * m::trs(pos, Vec3(0), size), col});
+    };
     for (int f = 1; f < s.floors; ++f)
       for (int i = 0; i < 4; ++i) {
         const float x = -span / 2 + span * (i + 0.5f) / 4;

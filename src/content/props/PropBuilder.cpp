@@ -1,6 +1,5 @@
-#include "content/props/PropSpec.h"
-
 #include "content/props/Pieces.h"
+#include "content/props/PropSpec.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "world/ObjectID.h"
@@ -28,7 +27,8 @@ void addCollider(eng::GameObject& o, const PieceSpec& p) {
       o.addComponent<eng::SphereCollider>(eng::SphereColliderDef{.radius = p.radius, .center = p.center});
       break;
     case PieceSpec::Hull:
-      o.addComponent<eng::MeshCollider>(eng::MeshColliderDef{.vertices = p.hull.empty() ? hullPoints(p.mesh) : p.hull, .convex = true});
+      o.addComponent<eng::MeshCollider>(
+          eng::MeshColliderDef{.vertices = p.hull.empty() ? hullPoints(p.mesh) : p.hull, .convex = true});
       break;
   }
 }

@@ -10,8 +10,8 @@ namespace content::props {
 
 float yawFacing(Vec2 facing) { return std::atan2(-facing.x, -facing.y) * kLayoutDegreesPerRadian; }
 
-eng::GameObject& Context::prop(const std::string& name, const MeshPtr& mesh, Vec3 pos, float yaw, Vec3 scale, eng::GameObject* parent,
-                               const eng::MaterialPtr& material) {
+eng::GameObject& Context::prop(const std::string& name, const MeshPtr& mesh, Vec3 pos, float yaw, Vec3 scale,
+                               eng::GameObject* parent, const eng::MaterialPtr& material) {
   eng::GameObject& o = e.createObject(name, parent ? parent : &root);
   o.transform().setLocalPosition(pos);
   o.transform().setLocalEulerAngles({0, yaw, 0});
@@ -39,10 +39,12 @@ void buildBoundary(Context& c, Vec2 min, Vec2 max) {
   const float h = kTop - kBottom, y = (kTop + kBottom) / 2;
   const float sx = max.x - min.x + 2 * kThick, sz = max.y - min.y + 2 * kThick;
   const Vec2 mid = (min + max) * 0.5f;
-  const struct { Vec3 pos, size; } walls[] = {{{max.x + kThick / 2, y, mid.y}, {kThick, h, sz}},
-                                             {{min.x - kThick / 2, y, mid.y}, {kThick, h, sz}},
-                                             {{mid.x, y, max.y + kThick / 2}, {sx, h, kThick}},
-                                             {{mid.x, y, min.y - kThick / 2}, {sx, h, kThick}}};
+  const struct {
+    Vec3 pos, size;
+  } walls[] = {{{max.x + kThick / 2, y, mid.y}, {kThick, h, sz}},
+               {{min.x - kThick / 2, y, mid.y}, {kThick, h, sz}},
+               {{mid.x, y, max.y + kThick / 2}, {sx, h, kThick}},
+               {{mid.x, y, min.y - kThick / 2}, {sx, h, kThick}}};
   for (const auto& w : walls) {
     eng::GameObject& o = c.e.createObject("BoundaryWall", &edge);
     o.transform().setPosition(w.pos);

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "content/props/WorldLook.h"
 #include "content/village/VillageParts.h"
 #include "content/village/VillageProps.h"
-#include "content/props/WorldLook.h"
 #include "platform/core/WaypointPath.h"
 #include "world/ObjectsHandler.h"
 

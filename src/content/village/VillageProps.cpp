@@ -33,11 +33,12 @@ std::vector<PieceSpec> cratePieces(Vec3 size, Color wood, bool openTop, int coun
   const float yMid = t + innerH * 0.5f;
   const Color batten = shade(wood, 0.7f);
   const MeshPtr lid = planks({W, t, D}, wood, count);
-  const MeshPtr front = m::merge({{planks({W, innerH, t}, wood, 3), eng::Mat4(1), {}},
-                                  part({-W * 0.5f + 0.05f, 0, 0}, {0.1f, innerH, t + 0.02f}, batten),
-                                  part({W * 0.5f - 0.05f, 0, 0}, {0.1f, innerH, t + 0.02f}, batten),
-                                  part({0, 0, 0}, {W - 0.1f, 0.08f, t + 0.016f}, batten, {0, 0, std::atan2(innerH, W) * kCoarseDegreesPerRadian})},
-                                 "cratefront");
+  const MeshPtr front = m::merge(
+      {{planks({W, innerH, t}, wood, 3), eng::Mat4(1), {}},
+       part({-W * 0.5f + 0.05f, 0, 0}, {0.1f, innerH, t + 0.02f}, batten),
+       part({W * 0.5f - 0.05f, 0, 0}, {0.1f, innerH, t + 0.02f}, batten),
+       part({0, 0, 0}, {W - 0.1f, 0.08f, t + 0.016f}, batten, {0, 0, std::atan2(innerH, W) * kCoarseDegreesPerRadian})},
+      "cratefront");
   const MeshPtr side = m::merge({{planks({t, innerH, D - 2 * t}, wood, 3), eng::Mat4(1), {}},
                                  part({0, innerH * 0.5f - 0.04f, 0}, {t + 0.02f, 0.08f, D - 2 * t}, batten),
                                  part({0, -innerH * 0.5f + 0.04f, 0}, {t + 0.02f, 0.08f, D - 2 * t}, batten)},
@@ -206,8 +207,10 @@ PropSpec cartWheel() {
   for (int i = 0; i < 4; ++i) {
     const float a = (i + 0.5f) * (kPi / 2) / 4;
     const float seg = 2 * R * std::sin((kPi / 2) / 8) + 0.01f;
-    q.push_back(part({0, std::sin(a) * (R - 0.045f), std::cos(a) * (R - 0.045f)}, {w, 0.09f, seg}, kWood, {90 - glm::degrees(a), 0, 0}));
-    q.push_back(part({0, std::sin(a) * (R - 0.005f), std::cos(a) * (R - 0.005f)}, {w * 0.7f, 0.02f, seg}, kIron, {90 - glm::degrees(a), 0, 0}));
+    q.push_back(part({0, std::sin(a) * (R - 0.045f), std::cos(a) * (R - 0.045f)}, {w, 0.09f, seg}, kWood,
+                     {90 - glm::degrees(a), 0, 0}));
+    q.push_back(part({0, std::sin(a) * (R - 0.005f), std::cos(a) * (R - 0.005f)}, {w * 0.7f, 0.02f, seg}, kIron,
+                     {90 - glm::degrees(a), 0, 0}));
   }
   const float mid = kPi / 4;
   q.push_back(part({0, std::sin(mid) * 0.27f, std::cos(mid) * 0.27f}, {0.05f, 0.06f, 0.36f}, kWoodDark, {-45, 0, 0}));
@@ -250,8 +253,11 @@ PropSpec bananaTree() {
   std::vector<m::Part> bunch;
   for (int i = 0; i < 9; ++i) {
     const float a = i * 40.0f, y = -0.05f * (i / 3);
-    bunch.push_back({m::capsule({.radius = 0.035f, .height = 0.2f, .segments = 6, .capRings = 2}),
-                     m::trs({std::cos(a / kCoarseDegreesPerRadian) * 0.08f, y, std::sin(a / kCoarseDegreesPerRadian) * 0.08f}, {0, -a, 25}), kYellow});
+    bunch.push_back(
+        {m::capsule({.radius = 0.035f, .height = 0.2f, .segments = 6, .capRings = 2}),
+         m::trs({std::cos(a / kCoarseDegreesPerRadian) * 0.08f, y, std::sin(a / kCoarseDegreesPerRadian) * 0.08f},
+                {0, -a, 25}),
+         kYellow});
   }
   bunch.push_back(part({0, 0.08f, 0}, {0.04f, 0.2f, 0.04f}, kLeafDark));
   bunch.push_back({m::cone({.radius = 0.06f, .height = 0.16f, .segments = 6}), m::trs({0, -0.22f, 0}, {180, 0, 0}), kPurple});
@@ -371,8 +377,9 @@ PropSpec sunflower() {
   std::vector<m::Part> head{{cylinderY(0.17f, 0.08f, Color::rgb(110, 70, 30), 10), m::trs({0, 0, -0.02f}, {90, 0, 0}), {}}};
   for (int i = 0; i < 12; ++i) {
     const float a = i * 30.0f;
-    head.push_back(part({std::cos(a / kCoarseDegreesPerRadian) * 0.25f, std::sin(a / kCoarseDegreesPerRadian) * 0.25f, 0}, {0.16f, 0.08f, 0.03f},
-                        i % 2 ? kYellow : Color::rgb(250, 180, 40), {0, 0, a}));
+    head.push_back(
+        part({std::cos(a / kCoarseDegreesPerRadian) * 0.25f, std::sin(a / kCoarseDegreesPerRadian) * 0.25f, 0},
+             {0.16f, 0.08f, 0.03f}, i % 2 ? kYellow : Color::rgb(250, 180, 40), {0, 0, a}));
   }
   s.pieces.push_back({.name = "Head", .mesh = m::merge(head, "sfhead"), .pos = {0, 1.82f, -0.1f}, .euler = {-12, 0, 0},
                       .size = {0.66f, 0.66f, 0.1f}});
@@ -534,8 +541,8 @@ std::vector<PropSpec> makeSpecs() {
 }
 
 std::shared_ptr<const props::PropLibrary> library() {
-  static const auto lib =
-      std::make_shared<const props::PropLibrary>(props::PropLibrary{.specs = makeSpecs(), .material = eng::makeMaterial({.name = "VillageProps"})});
+  static const auto lib = std::make_shared<const props::PropLibrary>(
+      props::PropLibrary{.specs = makeSpecs(), .material = eng::makeMaterial({.name = "VillageProps"})});
   return lib;
 }
 

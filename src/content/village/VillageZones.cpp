@@ -114,7 +114,8 @@ void buildGlowMarker(Context& c, Vec3 at) {
   std::vector<m::Part> ring;
   for (int i = 0; i < 14; ++i) {
     const float a = i * 360.0f / 14;
-    ring.push_back(part({std::cos(glm::radians(a)) * 0.62f, std::sin(glm::radians(a)) * 0.62f, 0}, {0.1f, 0.3f, 0.1f}, Color::rgb(255, 220, 90), {0, 0, a}));
+    ring.push_back(part({std::cos(glm::radians(a)) * 0.62f, std::sin(glm::radians(a)) * 0.62f, 0}, {0.1f, 0.3f, 0.1f},
+                        Color::rgb(255, 220, 90), {0, 0, a}));
   }
   c.prop("Ring", m::merge(ring, "glowring"), Vec3(0), 0, Vec3(1), &g, c.glow).getComponent<eng::MeshRenderer>()->castShadows = false;
   c.prop("Core", m::sphere({.radius = 0.3f, .segments = 10, .rings = 7, .color = Color::rgb(255, 250, 200)}), Vec3(0), 0, Vec3(1), &g, c.glow)
