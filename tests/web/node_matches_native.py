@@ -9,6 +9,7 @@ differently, and physics carries that on; pieces of a smash still tumbling get f
 """
 import argparse
 import json
+import math
 import os
 import subprocess
 import sys
@@ -69,7 +70,7 @@ def compare(native, web, tolerance):
                 d = max((abs(u - v) for u, v in zip(p, q)), default=0.0)
             else:
                 # Euler angles in degrees, compared as turns (-179.9 and 180.1 are one heading), in radians.
-                d = max((min(abs(u - v) % 360, 360 - abs(u - v) % 360) for u, v in zip(p, q)), default=0.0) / 57.29578
+                d = math.radians(max((min(abs(u - v) % 360, 360 - abs(u - v) % 360) for u, v in zip(p, q)), default=0.0))
             if d / (LOOSE_FACTOR if loose else 1) > worst[0] / (LOOSE_FACTOR if worst[1] and "loose piece" in worst[1] else 1):
                 worst = (d, f"{x.get('name')} {key}{', a loose piece' if loose else ''}")
             if d > bound:

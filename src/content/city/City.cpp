@@ -1,5 +1,5 @@
 // The city's layout: where the street furniture stands, the traffic routes, the pavement walks,
-// the respawn queue with its templates, and the scene's light and render settings.
+// the respawn queue with its templates, and the city's look.
 #include "content/city/City.h"
 
 #include <algorithm>
@@ -7,10 +7,12 @@
 
 #include "content/city/CityParts.h"
 #include "content/city/CityProps.h"
+#include "content/props/Pieces.h"
+#include "content/props/WorldLook.h"
+#include "content/village/Village.h"
+#include "content/village/VillageZones.h"
 #include "platform/core/WaypointPath.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Light.h"
-#include "platform/render/Renderer.h"
 #include "world/ObjectsHandler.h"
 
 namespace content {
@@ -25,7 +27,7 @@ struct Place {
   float x, z, yaw;
 };
 
-float facingYaw(Vec2 towards) { return village::yawFacing(towards); }
+float facingYaw(Vec2 towards) { return props::yawFacing(towards); }
 
 std::string sign(int n) { return "mp_CITY_StreetSign" + std::to_string(n); }
 
@@ -134,7 +136,7 @@ std::vector<Vec2> roundedSquare(float half, float radius, bool reverse) {
                            {half - radius, -(half - radius)}};
   for (int k = 0; k < 4; ++k)
     for (int i = 0; i <= 4; ++i) {
-      const float a = (k * 90.0f + i * 22.5f) / 57.2958f;
+      const float a = (k * 90.0f + i * 22.5f) / props::kLayoutDegreesPerRadian;
       pts.push_back(corners[k] + Vec2(std::cos(a), std::sin(a)) * radius);
     }
   if (reverse) std::reverse(pts.begin(), pts.end());
@@ -171,34 +173,31 @@ eng::GameObject& route(eng::Engine& e, eng::GameObject& parent, const std::strin
   return path;
 }
 
-void setLook(eng::Engine& e) {
-  eng::RenderSettings* s = eng::renderSettings(e);
-  if (!s) return;
-  const Color sky = Color::rgb(172, 200, 224);
-  s->background = sky;
-  s->fog = true;
-  s->fogColor = sky;
-  s->fogStart = 60;
-  s->fogEnd = 200;
-  s->ambientSky = Color::rgb(178, 194, 220);
-  s->ambientGround = Color::rgb(120, 112, 100);
-  s->ambientIntensity = 0.85f;
-  s->shadows = true;
-  s->shadowDistance = 70;
+props::WorldLook look() {
+  return {.sky = Color::rgb(172, 200, 224),
+          .fogStart = 60,
+          .fogEnd = 200,
+          .ambientSky = Color::rgb(178, 194, 220),
+          .ambientGround = Color::rgb(120, 112, 100),
+          .ambientIntensity = 0.85f,
+          .sunAngles = {52, 36, 0},
+          .sunColor = Color::rgb(255, 242, 222),
+          .sunIntensity = 1.0f,
+          .shadowStrength = 0.6f,
+          .shadowDistance = 70};
 }
 
 }  // namespace
 
 void registerCityTemplates(eng::Engine& e) {
   city::registerPropTemplates(e);
-  village::registerPropTemplates(e);  // the coin box
+  registerVillageTemplates(e);  // the coin box
 }
 
 PlayArea cityPlayArea() { return {{-(kSideEdge - 1), kSeaWall}, {kSideEdge - 1, kNorthEdge - 1}}; }
 
 CityWorld buildCity(eng::Engine& e) {
   registerCityTemplates(e);
-  setLook(e);
   CityWorld w;
   eng::GameObject& root = e.createObject("City");
   w.root = root;
@@ -209,12 +208,7 @@ CityWorld buildCity(eng::Engine& e) {
             .water = eng::makeMaterial({.name = "CityWater", .color = Color::rgb(255, 255, 255, 0.8f), .transparent = true}),
             .halo = eng::makeMaterial({.name = "CityHalo", .color = Color::rgb(255, 255, 255, 0.55f), .unlit = true, .transparent = true})};
 
-  eng::GameObject& sun = e.createObject("Directional Light", &root);
-  sun.transform().setEulerAngles({52, 36, 0});
-  auto& light = sun.addComponent<eng::Light>();
-  light.color = Color::rgb(255, 242, 222);
-  light.intensity = 1.0f;
-  light.shadowStrength = 0.6f;
+  props::applyLook(e, root, look());
 
   city::buildGround(c);
   city::buildStreets(c);
@@ -271,7 +265,7 @@ CityWorld buildCity(eng::Engine& e) {
     const std::string name = "CityWalk" + std::to_string(i);
     route(e, routes, name, pts);
     const Vec2 d = pts[1] - pts[0];
-    w.pedestrians.push_back({{{pts[0].x, 0, pts[0].y}, std::atan2(d.x, d.y) * 57.2958f}, name});
+    w.pedestrians.push_back({{{pts[0].x, 0, pts[0].y}, glm::degrees(std::atan2(d.x, d.y))}, name});
   }
   route(e, routes, "CityWalk4", {{-20, -46.5f}, {20, -46.5f}, {20, -47.5f}, {-20, -47.5f}});
   w.pedestrians.push_back({{{-20, 0, -46.5f}, 90}, "CityWalk4"});

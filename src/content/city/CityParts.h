@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "content/village/VillageParts.h"
+#include "content/props/Scenery.h"
 
 namespace content::city {
 
 using eng::Vec2;
 using eng::Vec3;
-using village::Context;
+using props::Context;
 
 // The street grid: roads along X and along Z at these lines, crossing in nine places.
 inline constexpr float kRoadLines[3] = {-36, 0, 36};

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "content/props/Pieces.h"
+#include "content/props/PropLibrary.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace content::city {
@@ -14,11 +16,10 @@ namespace m = eng::meshes;
 using eng::Color;
 using eng::MeshPtr;
 using eng::Vec3;
-using village::cylinderY;
-using village::PieceSpec;
-using village::PropSpec;
-
-m::Part part(Vec3 pos, Vec3 size, Color c, Vec3 euler = Vec3(0)) { return village::part(pos, size, c, euler); }
+using props::cylinderY;
+using props::part;
+using props::PieceSpec;
+using props::PropSpec;
 
 const Color kRed = Color::rgb(214, 40, 40);
 const Color kWhite = Color::rgb(246, 246, 242);
@@ -169,7 +170,7 @@ PropSpec streetSign(int number) {
   s.pieces.push_back({.name = "PoleLow", .mesh = pole, .pos = {0, 0.6f, 0}, .size = {0.1f, 1.2f, 0.1f}});
   s.pieces.push_back({.name = "PoleHigh", .mesh = pole, .pos = {0, 1.805f, 0}, .size = {0.1f, 1.2f, 0.1f}});
   s.pieces.push_back({.name = "Plate", .mesh = m::merge(p, "sign" + std::to_string(number)), .pos = {0, 2.25f, -0.06f}});
-  s.debris = village::puff(kSteel, 14);
+  s.debris = props::puff(kSteel, 14);
   s.debrisHeight = 2;
   return s;
 }
@@ -186,7 +187,7 @@ PropSpec mailBox() {
                                 {m::sphere({.radius = 0.27f, .segments = 14, .rings = 6, .color = kRed}), m::trs({0, 0.03f, 0}, {0, 0, 0}, {1, 0.5f, 1}), {}}},
                                "mailcap");
   s.pieces.push_back({.name = "Cap", .mesh = cap, .pos = {0, 1.24f, 0}, .size = {0.6f, 0.2f, 0.6f}, .center = {0, 0.07f, 0}});
-  s.debris = village::puff(kRed);
+  s.debris = props::puff(kRed);
   s.debrisHeight = 1;
   return s;
 }
@@ -207,7 +208,7 @@ PropSpec garbageCollector() {
   for (float x : {-0.65f, 0.65f})
     for (float z : {-0.38f, 0.38f}) wheels.push_back({cylinderY(0.09f, 0.06f, kBlack, 10), m::trs({x, 0, z}, {0, 0, 90}), {}});
   s.pieces.push_back({.name = "Wheels", .mesh = m::merge(wheels, "dumpsterwheels"), .pos = {0, 0.09f, 0}});
-  s.debris = village::puff(Color::rgb(120, 140, 90), 20);
+  s.debris = props::puff(Color::rgb(120, 140, 90), 20);
   s.debrisHeight = 1;
   return s;
 }
@@ -222,9 +223,10 @@ PropSpec paperBox() {
                                  part({0, -0.17f, -0.22f}, {0.16f, 0.04f, 0.03f}, kDarkSteel)},
                                 "paperbody");
   s.pieces.push_back({.name = "Body", .mesh = body, .pos = {0, 0.705f, 0}});
-  s.pieces.push_back({.name = "Top", .mesh = m::merge({part({0, 0, 0}, {0.52f, 0.06f, 0.46f}, village::shade(paint, 0.8f))}, "papertop"),
+  s.pieces.push_back({.name = "Top",
+                      .mesh = m::merge({part({0, 0, 0}, {0.52f, 0.06f, 0.46f}, props::shade(paint, 0.8f))}, "papertop"),
                       .pos = {0, 1.04f, 0}});
-  s.debris = village::puff(kWhite, 20);
+  s.debris = props::puff(kWhite, 20);
   s.debrisHeight = 0.8f;
   return s;
 }
@@ -244,7 +246,7 @@ PropSpec dustbin() {
                                 part({0, 0.12f, 0}, {0.14f, 0.04f, 0.04f}, kDarkSteel)},
                                "binlid");
   s.pieces.push_back({.name = "Lid", .mesh = lid, .pos = {0, 0.88f, 0}, .size = {0.64f, 0.16f, 0.64f}, .center = {0, 0.05f, 0}});
-  s.debris = village::puff(Color::rgb(140, 130, 110));
+  s.debris = props::puff(Color::rgb(140, 130, 110));
   s.debrisHeight = 0.6f;
   return s;
 }
@@ -258,7 +260,7 @@ PropSpec garbageBag() {
   for (int i = 0; i < 3; ++i)
     s.pieces.push_back({.name = "Bag" + std::to_string(i), .mesh = bag, .pos = at[i], .euler = {0, i * 70.0f, i == 2 ? 12.0f : 0},
                         .scale = Vec3(1 - 0.12f * i), .shape = PieceSpec::Sphere, .radius = 0.25f});
-  s.debris = village::puff(Color::rgb(90, 90, 96));
+  s.debris = props::puff(Color::rgb(90, 90, 96));
   s.debrisHeight = 0.3f;
   return s;
 }
@@ -277,13 +279,13 @@ PropSpec pathBlocker() {
     chain.push_back(part({x, -sag, 0}, {0.12f, 0.03f, 0.03f}, i % 2 ? kRed : kWhite, {0, 0, -x * 20}));
   }
   s.pieces.push_back({.name = "Chain", .mesh = m::merge(chain, "chain"), .pos = {0, 0.75f, 0}, .size = {1.3f, 0.15f, 0.05f}, .center = {0, -0.06f, 0}});
-  s.debris = village::puff(kRed);
+  s.debris = props::puff(kRed);
   return s;
 }
 
 PropSpec woodenCart() {
   PropSpec s{.info = {eOBJECT_TYPE::CITY_WOODENCARTE, "mp_CITY_WoodenCarte", "WoodenCart", 1.6f}, .objectName = "WoodenCart"};
-  const MeshPtr body = m::merge({{village::planks({1.4f, 0.7f, 0.8f}, kWood, 6), eng::Mat4(1), {}},
+  const MeshPtr body = m::merge({{props::planks({1.4f, 0.7f, 0.8f}, kWood, 6), eng::Mat4(1), {}},
                                  part({0, 0.37f, 0}, {1.5f, 0.05f, 0.9f}, Color::rgb(210, 180, 130)),
                                  part({0, 0.1f, -0.41f}, {1.1f, 0.3f, 0.02f}, kYellow),
                                  part({0, 0.1f, -0.425f}, {0.9f, 0.08f, 0.02f}, kRed)},
@@ -302,7 +304,7 @@ PropSpec woodenCart() {
   s.pieces.push_back({.name = "Pole", .mesh = cylinderY(0.025f, 1.3f, kDarkSteel, 6), .pos = {0, 1.83f, 0}, .size = {0.06f, 1.3f, 0.06f}});
   s.pieces.push_back({.name = "Umbrella", .mesh = m::cone({.radius = 0.95f, .height = 0.35f, .segments = 8, .color = kRed}), .pos = {0, 2.55f, 0},
                       .size = {1.8f, 0.35f, 1.8f}});
-  s.debris = village::splinters(kWood);
+  s.debris = props::splinters(kWood);
   s.debrisHeight = 1;
   return s;
 }
@@ -321,14 +323,15 @@ PropSpec barricade() {
   s.pieces.push_back({.name = "LegR", .mesh = leg, .pos = {0.7f, 0.55f, 0.03f}, .size = {0.08f, 1.1f, 0.5f}});
   s.pieces.push_back({.name = "Lamp", .mesh = m::merge({{cylinderY(0.08f, 0.06f, kOrange, 10), m::trs({0, 0, 0}, {90, 0, 0}), {}}, part({0, -0.08f, 0}, {0.03f, 0.1f, 0.03f}, kBlack)}, "barricadelamp"),
                       .pos = {0.6f, 1.15f, -0.02f}, .size = {0.16f, 0.22f, 0.08f}, .center = {0, -0.03f, 0}});
-  s.debris = village::splinters(kRed);
+  s.debris = props::splinters(kRed);
   return s;
 }
 
 PropSpec fireHydrant() {
   PropSpec s{.info = {eOBJECT_TYPE::CITY_FIREHYDRANT, "mp_CITY_FireHydrant", "FireHydrant", 0.45f}, .objectName = "FireHydrant"};
   const Color paint = Color::rgb(220, 50, 36);
-  s.pieces.push_back({.name = "Base", .mesh = cylinderY(0.17f, 0.1f, village::shade(paint, 0.8f), 10), .pos = {0, 0.05f, 0}});
+  s.pieces.push_back(
+      {.name = "Base", .mesh = cylinderY(0.17f, 0.1f, props::shade(paint, 0.8f), 10), .pos = {0, 0.05f, 0}});
   const MeshPtr body = m::merge({{cylinderY(0.12f, 0.5f, paint, 10), eng::Mat4(1), {}},
                                  {cylinderY(0.05f, 0.36f, kYellow, 8), m::trs({0, 0.08f, 0}, {0, 0, 90}), {}},
                                  {cylinderY(0.06f, 0.08f, kYellow, 8), m::trs({0, 0.08f, -0.13f}, {90, 0, 0}), {}}},
@@ -385,7 +388,7 @@ PropSpec bicycle() {
                                                              part({0.24f, 0, 0}, {0.1f, 0.05f, 0.05f}, kBlack)},
                                                             "bikebar"),
                       .pos = {0, 1.02f, -0.52f}, .size = {0.56f, 0.08f, 0.08f}});
-  s.debris = village::puff(frame);
+  s.debris = props::puff(frame);
   s.debrisHeight = 0.6f;
   return s;
 }
@@ -405,7 +408,7 @@ PropSpec trafficLight() {
     box.push_back(part({0, y + 0.1f, -0.17f}, {0.24f, 0.03f, 0.1f}, paint));
   }
   s.pieces.push_back({.name = "Lights", .mesh = m::merge(box, "signalhead"), .pos = {0, 3.36f, 0}, .size = {0.4f, 0.96f, 0.3f}});
-  s.debris = village::puff(Color::rgb(255, 200, 60));
+  s.debris = props::puff(Color::rgb(255, 200, 60));
   s.debrisHeight = 3;
   return s;
 }
@@ -428,17 +431,6 @@ std::vector<PropSpec> makeSpecs() {
   return v;
 }
 
-struct Library {
-  std::vector<PropSpec> specs = makeSpecs();
-  eng::MaterialPtr painted = eng::makeMaterial({.name = "CityProps"});
-  eng::MaterialPtr glow = eng::makeMaterial({.name = "CityPropGlow", .unlit = true});
-};
-
-std::shared_ptr<Library> library() {
-  static std::shared_ptr<Library> lib = std::make_shared<Library>();
-  return lib;
-}
-
 /// Lamps shine: the lamp heads and the red signal carry an unlit glow that travels with the piece.
 void addGlow(eng::Engine& e, eng::GameObject& prop, eOBJECT_TYPE kind, const eng::MaterialPtr& glow) {
   if (kind == eOBJECT_TYPE::CITY_STREETLAMP) {
@@ -459,28 +451,19 @@ void addGlow(eng::Engine& e, eng::GameObject& prop, eOBJECT_TYPE kind, const eng
   }
 }
 
+std::shared_ptr<const props::PropLibrary> library() {
+  static const auto lib = std::make_shared<const props::PropLibrary>(props::PropLibrary{
+      .specs = makeSpecs(),
+      .material = eng::makeMaterial({.name = "CityProps"}),
+      .finish = [glow = eng::makeMaterial({.name = "CityPropGlow", .unlit = true})](
+                    eng::Engine& e, eng::GameObject& o, const PropSpec& s) { addGlow(e, o, s.info.kind, glow); }});
+  return lib;
+}
+
 }  // namespace
 
-const std::vector<PropInfo>& propInfos() {
-  static const std::vector<PropInfo> infos = [] {
-    std::vector<PropInfo> v;
-    for (const PropSpec& s : library()->specs) v.push_back(s.info);
-    return v;
-  }();
-  return infos;
-}
+const std::vector<PropInfo>& propInfos() { return library()->infos; }
 
-void registerPropTemplates(eng::Engine& e) {
-  std::shared_ptr<Library> lib = library();
-  for (size_t i = 0; i < lib->specs.size(); ++i) {
-    const std::string& name = lib->specs[i].info.templateName;
-    if (e.findTemplate(name)) continue;
-    e.registerTemplate({name, [lib, i](eng::Engine& en) -> eng::GameObject& {
-                          eng::GameObject& o = village::buildProp(en, lib->specs[i], lib->painted);
-                          addGlow(en, o, lib->specs[i].info.kind, lib->glow);
-                          return o;
-                        }});
-  }
-}
+void registerPropTemplates(eng::Engine& e) { props::registerTemplates(e, library()); }
 
 }  // namespace content::city

@@ -1,16 +1,16 @@
 // The city's smashable objects (mailbox, the fourteen street signs, bins, bags, blockers, carts,
 // barricades, hydrants, lamps, bicycles, traffic lights): one template per kind, each a parent with
-// ObjectID whose direct children are the pieces, built with the village's piece helpers. Internal to
+// ObjectID whose direct children are the pieces, as content/props specifications. Internal to
 // content/city; City.h has the public entry points.
 #pragma once
 
 #include <vector>
 
-#include "content/village/VillageProps.h"
+#include "content/props/PropSpec.h"
 
 namespace content::city {
 
-using village::PropInfo;
+using props::PropInfo;
 
 /// Every city kind (CITY_MAILBOX .. CITY_TRAFFICLIGHT), in kind order.
 const std::vector<PropInfo>& propInfos();

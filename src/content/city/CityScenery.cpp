@@ -3,7 +3,7 @@
 
 #include "content/city/City.h"
 #include "content/city/CityParts.h"
-#include "content/village/VillageProps.h"
+#include "content/props/Pieces.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -14,6 +14,7 @@ namespace {
 namespace m = eng::meshes;
 using eng::Color;
 using eng::MeshPtr;
+using props::part;
 
 const Color kConcrete = Color::rgb(196, 192, 184);
 const Color kAsphalt = Color::rgb(70, 72, 78);
@@ -22,8 +23,6 @@ const Color kPaint = Color::rgb(240, 240, 236);
 const Color kLaneYellow = Color::rgb(240, 200, 60);
 const Color kGlass = Color::rgb(120, 160, 196);
 const Color kGlassDark = Color::rgb(70, 96, 124);
-
-m::Part part(Vec3 pos, Vec3 size, Color c, Vec3 euler = Vec3(0)) { return village::part(pos, size, c, euler); }
 
 void noShadow(eng::GameObject& o) { o.getComponent<eng::MeshRenderer>()->castShadows = false; }
 
@@ -65,7 +64,9 @@ MeshPtr buildingMesh(const BuildingStyle& s) {
     const float half = side % 2 ? W / 2 : D / 2;
     const float span = side % 2 ? D : W;
     const eng::Mat4 turn = m::trs(Vec3(0), {0, yaw, 0});
-    auto add = [&](Vec3 pos, Vec3 size, Color col) { p.push_back({village::unitBox(), turn * m::trs(pos, Vec3(0), size), col}); };
+    auto add = [&](Vec3 pos, Vec3 size, Color col) {
+      p.push_back({props::unitBox(), turn * m::trs(pos, Vec3(0), size), col});
+    };
     for (int f = 1; f < s.floors; ++f)
       for (int i = 0; i < 4; ++i) {
         const float x = -span / 2 + span * (i + 0.5f) / 4;
@@ -114,7 +115,7 @@ Shared& shared() {
 /// A building with its shop front towards `facing` (x, z).
 void building(Context& c, eng::GameObject& parent, Vec2 at, Vec2 facing, int style, float width = 10) {
   const BuildingStyle& s = kStyles[style % 4];
-  const float yaw = village::yawFacing(facing);
+  const float yaw = props::yawFacing(facing);
   eng::GameObject& o = c.prop("Building", shared().buildings[style % 4], {at.x, 0, at.y}, yaw, {width / s.size.x, 1, 1}, &parent);
   c.solid(o, s.size * Vec3(1, 1, 1), {0, s.size.y / 2, 0});
 }
@@ -141,7 +142,7 @@ void buildGround(Context& c) {
 
   // Invisible walls behind the outer buildings and out across the harbour, whose quay is open.
   const PlayArea area = cityPlayArea();
-  village::buildBoundary(c, area.min, area.max);
+  props::buildBoundary(c, area.min, area.max);
 }
 
 void buildStreets(Context& c) {
@@ -222,7 +223,7 @@ void buildPark(Context& c) {
       eng::BoxColliderDef{.size = {kFountainRadius * 1.4f, 0.6f, kFountainRadius * 1.4f}, .center = {0, 0.3f, 0}, .material = {.isTrigger = true}});
   std::vector<m::Part> rim;
   for (int i = 0; i < 16; ++i) {
-    const float a = i * 22.5f / 57.2958f;
+    const float a = glm::radians(i * 22.5f);
     rim.push_back(part({std::cos(a) * kFountainRadius, 0.3f, std::sin(a) * kFountainRadius}, {0.5f, 0.6f, 1.5f}, Color::rgb(200, 196, 186),
                        {0, -i * 22.5f, 0}));
   }

@@ -1,14 +1,13 @@
 // The village's layout: where everything stands, the routes, the respawn queue with its templates,
-// and the scene's light and render settings.
+// and the village's look.
 #include "content/village/Village.h"
 
 #include <cmath>
 
+#include "content/props/WorldLook.h"
 #include "content/village/VillageParts.h"
 #include "content/village/VillageProps.h"
 #include "platform/core/WaypointPath.h"
-#include "platform/render/Light.h"
-#include "platform/render/Renderer.h"
 #include "world/ObjectsHandler.h"
 
 namespace content {
@@ -120,7 +119,7 @@ Spawn loop(eng::Engine& e, eng::GameObject& parent, const std::string& name, con
   for (size_t i = 0; i < pts.size(); ++i)
     e.createObject("Point" + std::to_string(i), &path).transform().setPosition(onGround(pts[i].x, pts[i].y));
   const Vec2 d = pts.size() > 1 ? pts[1] - pts[0] : Vec2(0, 1);
-  return {.at = {onGround(pts[0].x, pts[0].y), std::atan2(d.x, d.y) * 57.2958f}, .pathName = name, .path = path};
+  return {.at = {onGround(pts[0].x, pts[0].y), glm::degrees(std::atan2(d.x, d.y))}, .pathName = name, .path = path};
 }
 
 std::vector<Vec2> circle(Vec2 c, float r, int n, float phase = 0) {
@@ -132,19 +131,18 @@ std::vector<Vec2> circle(Vec2 c, float r, int n, float phase = 0) {
   return v;
 }
 
-void setLook(eng::Engine& e) {
-  eng::RenderSettings* s = eng::renderSettings(e);
-  if (!s) return;
-  s->background = palette::kSky;
-  s->fog = true;
-  s->fogColor = palette::kSky;
-  s->fogStart = 55;
-  s->fogEnd = 210;
-  s->ambientSky = Color::rgb(180, 202, 230);
-  s->ambientGround = Color::rgb(118, 106, 84);
-  s->ambientIntensity = 0.9f;
-  s->shadows = true;
-  s->shadowDistance = 70;
+props::WorldLook look() {
+  return {.sky = palette::kSky,
+          .fogStart = 55,
+          .fogEnd = 210,
+          .ambientSky = Color::rgb(180, 202, 230),
+          .ambientGround = Color::rgb(118, 106, 84),
+          .ambientIntensity = 0.9f,
+          .sunAngles = {48, 32, 0},
+          .sunColor = Color::rgb(255, 244, 224),
+          .sunIntensity = 1.05f,
+          .shadowStrength = 0.65f,
+          .shadowDistance = 70};
 }
 
 }  // namespace
@@ -157,7 +155,6 @@ void registerVillageTemplates(eng::Engine& e) { registerPropTemplates(e); }
 
 VillageWorld buildVillage(eng::Engine& e, const VillageOptions& opt) {
   registerVillageTemplates(e);
-  setLook(e);
   VillageWorld w;
   eng::GameObject& root = e.createObject("Village");
   w.root = root;
@@ -168,12 +165,7 @@ VillageWorld buildVillage(eng::Engine& e, const VillageOptions& opt) {
             .water = eng::makeMaterial({.name = "VillageWater", .color = Color::rgb(255, 255, 255, 0.78f), .transparent = true}),
             .halo = eng::makeMaterial({.name = "VillageHalo", .unlit = true, .transparent = true})};
 
-  eng::GameObject& sun = e.createObject("Directional Light", &root);
-  sun.transform().setEulerAngles({48, 32, 0});
-  auto& light = sun.addComponent<eng::Light>();
-  light.color = Color::rgb(255, 244, 224);
-  light.intensity = 1.05f;
-  light.shadowStrength = 0.65f;
+  props::applyLook(e, root, look());
 
   buildGround(c);
   buildRoads(c);

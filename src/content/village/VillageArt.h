@@ -1,12 +1,7 @@
-// The village's palette and the few mesh shapes the engine's builders do not make (wedges, prisms,
-// plank panels), shared by the props and the scenery. Internal to content/village.
+// The village's palette, shared by its props and its scenery. Internal to content/village.
 #pragma once
 
-#include <array>
-#include <vector>
-
-#include "platform/render/Material.h"
-#include "platform/render/Meshes.h"
+#include "content/props/Pieces.h"
 
 namespace content::village {
 
@@ -41,23 +36,16 @@ inline const Color kWater = Color::rgb(70, 150, 200);
 inline const Color kSky = Color::rgb(166, 208, 236);
 }  // namespace palette
 
-inline Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-inline Color mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-/// A solid from triangles of a convex shape; each face is turned outwards from the centroid. Flat.
-MeshPtr convexSolid(const std::vector<std::array<Vec3, 3>>& triangles, Color color);
-/// A gable: triangular cross-section in YZ (base `depth` at y = 0, apex at `height`), `length` along X.
-MeshPtr prism(float length, float height, float depth, Color color);
-/// A board of `planks` planks along its longest side, grooves darker; size as a box.
-MeshPtr planks(Vec3 size, Color color, int planks);
-/// The mesh's distinct positions, for convex hull colliders.
-std::vector<Vec3> hullPoints(const MeshPtr& mesh);
-
-/// A 1 m cube, made once.
-MeshPtr unitBox();
-/// The unit cube as a part to merge: `size` big at `pos`, turned by `euler` (degrees), one colour.
-eng::meshes::Part part(Vec3 pos, Vec3 size, Color color, Vec3 euler = Vec3(0));
+// The shared pieces, as the village's builders name them.
+using props::convexSolid;
+using props::cylinderY;
+using props::hullPoints;
+using props::kLayoutDegreesPerRadian;
+using props::mix;
+using props::part;
+using props::planks;
+using props::prism;
+using props::shade;
+using props::unitBox;
 
 }  // namespace content::village

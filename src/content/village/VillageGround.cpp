@@ -59,7 +59,7 @@ void addStrip(std::vector<m::Part>& parts, const std::vector<Vec2>& pts, float w
     const Vec2 d = b - a;
     const float len = glm::length(d);
     if (len < 1e-3f) continue;
-    const float yaw = std::atan2(d.x, d.y) * 57.2958f;
+    const float yaw = std::atan2(d.x, d.y) * kLayoutDegreesPerRadian;
     const Vec2 mid = (a + b) * 0.5f;
     parts.push_back({box, m::trs({mid.x, y, mid.y}, {0, yaw, 0}, {width, 0.06f, len}), colour});
   }
@@ -100,27 +100,6 @@ void buildGround(Context& c) {
 
   // Invisible walls just inside the edge keep the goat in the world.
   buildBoundary(c, Vec2(-kWallLine), Vec2(kWallLine));
-}
-
-void buildBoundary(Context& c, Vec2 min, Vec2 max) {
-  // 20 m thick, so a body pushed a little way into a wall is pushed back out of the face it came
-  // through, never out of the far one; and deep, so nothing below the ground passes under it (the
-  // old walls, 2 m thick and 10 m deep, let a goat that had sunk through the rim's hills run under
-  // them and out of the world).
-  constexpr float kThick = 20, kBottom = -60, kTop = 80;
-  eng::GameObject& edge = c.group("Boundary");
-  const float h = kTop - kBottom, y = (kTop + kBottom) / 2;
-  const float sx = max.x - min.x + 2 * kThick, sz = max.y - min.y + 2 * kThick;
-  const Vec2 mid = (min + max) * 0.5f;
-  const struct { Vec3 pos, size; } walls[] = {{{max.x + kThick / 2, y, mid.y}, {kThick, h, sz}},
-                                             {{min.x - kThick / 2, y, mid.y}, {kThick, h, sz}},
-                                             {{mid.x, y, max.y + kThick / 2}, {sx, h, kThick}},
-                                             {{mid.x, y, min.y - kThick / 2}, {sx, h, kThick}}};
-  for (const auto& w : walls) {
-    eng::GameObject& o = c.e.createObject("BoundaryWall", &edge);
-    o.transform().setPosition(w.pos);
-    c.solid(o, w.size);
-  }
 }
 
 void buildRoads(Context& c) {
@@ -219,7 +198,7 @@ void buildQuarry(Context& c) {
     if (i != 0) c.solid(c.prop("RopePost", post, g0, 0, Vec3(1), &q), {0.2f, 1.2f, 0.2f}, {0, 0.6f, 0});
     if (gap) continue;
     const Vec2 mid = (p0 + p1) * 0.5f, d = p1 - p0;
-    const float len = glm::length(d), yaw = std::atan2(d.x, d.y) * 57.2958f;
+    const float len = glm::length(d), yaw = std::atan2(d.x, d.y) * kLayoutDegreesPerRadian;
     for (float h : {0.55f, 1.0f}) {
       eng::GameObject& seg = c.prop("Rope", rope, {mid.x, g0.y + h, mid.y}, yaw + 90, {len, 1, 1}, &q);
       if (h > 0.9f) c.solid(seg, {1, 1.1f, 0.15f}, {0, -0.45f, 0});

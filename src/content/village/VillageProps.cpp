@@ -4,11 +4,8 @@
 #include <memory>
 #include <numbers>
 
+#include "content/props/PropLibrary.h"
 #include "content/village/VillageArt.h"
-#include "platform/physics/Collider.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleBurst.h"
-#include "world/ObjectID.h"
 
 namespace content::village {
 
@@ -19,6 +16,10 @@ using namespace palette;
 using eng::Vec2;
 
 constexpr float kPi = std::numbers::pi_v<float>;
+/// A coarser rounding of degrees in a radian, which the crates' diagonal battens, the banana bunch
+/// and the sunflower's petals were laid out with (a crate panel's collider takes its mesh's bounds).
+/// glm's value would turn and move them a little.
+constexpr float kCoarseDegreesPerRadian = 57.3f;
 
 }  // namespace
 
@@ -32,11 +33,12 @@ std::vector<PieceSpec> cratePieces(Vec3 size, Color wood, bool openTop, int coun
   const float yMid = t + innerH * 0.5f;
   const Color batten = shade(wood, 0.7f);
   const MeshPtr lid = planks({W, t, D}, wood, count);
-  const MeshPtr front = m::merge({{planks({W, innerH, t}, wood, 3), eng::Mat4(1), {}},
-                                  part({-W * 0.5f + 0.05f, 0, 0}, {0.1f, innerH, t + 0.02f}, batten),
-                                  part({W * 0.5f - 0.05f, 0, 0}, {0.1f, innerH, t + 0.02f}, batten),
-                                  part({0, 0, 0}, {W - 0.1f, 0.08f, t + 0.016f}, batten, {0, 0, std::atan2(innerH, W) * 57.3f})},
-                                 "cratefront");
+  const MeshPtr front = m::merge(
+      {{planks({W, innerH, t}, wood, 3), eng::Mat4(1), {}},
+       part({-W * 0.5f + 0.05f, 0, 0}, {0.1f, innerH, t + 0.02f}, batten),
+       part({W * 0.5f - 0.05f, 0, 0}, {0.1f, innerH, t + 0.02f}, batten),
+       part({0, 0, 0}, {W - 0.1f, 0.08f, t + 0.016f}, batten, {0, 0, std::atan2(innerH, W) * kCoarseDegreesPerRadian})},
+      "cratefront");
   const MeshPtr side = m::merge({{planks({t, innerH, D - 2 * t}, wood, 3), eng::Mat4(1), {}},
                                  part({0, innerH * 0.5f - 0.04f, 0}, {t + 0.02f, 0.08f, D - 2 * t}, batten),
                                  part({0, -innerH * 0.5f + 0.04f, 0}, {t + 0.02f, 0.08f, D - 2 * t}, batten)},
@@ -86,25 +88,6 @@ MeshPtr melon() {
     parts.push_back({m::sphere({.radius = 1, .segments = 10, .rings = 7, .flat = true}),
                      m::trs({0, 0, 0}, {0, 0, i * 36.0f}, {0.143f, 0.025f, 0.223f}), Color::rgb(40, 96, 44)});
   return m::merge(parts, "melon");
-}
-
-MeshPtr cylinderY(float r, float h, Color c, int seg, float topR) {
-  return m::cylinder({.radius = r, .topRadius = topR, .height = h, .segments = seg, .color = c});
-}
-
-eng::ParticleBurstDef splinters(Color wood) {
-  return {.count = 22, .spreadDegrees = 70, .speed = 4.5f, .lifetime = 0.9f, .startSize = 0.09f, .endSize = 0.03f,
-          .startColor = wood, .endColor = {wood.r, wood.g, wood.b, 0}, .emitRadius = 0.2f, .shape = eng::ParticleShape::Cube};
-}
-eng::ParticleBurstDef puff(Color c, int count) {
-  return {.count = count, .spreadDegrees = 85, .speed = 2.2f, .gravity = {0, -2, 0}, .drag = 1.5f, .lifetime = 0.9f,
-          .startSize = 0.16f, .endSize = 0.05f, .startColor = c, .endColor = {c.r, c.g, c.b, 0}, .emitRadius = 0.25f,
-          .shape = eng::ParticleShape::Cube};
-}
-eng::ParticleBurstDef sparkle() {
-  return {.count = 40, .spreadDegrees = 40, .speed = 5, .gravity = {0, -6, 0}, .drag = 0.8f, .lifetime = 1.3f,
-          .startSize = 0.16f, .endSize = 0.04f, .startColor = Color::rgb(255, 230, 90), .endColor = Color::rgb(255, 160, 40, 0),
-          .emitRadius = 0.2f};
 }
 
 namespace {
@@ -224,8 +207,10 @@ PropSpec cartWheel() {
   for (int i = 0; i < 4; ++i) {
     const float a = (i + 0.5f) * (kPi / 2) / 4;
     const float seg = 2 * R * std::sin((kPi / 2) / 8) + 0.01f;
-    q.push_back(part({0, std::sin(a) * (R - 0.045f), std::cos(a) * (R - 0.045f)}, {w, 0.09f, seg}, kWood, {90 - a * 57.2958f, 0, 0}));
-    q.push_back(part({0, std::sin(a) * (R - 0.005f), std::cos(a) * (R - 0.005f)}, {w * 0.7f, 0.02f, seg}, kIron, {90 - a * 57.2958f, 0, 0}));
+    q.push_back(part({0, std::sin(a) * (R - 0.045f), std::cos(a) * (R - 0.045f)}, {w, 0.09f, seg}, kWood,
+                     {90 - glm::degrees(a), 0, 0}));
+    q.push_back(part({0, std::sin(a) * (R - 0.005f), std::cos(a) * (R - 0.005f)}, {w * 0.7f, 0.02f, seg}, kIron,
+                     {90 - glm::degrees(a), 0, 0}));
   }
   const float mid = kPi / 4;
   q.push_back(part({0, std::sin(mid) * 0.27f, std::cos(mid) * 0.27f}, {0.05f, 0.06f, 0.36f}, kWoodDark, {-45, 0, 0}));
@@ -268,8 +253,11 @@ PropSpec bananaTree() {
   std::vector<m::Part> bunch;
   for (int i = 0; i < 9; ++i) {
     const float a = i * 40.0f, y = -0.05f * (i / 3);
-    bunch.push_back({m::capsule({.radius = 0.035f, .height = 0.2f, .segments = 6, .capRings = 2}),
-                     m::trs({std::cos(a / 57.3f) * 0.08f, y, std::sin(a / 57.3f) * 0.08f}, {0, -a, 25}), kYellow});
+    bunch.push_back(
+        {m::capsule({.radius = 0.035f, .height = 0.2f, .segments = 6, .capRings = 2}),
+         m::trs({std::cos(a / kCoarseDegreesPerRadian) * 0.08f, y, std::sin(a / kCoarseDegreesPerRadian) * 0.08f},
+                {0, -a, 25}),
+         kYellow});
   }
   bunch.push_back(part({0, 0.08f, 0}, {0.04f, 0.2f, 0.04f}, kLeafDark));
   bunch.push_back({m::cone({.radius = 0.06f, .height = 0.16f, .segments = 6}), m::trs({0, -0.22f, 0}, {180, 0, 0}), kPurple});
@@ -389,8 +377,9 @@ PropSpec sunflower() {
   std::vector<m::Part> head{{cylinderY(0.17f, 0.08f, Color::rgb(110, 70, 30), 10), m::trs({0, 0, -0.02f}, {90, 0, 0}), {}}};
   for (int i = 0; i < 12; ++i) {
     const float a = i * 30.0f;
-    head.push_back(part({std::cos(a / 57.3f) * 0.25f, std::sin(a / 57.3f) * 0.25f, 0}, {0.16f, 0.08f, 0.03f},
-                        i % 2 ? kYellow : Color::rgb(250, 180, 40), {0, 0, a}));
+    head.push_back(
+        part({std::cos(a / kCoarseDegreesPerRadian) * 0.25f, std::sin(a / kCoarseDegreesPerRadian) * 0.25f, 0},
+             {0.16f, 0.08f, 0.03f}, i % 2 ? kYellow : Color::rgb(250, 180, 40), {0, 0, a}));
   }
   s.pieces.push_back({.name = "Head", .mesh = m::merge(head, "sfhead"), .pos = {0, 1.82f, -0.1f}, .euler = {-12, 0, 0},
                       .size = {0.66f, 0.66f, 0.1f}});
@@ -468,7 +457,7 @@ std::vector<PieceSpec> staved(int staves, float apothem, float height, float t, 
   if (lid) p.push_back({.name = "Lid", .mesh = disc, .pos = {0, y0 + height - t * 0.5f, 0}, .euler = {0, 180.0f / staves, 0}, .shape = PieceSpec::Hull, .hull = discHull});
   for (int i = 0; i < staves; ++i) {
     const float a = i * 360.0f / staves;
-    const float rad = a / 57.2958f;
+    const float rad = a / kLayoutDegreesPerRadian;
     p.push_back({.name = "Stave" + std::to_string(i), .mesh = stave,
                  .pos = {std::sin(rad) * apothem, y0 + t + h * 0.5f, std::cos(rad) * apothem}, .euler = {0, a, 0},
                  .size = {side, h, t}});
@@ -551,82 +540,16 @@ std::vector<PropSpec> makeSpecs() {
   return v;
 }
 
-struct Library {
-  std::vector<PropSpec> specs = makeSpecs();
-  eng::MaterialPtr painted = eng::makeMaterial({.name = "VillageProps"});
-};
-
-std::shared_ptr<Library> library() {
-  static std::shared_ptr<Library> lib = std::make_shared<Library>();
+std::shared_ptr<const props::PropLibrary> library() {
+  static const auto lib = std::make_shared<const props::PropLibrary>(
+      props::PropLibrary{.specs = makeSpecs(), .material = eng::makeMaterial({.name = "VillageProps"})});
   return lib;
-}
-
-void addCollider(eng::GameObject& o, const PieceSpec& p) {
-  switch (p.shape) {
-    case PieceSpec::Box: {
-      eng::BoxColliderDef def;
-      if (p.size == Vec3(0)) {
-        const eng::Bounds& b = p.mesh->bounds();
-        def.size = (b.max - b.min) * 0.98f;
-        def.center = b.center();
-      } else {
-        def.size = p.size;
-        def.center = p.center;
-      }
-      o.addComponent<eng::BoxCollider>(def);
-      break;
-    }
-    case PieceSpec::Sphere:
-      o.addComponent<eng::SphereCollider>(eng::SphereColliderDef{.radius = p.radius, .center = p.center});
-      break;
-    case PieceSpec::Hull:
-      o.addComponent<eng::MeshCollider>(eng::MeshColliderDef{.vertices = p.hull.empty() ? hullPoints(p.mesh) : p.hull, .convex = true});
-      break;
-  }
 }
 
 }  // namespace
 
-eng::GameObject& buildProp(eng::Engine& e, const PropSpec& s, const eng::MaterialPtr& material) {
-  eng::GameObject& root = e.createObject(s.objectName);
-  auto& id = root.addComponent<ObjectID>();
-  id.mObjectType = s.info.kind;
-  for (const PieceSpec& p : s.pieces) {
-    eng::GameObject& piece = e.createObject(p.name, &root);
-    piece.setTag(p.tag.empty() ? s.info.tag : p.tag);
-    piece.transform().setLocalPosition(p.pos);
-    piece.transform().setLocalEulerAngles(p.euler);
-    piece.transform().setLocalScale(p.scale);
-    piece.addComponent<eng::MeshRenderer>(p.mesh, material);
-    addCollider(piece, p);
-    id.objChildren.push_back(piece);
-  }
-  eng::GameObject& fx = e.createObject("Debris", &root);
-  fx.transform().setLocalPosition({0, s.debrisHeight, 0});
-  eng::ParticleBurstDef def = s.debris;
-  def.emitOnEnable = true;
-  fx.addComponent<eng::ParticleBurst>(def);
-  fx.setActive(false);
-  id.mg_Particle = fx;
-  return root;
-}
+const std::vector<PropInfo>& propInfos() { return library()->infos; }
 
-const std::vector<PropInfo>& propInfos() {
-  static const std::vector<PropInfo> infos = [] {
-    std::vector<PropInfo> v;
-    for (const PropSpec& s : library()->specs) v.push_back(s.info);
-    return v;
-  }();
-  return infos;
-}
-
-void registerPropTemplates(eng::Engine& e) {
-  std::shared_ptr<Library> lib = library();
-  for (size_t i = 0; i < lib->specs.size(); ++i) {
-    const std::string& name = lib->specs[i].info.templateName;
-    if (e.findTemplate(name)) continue;
-    e.registerTemplate({name, [lib, i](eng::Engine& en) -> eng::GameObject& { return buildProp(en, lib->specs[i], lib->painted); }});
-  }
-}
+void registerPropTemplates(eng::Engine& e) { props::registerTemplates(e, library()); }
 
 }  // namespace content::village

@@ -147,7 +147,7 @@ void wallRun(Context& c, eng::GameObject& parent, Vec2 a, Vec2 b, bool hedge, fl
   const float len = glm::length(d);
   const int n = std::max(1, static_cast<int>(std::round(len / 2)));
   const float seg = len / n;
-  const float yaw = std::atan2(d.x, d.y) * 57.2958f + 90;
+  const float yaw = std::atan2(d.x, d.y) * kLayoutDegreesPerRadian + 90;
   for (int i = 0; i < n; ++i) {
     const float t0 = i * seg, t1 = t0 + seg;
     if (gap > 0 && t1 > (len - gap) * 0.5f && t0 < (len + gap) * 0.5f) continue;
@@ -172,27 +172,6 @@ float hash(int i) {
 }
 
 }  // namespace
-
-float yawFacing(Vec2 facing) { return std::atan2(-facing.x, -facing.y) * 57.2958f; }
-
-eng::GameObject& Context::prop(const std::string& name, const MeshPtr& mesh, Vec3 pos, float yaw, Vec3 scale, eng::GameObject* parent,
-                               const eng::MaterialPtr& material) {
-  eng::GameObject& o = e.createObject(name, parent ? parent : &root);
-  o.transform().setLocalPosition(pos);
-  o.transform().setLocalEulerAngles({0, yaw, 0});
-  o.transform().setLocalScale(scale);
-  o.addComponent<eng::MeshRenderer>(mesh, material ? material : painted);
-  return o;
-}
-
-void Context::solid(eng::GameObject& o, Vec3 size, Vec3 center) {
-  o.setTag("Static");
-  o.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = size, .center = center});
-}
-
-eng::GameObject& Context::group(const std::string& name, eng::GameObject* parent) {
-  return e.createObject(name, parent ? parent : &root);
-}
 
 void buildHouse(Context& c, Vec2 at, Vec2 facing, int variant) {
   const HouseStyle& s = kStyles[variant % 3];
@@ -259,7 +238,7 @@ void buildPlaza(Context& c) {
                                   part({0.7f, 0.22f, 0}, {0.1f, 0.44f, 0.4f}, kWoodDark), part({0, 0.8f, 0.22f}, {1.8f, 0.3f, 0.06f}, kWood)},
                                  "bench");
   for (int i = 0; i < 4; ++i) {
-    const float a = (i * 90 + 45) / 57.2958f;
+    const float a = (i * 90 + 45) / kLayoutDegreesPerRadian;
     const Vec2 at{std::cos(a) * 7.8f, std::sin(a) * 7.8f};
     eng::GameObject& b = c.prop("Bench", bench, {at.x, 0.08f, at.y}, yawFacing(-at) + 180, Vec3(1), &plaza);
     c.solid(b, {1.8f, 0.9f, 0.5f}, {0, 0.45f, 0});

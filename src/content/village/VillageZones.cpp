@@ -47,7 +47,7 @@ void buildBonfire(Context& c, Vec2 at) {
                                 {m::cylinder({.radius = 0.17f, .height = 2.21f, .segments = 7}), m::trs({0, 0.22f, 0}, {0, 0, 90}), kWoodLight}},
                                "benchlog");
   for (int i = 0; i < 3; ++i) {
-    const float a = (i * 120 + 30) / 57.2958f;
+    const float a = (i * 120 + 30) / kLayoutDegreesPerRadian;
     const Vec2 p = at + Vec2(std::cos(a), std::sin(a)) * 3.6f;
     eng::GameObject& b = c.prop("LogBench", log, onGround(p.x, p.y), yawFacing(at - p) + 90, Vec3(1));
     c.solid(b, {2.2f, 0.44f, 0.44f}, {0, 0.22f, 0});
@@ -114,7 +114,8 @@ void buildGlowMarker(Context& c, Vec3 at) {
   std::vector<m::Part> ring;
   for (int i = 0; i < 14; ++i) {
     const float a = i * 360.0f / 14;
-    ring.push_back(part({std::cos(a / 57.2958f) * 0.62f, std::sin(a / 57.2958f) * 0.62f, 0}, {0.1f, 0.3f, 0.1f}, Color::rgb(255, 220, 90), {0, 0, a}));
+    ring.push_back(part({std::cos(glm::radians(a)) * 0.62f, std::sin(glm::radians(a)) * 0.62f, 0}, {0.1f, 0.3f, 0.1f},
+                        Color::rgb(255, 220, 90), {0, 0, a}));
   }
   c.prop("Ring", m::merge(ring, "glowring"), Vec3(0), 0, Vec3(1), &g, c.glow).getComponent<eng::MeshRenderer>()->castShadows = false;
   c.prop("Core", m::sphere({.radius = 0.3f, .segments = 10, .rings = 7, .color = Color::rgb(255, 250, 200)}), Vec3(0), 0, Vec3(1), &g, c.glow)
@@ -215,7 +216,7 @@ std::array<eng::GameObject*, 8> buildEnvironmentSets(Context& c) {
   const MeshPtr flagPole = m::merge({part({0, 3, 0}, {0.1f, 6, 0.1f}, kWhite), part({0, 6.05f, 0}, {0.2f, 0.1f, 0.2f}, kGold)}, "flagpole");
   const Color banners[] = {kRed, Color::rgb(70, 130, 210), kYellow, Color::rgb(80, 170, 90), Color::rgb(150, 90, 190), kOrange};
   for (int i = 0; i < 6; ++i) {
-    const float a = (i * 60 + 10) / 57.2958f;
+    const float a = (i * 60 + 10) / kLayoutDegreesPerRadian;
     const Vec2 at = Vec2(std::cos(a), std::sin(a)) * (kRingRoadRadius + 4.5f);
     eng::GameObject& p = place(6, "FlagPole", flagPole, at, 0, 6.1f);
     c.prop("Banner", m::merge({part({0.55f, 0, 0}, {1.1f, 0.7f, 0.03f}, banners[i]), part({0.55f, -0.2f, 0}, {1.1f, 0.12f, 0.035f}, kWhite)}, "banner"),
@@ -240,7 +241,7 @@ std::array<eng::GameObject*, 8> buildEnvironmentSets(Context& c) {
 
 void buildEnvironmentZones(Context& c) {
   for (int i = 0; i < 8; ++i) {
-    const float a = (i * 45 + 22.5f) / 57.2958f;
+    const float a = (i * 45 + 22.5f) / kLayoutDegreesPerRadian;
     const Vec2 at = Vec2(std::cos(a), std::sin(a)) * kRingRoadRadius;
     triggerZone(c, "ENV" + std::to_string(i), onGround(at.x, at.y, 1.5f), {6, 3, 6}).addComponent<EnvironmentZone>();
   }

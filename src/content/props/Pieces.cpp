@@ -1,9 +1,9 @@
-#include "content/village/VillageArt.h"
+#include "content/props/Pieces.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace content::village {
+namespace content::props {
 
 MeshPtr convexSolid(const std::vector<std::array<Vec3, 3>>& triangles, Color color) {
   auto m = std::make_shared<eng::Mesh>("solid");
@@ -85,4 +85,23 @@ eng::meshes::Part part(Vec3 pos, Vec3 size, Color color, Vec3 euler) {
   return {unitBox(), eng::meshes::trs(pos, euler, size), color};
 }
 
-}  // namespace content::village
+MeshPtr cylinderY(float r, float h, Color c, int seg, float topR) {
+  return eng::meshes::cylinder({.radius = r, .topRadius = topR, .height = h, .segments = seg, .color = c});
+}
+
+eng::ParticleBurstDef splinters(Color wood) {
+  return {.count = 22, .spreadDegrees = 70, .speed = 4.5f, .lifetime = 0.9f, .startSize = 0.09f, .endSize = 0.03f,
+          .startColor = wood, .endColor = {wood.r, wood.g, wood.b, 0}, .emitRadius = 0.2f, .shape = eng::ParticleShape::Cube};
+}
+eng::ParticleBurstDef puff(Color c, int count) {
+  return {.count = count, .spreadDegrees = 85, .speed = 2.2f, .gravity = {0, -2, 0}, .drag = 1.5f, .lifetime = 0.9f,
+          .startSize = 0.16f, .endSize = 0.05f, .startColor = c, .endColor = {c.r, c.g, c.b, 0}, .emitRadius = 0.25f,
+          .shape = eng::ParticleShape::Cube};
+}
+eng::ParticleBurstDef sparkle() {
+  return {.count = 40, .spreadDegrees = 40, .speed = 5, .gravity = {0, -6, 0}, .drag = 0.8f, .lifetime = 1.3f,
+          .startSize = 0.16f, .endSize = 0.04f, .startColor = Color::rgb(255, 230, 90), .endColor = Color::rgb(255, 160, 40, 0),
+          .emitRadius = 0.2f};
+}
+
+}  // namespace content::props
