@@ -1,5 +1,6 @@
 // Runs inside the game's script before main(). It gives the game its store folder on IndexedDB
-// (read back before the first frame, written back after every commit), makes sure only one tab
+// (the store and the kept interface art; read back before the first frame, written back after
+// every commit and every write of the art), makes sure only one tab
 // writes that store, and passes a scripted input from the page's address to the game.
 //
 // The page sets Module.onStoreNotice(text) to show a notice, Module.hcEnded for the end of a run.

@@ -12,7 +12,9 @@
 //   city_all_smashed     the same in the city, with 30 people down and the player driving the car
 //   people_40            40 people knocked down around the goat in the city
 // And start_menu: from process start to the first frame in which the menu takes taps (run it under
-// callgrind with collection on from the start; the dump is made in that frame).
+// callgrind with collection on from the start; the dump is made in that frame). With `--store DIR`
+// it starts as a player's game does, on the store DIR/prefs.sqlite with the interface art kept
+// beside it: the first run in an empty DIR paints and keeps the art, later runs read it.
 //
 // Under `valgrind --tool=callgrind --collect-atstart=no --toggle-collect='eng::Engine::tick(float)'`
 // the counters are zeroed after the warm-up and dumped after the measured frames, so the dump holds
@@ -33,17 +35,20 @@
 #include "characters/RagdollController.h"
 #include "characters/SheepController.h"
 #include "content/Content.h"
+#include "content/art/ArtCache.h"
 #include "content/characters/Characters.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/prefs/SqlitePrefStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "menu/GoatMenuHandler.h"
 #include "session/GameplayManager.h"
 #include "session/GlobalVariables.h"
+#include "session/PlayerPrefs.h"
 #include "world/ObjectID.h"
 #include "world/SmashSteps.h"
 
@@ -259,16 +264,24 @@ bool menuTakesTaps() {
          !m->isPopUpEnable;
 }
 
-int startMenu() {
+/// `store`: the folder of the store and the kept art, as the game's runner opens them; "" runs on memory.
+int startMenu(const std::string& store) {
   eng::EngineConfig cfg;
   cfg.echoLog = false;
   cfg.seed = 1;
   eng::Engine engine(cfg);
+  if (!store.empty()) {
+    auto prefs = eng::SqlitePrefStore::open(store + "/prefs.sqlite");
+    prefs->setMerge(&PlayerPrefs::Merge);
+    engine.setPrefs(std::move(prefs));
+  }
   eng::installPlatform(engine, {.gpu = false, .audioDevice = false});
+  content::art::useArtCache(store);
   content::registerContent(engine);
   engine.loadSceneNow(content::firstScene());
   for (int f = 1; f <= 6000; ++f) {
     engine.tick(kDt);
+    content::art::saveKeptArt();
     if (menuTakesTaps()) {
       CALLGRIND_DUMP_STATS_AT("menu");
       std::printf("MENU_READY %d frames\n", f);
@@ -285,7 +298,8 @@ int main(int argc, char** argv) {
   const Scenario* scenario = nullptr;
   bool window = false;
   const char* shots = nullptr;  // --shots PREFIX: in a window, pictures at frames 20, 60 and 119, and 3 s later
-  if (argc > 1 && std::strcmp(argv[1], "start_menu") == 0) return startMenu();
+  if (argc > 1 && std::strcmp(argv[1], "start_menu") == 0)
+    return startMenu(argc > 3 && std::strcmp(argv[2], "--store") == 0 ? argv[3] : "");
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) {
       window = true;
@@ -299,7 +313,7 @@ int main(int argc, char** argv) {
       if (std::strcmp(argv[i], s.name) == 0) scenario = &s;
   }
   if (!scenario) {
-    std::fprintf(stderr, "usage: horncrash_scenes village_idle|city_idle|smash|worst|village_all_smashed|city_all_smashed|people_40 [--window]\n       horncrash_scenes start_menu\n");
+    std::fprintf(stderr, "usage: horncrash_scenes village_idle|city_idle|smash|worst|village_all_smashed|city_all_smashed|people_40 [--window]\n       horncrash_scenes start_menu [--store DIR]\n");
     return 2;
   }
 

@@ -127,7 +127,7 @@ struct GameRun {
     last = now;
     if (resumed) measured = kNominalDt, resumed = false;
     engine->tick(opt.dt.value_or(measured));
-    content::art::saveKeptArt();
+    if (content::art::saveKeptArt()) target::artCacheWritten();
     ++framesRun;
     if (!shotTaken && framesRun == shotFrame) shoot();
     window->present();
@@ -257,7 +257,7 @@ int run(const std::vector<std::string>& args) {
     while (opt.frames < 0 || r->framesRun < opt.frames) {
       if (!r->player->apply(engine, r->framesRun)) break;
       engine.tick(dt);
-      content::art::saveKeptArt();
+      if (content::art::saveKeptArt()) target::artCacheWritten();
       ++r->framesRun;
       if (engine.quitRequested()) break;
     }

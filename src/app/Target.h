@@ -30,6 +30,8 @@ void storeOpened(eng::SqlitePrefStore& store);
 
 /// Where painted interface art is kept between runs for a store at `prefsPath` ("" keeps none).
 std::string artCacheFolder(const std::string& prefsPath);
+/// Called after the kept art was written: the web build then copies it to lasting storage.
+void artCacheWritten();
 
 /// The font setting when no --font is given ("" lets the font module choose).
 std::string defaultFont();

@@ -24,6 +24,8 @@ std::string artCacheFolder(const std::string& prefsPath) {
   return folder.empty() ? std::string(".") : folder.string();  // a bare file name is in the working folder
 }
 
+void artCacheWritten() {}  // the file is the lasting storage
+
 std::string defaultFont() { return {}; }  // a family through fontconfig
 
 void attach(eng::Engine*, Window*) {}

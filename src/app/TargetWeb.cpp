@@ -50,8 +50,17 @@ void storeOpened(eng::SqlitePrefStore& store) {
   EM_ASM({ if (Module.hcStoreCommitted) Module.hcStoreCommitted(); });  // a new store exists from now on
 }
 
-// Painting again is cheaper than growing the page's IndexedDB by megabytes and syncing them.
-std::string artCacheFolder(const std::string&) { return {}; }
+// Beside the store, so the art reaches IndexedDB with it and a later visit reads it instead of
+// painting it again. A store elsewhere (a --prefs file on the page's memory) keeps none: nothing
+// there outlives the page.
+std::string artCacheFolder(const std::string& prefsPath) {
+  if (prefsPath.rfind(kStoreFolder, 0) != 0) return {};
+  return std::string(kStoreFolder, std::strlen(kStoreFolder) - 1);
+}
+
+// The file is written rarely (when art not kept before was made: the first start, a first
+// session) and whole; the page's write-back stores only files that changed.
+void artCacheWritten() { EM_ASM({ if (Module.hcStoreCommitted) Module.hcStoreCommitted(); }); }
 
 std::string defaultFont() { return "/fonts/DejaVuSans.ttf"; }  // packaged with the site
 

@@ -80,6 +80,17 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
     if (GameManager* gm = GameManager::Instance()) gm->tCount = step;
     SetToAnimation(step);
   };
+  // The end and pause pages' retry and home buttons show an advert before they act.
+  auto pressAfterAdvert = [this](const ObjectRef& button, std::string_view placement, const std::string& tag) {
+    eng::AdvertService::showInterstitial(placement);
+    click();
+    pressAnimation(button.get(), tag);
+  };
+  auto moreGames = [this] {
+    click();
+    _sButtonClickTag = GlobalVariables::g_sMoreGamesButton;
+    moregames();
+  };
   switch (mGameState) {
     case eGAME_STATE::PlayState: {
       // The tutorial's jump and joystick steps let the tap go on to the buttons below.
@@ -131,17 +142,11 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
       break;
     case eGAME_STATE::GameOverState:
       if (hitButton(TU_RetryButton, pos)) {
-        eng::AdvertService::showInterstitial("levelfail");
-        click();
-        pressAnimation(TU_RetryButton.get(), GlobalVariables::g_sRetryButton);
+        pressAfterAdvert(TU_RetryButton, "levelfail", GlobalVariables::g_sRetryButton);
       } else if (hitButton(TU_HomeButton, pos)) {
-        eng::AdvertService::showInterstitial("levelfail");
-        click();
-        pressAnimation(TU_HomeButton.get(), GlobalVariables::g_sHomeButton);
+        pressAfterAdvert(TU_HomeButton, "levelfail", GlobalVariables::g_sHomeButton);
       } else if (hitButton(TU_MG, pos)) {
-        click();
-        _sButtonClickTag = GlobalVariables::g_sMoreGamesButton;
-        moregames();
+        moreGames();
       }
       if (hitButton(TU_FB, pos)) {
         click();
@@ -150,21 +155,15 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
       break;
     case eGAME_STATE::PauseState:
       if (tutorialDone && hitButton(pause_RetryButton, pos)) {
-        eng::AdvertService::showInterstitial("pause");
-        click();
-        pressAnimation(pause_RetryButton.get(), GlobalVariables::g_sRetryButton);
+        pressAfterAdvert(pause_RetryButton, "pause", GlobalVariables::g_sRetryButton);
         return;
       }
       if (tutorialDone && hitButton(pause_HomeButton, pos)) {
-        eng::AdvertService::showInterstitial("pause");
-        click();
-        pressAnimation(pause_HomeButton.get(), GlobalVariables::g_sHomeButton);
+        pressAfterAdvert(pause_HomeButton, "pause", GlobalVariables::g_sHomeButton);
         return;
       }
       if (tutorialDone && hitButton(pause_MG, pos)) {
-        click();
-        _sButtonClickTag = GlobalVariables::g_sMoreGamesButton;
-        moregames();
+        moreGames();
         return;
       }
       // The achievements list opens from the pause page (time trial, where achievements count).

@@ -100,6 +100,19 @@ TEST_F(Runner, PreferencesPersistAcrossRuns) {
   EXPECT_NE(slurp(path("d.json")).find("\"Coins\":7"), std::string::npos);
 }
 
+TEST_F(Runner, TheInterfaceArtIsKeptBesideTheStoreAndADamagedCopyIsMadeAgain) {
+  const std::string start = "--headless --frames 30 --prefs " + path("p.sqlite");
+  ASSERT_EQ(runGame(start).status, 0);
+  const std::string kept = slurp(path("ui-art.cache"));
+  ASSERT_GT(kept.size(), 1000u) << "the first start keeps what it painted";
+  ASSERT_EQ(runGame(start).status, 0);
+  EXPECT_EQ(slurp(path("ui-art.cache")), kept) << "a later start reads it all and makes nothing new";
+  std::ofstream(path("ui-art.cache"), std::ios::trunc) << "HCART";  // cut short
+  const Result r = runGame(start);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(slurp(path("ui-art.cache")), kept) << "painted again and kept whole";
+}
+
 TEST_F(Runner, DirectStartReachesTheTaskPageThroughTheLoadingScene) {
   const Result r = runGame("--play village timetrial 1 --headless --frames 900 --dump " + path("play.json"));
   ASSERT_EQ(r.status, 0) << r.output;

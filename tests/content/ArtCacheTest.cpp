@@ -78,6 +78,10 @@ TEST_F(ArtCache, AnotherBuildsOrADamagedFileIsDroppedAndMadeAgain) {
        },
        "font A"},
       {"not a cache at all", [](const std::string& f) { std::ofstream(f, std::ios::trunc) << "hello"; }, "font A"},
+      {"empty", [](const std::string& f) { fs::resize_file(f, 0); }, "font A"},
+      {"cut inside its header", [](const std::string& f) { fs::resize_file(f, 10); }, "font A"},
+      {"cut inside a record's header", [](const std::string& f) { fs::resize_file(f, fs::file_size(f) - 80); },
+       "font A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,8 +3,8 @@
 // menu, walks into a village session by tapping named buttons (real
 // touches where they are drawn), plays until points are banked, and takes a screenshot that must
 // show the game. A second tab must leave the store to the first; a reload on the same profile must
-// find the points; a bank set from the address unlocks the city, which taps then reach; the game's
-// own input script passed in the address must play.
+// find the points and the kept interface art; a bank set from the address unlocks the city, which
+// taps then reach; the game's own input script passed in the address must play.
 //
 //   node tests/web/browser_test.mjs SITE_DIR [--keep DIR]   (screenshots and console go to DIR)
 import fs from 'node:fs';
@@ -146,6 +146,13 @@ async function main() {
     const again = await page.evaluate('horncrash.pref("TotalScoreInGame")');
     check(again === banked, `after a reload the bank reads ${again} (was ${banked})`);
     check(await page.evaluate('horncrash.pref("hc.option.quality")') === 0, 'after a reload the quality option is still low');
+    // The interface art painted on the first visit is kept in the store's folder, so this start read it.
+    const keptArt = await page.evaluate(`new Promise((resolve) => { const r = indexedDB.open('/horncrash');
+      r.onerror = () => resolve(-1);
+      r.onsuccess = () => { const g = r.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/horncrash/ui-art.cache');
+        g.onerror = () => resolve(-1);
+        g.onsuccess = () => resolve(g.result && g.result.contents ? g.result.contents.length : 0); }; })`);
+    check(keptArt > 100000, `the browser keeps the interface art beside the store (${keptArt} bytes)`);
 
     // 4. The city: a bank that unlocks it (written as the desktop's --set-pref would), then taps on
     // the theme, mode and goat pages lead into a city session.

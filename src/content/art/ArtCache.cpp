@@ -19,18 +19,23 @@ namespace content::art {
 namespace {
 
 // The file: a header (magic, stamp length, stamp), then records: a record header, its key, its
-// name and its bytes (RGBA8 pixels or 16-bit samples). Anything that does not add up drops the
-// whole file, made anew. It is always written whole, to a temporary file renamed over it, so a
-// reader (another run at the same time) never sees half a file.
-constexpr char kMagic[8] = {'H', 'C', 'A', 'R', 'T', '2', '\n', 0};
+// name and its bytes (an image's RGBA8 pixels as runs of equal pixels, pairs of 32-bit words
+// (count, pixel), or a sound's 16-bit samples). Anything that does not add up drops the whole
+// file, made anew. It is always written whole, to a temporary file renamed over it, so a reader
+// (another run at the same time) never sees half a file. Runs keep it small (the art's flat fills
+// and clear margins: a session's art is ~0.8 MB so, 5.2 MB as plain pixels), which matters where
+// the folder is copied into the browser's storage.
+constexpr char kMagic[8] = {'H', 'C', 'A', 'R', 'T', '3', '\n', 0};
 constexpr uint32_t kRecordMagic = 0x31434552;  // "REC1"
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxBytes = 64u << 20;
 constexpr const char* kFileName = "ui-art.cache";
 
+enum Kind : uint32_t { kImage = 1, kSound = 2 };
+
 // An image's width and height, or a sound's channel count and sample rate; then its bytes.
 struct RecordHeader {
-  uint32_t magic, keyLength, nameLength, width, height, byteLength, checksum;
+  uint32_t magic, kind, keyLength, nameLength, width, height, byteLength, checksum;
 };
 
 // A check of a record's bytes, eight at a time (the pixels are megabytes at start).
@@ -47,6 +52,7 @@ uint32_t fnv(const uint8_t* p, size_t n) {
 }
 
 struct Kept {
+  uint32_t kind;
   std::string name;
   int width, height;
   size_t offset, size;  // of the image's or sound's bytes in `bytes`
@@ -99,7 +105,7 @@ void load(Cache& c) {
     if (fnv(p, h.keyLength + h.nameLength + pixels) != h.checksum) { ok = false; break; }
     std::string key(reinterpret_cast<const char*>(p), h.keyLength);
     std::string name(reinterpret_cast<const char*>(p + h.keyLength), h.nameLength);
-    c.kept[std::move(key)] = {std::move(name), static_cast<int>(h.width), static_cast<int>(h.height),
+    c.kept[std::move(key)] = {h.kind, std::move(name), static_cast<int>(h.width), static_cast<int>(h.height),
                               at + sizeof h + h.keyLength + h.nameLength, pixels};
     at += sizeof h + h.keyLength + h.nameLength + pixels;
   }
@@ -125,9 +131,9 @@ void useArtCache(const std::string& folder, const std::string& fontSetting) {
 
 std::string artCacheFile() { return cache().path; }
 
-void saveKeptArt() {
+bool saveKeptArt() {
   Cache& c = cache();
-  if (!c.dirty || c.broken) return;
+  if (!c.dirty || c.broken) return false;
   c.dirty = false;
   const std::string tmp = c.path + ".new";
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
@@ -139,7 +145,9 @@ void saveKeptArt() {
     std::filesystem::remove(tmp, ec);
     c.broken = true;
     eng::warn("art: cannot keep the interface's art in " + c.path + "; it is made again at every start");
+    return false;
   }
+  return true;
 }
 
 namespace {
@@ -151,17 +159,19 @@ const Kept* find(const std::string& key) {
   return it == c.kept.end() ? nullptr : &it->second;
 }
 
-void keep(const std::string& key, const std::string& name, uint32_t a, uint32_t b, const void* data, size_t size) {
+void keep(Kind kind, const std::string& key, const std::string& name, uint32_t a, uint32_t b, const void* data,
+          size_t size) {
   Cache& c = cache();
   if (c.path.empty() || c.broken || size == 0 || size > kMaxBytes || key.size() >= 4096 || name.size() >= 4096) return;
   std::vector<uint8_t>& out = c.bytes;  // the file's image, written whole by saveKeptArt
   if (out.empty()) {
-    out.insert(out.end(), kMagic, kMagic + sizeof kMagic);
     const auto stampLength = static_cast<uint32_t>(c.stamp.size());
-    out.insert(out.end(), reinterpret_cast<const uint8_t*>(&stampLength), reinterpret_cast<const uint8_t*>(&stampLength) + 4);
-    out.insert(out.end(), c.stamp.begin(), c.stamp.end());
+    out.resize(sizeof kMagic + 4 + stampLength);
+    std::memcpy(out.data(), kMagic, sizeof kMagic);
+    std::memcpy(out.data() + sizeof kMagic, &stampLength, 4);
+    std::memcpy(out.data() + sizeof kMagic + 4, c.stamp.data(), stampLength);
   }
-  RecordHeader h{kRecordMagic, static_cast<uint32_t>(key.size()), static_cast<uint32_t>(name.size()), a, b,
+  RecordHeader h{kRecordMagic, kind, static_cast<uint32_t>(key.size()), static_cast<uint32_t>(name.size()), a, b,
                  static_cast<uint32_t>(size), 0};
   const size_t body = out.size() + sizeof h;
   out.resize(body);
@@ -171,7 +181,7 @@ void keep(const std::string& key, const std::string& name, uint32_t a, uint32_t 
   out.insert(out.end(), bytes, bytes + size);
   h.checksum = fnv(out.data() + body, out.size() - body);
   std::memcpy(out.data() + body - sizeof h, &h, sizeof h);
-  c.kept[key] = {name, static_cast<int>(a), static_cast<int>(b), out.size() - size, size};
+  c.kept[key] = {kind, name, static_cast<int>(a), static_cast<int>(b), out.size() - size, size};
   c.dirty = true;
 }
 
@@ -179,22 +189,41 @@ void keep(const std::string& key, const std::string& name, uint32_t a, uint32_t 
 
 eng::TexturePtr keptArt(const std::string& key) {
   const Kept* k = find(key);
-  if (!k || k->width > static_cast<int>(kMaxSide) || k->height > static_cast<int>(kMaxSide) ||
-      k->size != static_cast<size_t>(k->width) * k->height * 4)
+  if (!k || k->kind != kImage || k->width > static_cast<int>(kMaxSide) || k->height > static_cast<int>(kMaxSide) ||
+      k->size % 8 != 0)
     return nullptr;
+  const size_t count = static_cast<size_t>(k->width) * k->height;
+  std::vector<uint8_t> pixels(count * 4);
   const uint8_t* p = cache().bytes.data() + k->offset;
-  return std::make_shared<eng::Texture>(k->width, k->height, std::vector<uint8_t>(p, p + k->size), k->name);
+  size_t at = 0;  // pixels written
+  for (size_t r = 0; r < k->size; r += 8) {
+    uint32_t n;
+    std::memcpy(&n, p + r, 4);
+    if (n == 0 || n > count - at) return nullptr;  // runs that do not fill the image exactly
+    for (uint32_t i = 0; i < n; ++i, ++at) std::memcpy(pixels.data() + at * 4, p + r + 4, 4);
+  }
+  if (at != count) return nullptr;
+  return std::make_shared<eng::Texture>(k->width, k->height, std::move(pixels), k->name);
 }
 
 void keepArt(const std::string& key, const eng::Texture& t) {
   const std::vector<uint8_t>& pixels = t.pixels();
   if (t.width() <= 0 || t.height() <= 0 || pixels.size() != static_cast<size_t>(t.width()) * t.height() * 4) return;
-  keep(key, t.name(), static_cast<uint32_t>(t.width()), static_cast<uint32_t>(t.height()), pixels.data(), pixels.size());
+  std::vector<uint32_t> runs;  // (count, pixel) pairs
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    uint32_t v;
+    std::memcpy(&v, pixels.data() + i, 4);
+    if (!runs.empty() && runs.back() == v) ++runs[runs.size() - 2];
+    else runs.push_back(1), runs.push_back(v);
+  }
+  keep(kImage, key, t.name(), static_cast<uint32_t>(t.width()), static_cast<uint32_t>(t.height()), runs.data(),
+       runs.size() * sizeof(uint32_t));
 }
 
 eng::AudioClipPtr keptSound(const std::string& key) {
   const Kept* k = find(key);
-  if (!k || (k->width != 1 && k->width != 2) || k->size % (2 * static_cast<size_t>(k->width)) != 0) return nullptr;
+  if (!k || k->kind != kSound || (k->width != 1 && k->width != 2) || k->size % (2 * static_cast<size_t>(k->width)) != 0)
+    return nullptr;
   std::vector<int16_t> samples(k->size / 2);
   std::memcpy(samples.data(), cache().bytes.data() + k->offset, k->size);
   return std::make_shared<eng::AudioClip>(k->name, std::move(samples), eng::AudioFormat{k->width, k->height});
@@ -202,7 +231,7 @@ eng::AudioClipPtr keptSound(const std::string& key) {
 
 void keepSound(const std::string& key, const eng::AudioClip& clip) {
   if (clip.empty()) return;
-  keep(key, clip.name(), static_cast<uint32_t>(clip.channels()), static_cast<uint32_t>(clip.sampleRate()),
+  keep(kSound, key, clip.name(), static_cast<uint32_t>(clip.channels()), static_cast<uint32_t>(clip.sampleRate()),
        clip.samples().data(), clip.samples().size() * sizeof(int16_t));
 }
 

@@ -1,7 +1,7 @@
 // Painted interface images and synthesized sounds kept in a file between runs, so a start reads
 // them instead of making them sample by sample again. The file carries a stamp of the art code it was painted by (set at
 // build time) and of the font; any other stamp, or a damaged file, is thrown away and painted anew.
-// Without a folder (tests, headless runs on a memory store, the browser build) nothing is kept.
+// Without a folder (tests, headless runs on a memory store) nothing is kept.
 #pragma once
 
 #include <string>
@@ -24,6 +24,7 @@ void keepArt(const std::string& key, const eng::Texture& texture);
 eng::AudioClipPtr keptSound(const std::string& key);
 void keepSound(const std::string& key, const eng::AudioClip& clip);
 /// Writes the file when something was kept since the last write (cheap otherwise: once a frame is fine).
-void saveKeptArt();
+/// True when it wrote the file.
+bool saveKeptArt();
 
 }  // namespace content::art

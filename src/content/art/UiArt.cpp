@@ -466,6 +466,17 @@ TexturePtr joystickKnob() {
   });
 }
 
+TexturePtr loadingBackdrop() {
+  return cached("loadingbackdrop", [&] {
+    Painter p(64, 256);
+    for (int y = 0; y < 256; ++y) {
+      const float k = y / 255.0f;
+      p.rect(0, static_cast<float>(y), 64, 1, Color{0.36f + 0.2f * k, 0.64f + 0.16f * k, 0.86f - 0.1f * k, 1});
+    }
+    return p.texture("LoadingBackdrop");
+  });
+}
+
 void registerNamedTextures() { eng::textures::registerBuilder("LEVELFAIL", [] { return levelFailFrame().texture; }); }
 
 }  // namespace content::art

@@ -51,6 +51,8 @@ eng::TexturePtr loadingBarFrame();
 eng::TexturePtr loadingBarFill();
 eng::TexturePtr joystickBase();
 eng::TexturePtr joystickKnob();
+/// The loading page's sky behind the goat's head: a vertical gradient, 64 x 256.
+eng::TexturePtr loadingBackdrop();
 /// A small fill texture of one colour.
 eng::TexturePtr solid(uint32_t rgb, float alpha = 1);
 

@@ -1,7 +1,6 @@
 #include "content/scenes/LoadingScene.h"
 
 #include "content/Sounds.h"
-#include "content/art/Painter.h"
 #include "content/art/UiArt.h"
 #include "menu/GoatHeadAnimationHandler.h"
 #include "menu/LoadingHandler.h"
@@ -30,18 +29,6 @@ void setLayerRecursive(GameObject& o, int layer) {
   for (GameObject* c : o.children()) setLayerRecursive(*c, layer);
 }
 
-eng::TexturePtr backdrop() {
-  static eng::TexturePtr t = [] {
-    art::Painter p(64, 256);
-    for (int y = 0; y < 256; ++y) {
-      const float k = y / 255.0f;
-      p.rect(0, static_cast<float>(y), 64, 1, Color{0.36f + 0.2f * k, 0.64f + 0.16f * k, 0.86f - 0.1f * k, 1});
-    }
-    return p.texture("LoadingBackdrop");
-  }();
-  return t;
-}
-
 }  // namespace
 
 const eng::Template& loadingPageTemplate(eng::Engine& e, const HeadBuilder& head) {
@@ -64,7 +51,7 @@ const eng::Template& loadingPageTemplate(eng::Engine& e, const HeadBuilder& head
                         backdropObj.transform().setPosition(kStage + Vec3(0, 0, 6));
                         backdropObj.addComponent<eng::MeshRenderer>(
                             eng::meshes::quad({40, 30}),  // covers the view on any screen shape
-                            eng::makeMaterial({.name = "Backdrop", .mainTexture = backdrop(), .unlit = true}));
+                            eng::makeMaterial({.name = "Backdrop", .mainTexture = art::loadingBackdrop(), .unlit = true}));
 
                         GameObject& lightObj = en.createObject("LoadingLight", &root);
                         lightObj.transform().setEulerAngles({30, -35, 0});

@@ -4,9 +4,9 @@ namespace eng::shaders {
 
 namespace {
 
-// Colours are stored as display values; lighting is done on squares of them (a cheap gamma 2) so
-// falloff and shadow edges look natural, then turned back with sqrt.
-const char* kSurfaceVertex = R"(
+// The instanced surface's inputs, the same for the full and the low-cost programs: a mesh's
+// vertex, then its instance's model matrix and tint.
+const char* kSurfaceInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -18,7 +18,11 @@ layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aTint;
 
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
+)";
+
+// Colours are stored as display values; lighting is done on squares of them (a cheap gamma 2) so
+// falloff and shadow edges look natural, then turned back with sqrt.
+const char* kSurfaceVertex = R"(uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
 
 out vec3 vWorld;
@@ -116,19 +120,7 @@ void main() {
 
 // The low-cost surface: the same light and fog worked out per vertex (the meshes are low-poly with
 // flat faces, so it looks nearly the same), no shadow lookups; the fragment only multiplies.
-const char* kSimpleVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-layout(location = 8) in vec4 aTint;
-
-uniform mat4 uViewProj;
-uniform bool uLit;
+const char* kSimpleVertex = R"(uniform bool uLit;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform int uLightCount;
@@ -292,8 +284,8 @@ std::string header(const char* defines = "") { return std::string("#version 300 
 Program surface(bool alphaTest, bool simple) {
   const char* def = alphaTest ? "#define ALPHA_TEST 1\n" : "";
   std::string name = std::string(simple ? "surface_simple" : "surface") + (alphaTest ? "_alpha_test" : "");
-  if (simple) return {std::move(name), header(def) + kSimpleVertex, header(def) + kSimpleFragment};
-  return {std::move(name), header(def) + kSurfaceVertex, header(def) + kSurfaceFragment};
+  if (simple) return {std::move(name), header(def) + kSurfaceInputs + kSimpleVertex, header(def) + kSimpleFragment};
+  return {std::move(name), header(def) + kSurfaceInputs + kSurfaceVertex, header(def) + kSurfaceFragment};
 }
 
 Program depth() { return {"depth", header() + kDepthVertex, header() + kDepthFragment}; }
