@@ -97,7 +97,7 @@ eng::GameObject& banner(eng::Engine& e, const std::string& name, eng::GameObject
 /// A panel frame with an optional title band across its top, its title a text.
 struct PanelDef {
   eng::Vec3 position{0.5f, 0.5f, 0};
-  std::string title;
+  std::string title{};
   eng::Vec2 size{640, 480};
   uint32_t rgb = 0x2f5d8a;
   Pivot pivot = Pivot::Center;
