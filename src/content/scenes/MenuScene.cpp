@@ -1,5 +1,7 @@
 #include "content/scenes/MenuScene.h"
 
+#include <utility>
+
 #include "content/AchievementNames.h"
 #include "content/Sounds.h"
 #include "content/UiBuild.h"
@@ -202,7 +204,7 @@ ub::TextDef label(Vec3 at, const std::string& text, int size = 26, eng::ui::Text
 }  // namespace
 
 void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
-  e.registerScene("GoatSelectionScene", [goat, head](eng::Engine& en) {
+  e.registerScene("GoatSelectionScene", [goat = std::move(goat), head = std::move(head)](eng::Engine& en) {
     en.createObject("GameManager").addComponent<GameManager>();
     buildSound(en);
     GameObject& music = en.createObject("Music");
