@@ -6,6 +6,7 @@
 
 namespace app::target {
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): one signature for both targets; the web one keeps them
 void runFrames(std::function<bool()> frame, std::function<void()> done) {
   while (frame()) {
   }

@@ -182,6 +182,7 @@ void SwipeManager::start() {
   h->NumberOfLevel = NumberOfLevel;
   h->maxValue = NumberOfLevel - maxValue;
   // With no more objects than fit at once the row has nothing to scroll.
+  // NOLINTNEXTLINE(bugprone-integer-division): whole pixels, the remainder dropped
   h->partWidth = h->maxValue > 0 ? static_cast<float>(960 / h->maxValue) : 960.0f;
   h->CalculateEdgeRectsFromMouseRect();
   h->Setup();

@@ -46,6 +46,7 @@ bool TrafficQueue::carAhead() const {
   // waiting in a queue keeps the one it worked out.
   std::vector<eng::Vec3>& stretch = stretch_;
   const int target = mover->targetPoint();
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit for bit, as a memo
   if (stretchTarget_ != target || std::memcmp(&stretchFrom_, &here, sizeof here) != 0) {
     stretch.clear();
     stretchFrom_ = here;
@@ -85,6 +86,7 @@ bool TrafficQueue::carAhead() const {
   // The last place asked about keeps its answer while the stretch stays: a queued car asks about
   // the same standing car every frame.
   auto inLane = [&](eng::Vec3 at) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit for bit, as a memo
     if (!laneKnown_ || std::memcmp(&laneAt_, &at, sizeof at) != 0) {
       laneAt_ = at;
       laneIn_ = inLaneOf(at);

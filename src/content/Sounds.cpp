@@ -153,6 +153,7 @@ AudioClipPtr ambientLoop() {
     Buffer b = silence(len * 4);
     for (int i = 0; i < 4; ++i) {
       std::vector<Buffer> voices;
+      voices.reserve(3);
       for (int k = 0; k < 3; ++k)
         voices.push_back(tone({.wave = Wave::Sine, .frequency = noteHz(chords[i][k]), .duration = len,
                                .amplitude = 0.12f, .vibratoHz = 4.5f, .vibratoDepth = 0.002f}));

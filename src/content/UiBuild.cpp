@@ -1,6 +1,7 @@
 #include "content/UiBuild.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/ui/ScreenImage.h"
@@ -77,7 +78,7 @@ eng::GameObject& text(eng::Engine& e, const std::string& name, eng::GameObject* 
   t.text = def.text;
   // Texts scale with the screen's lesser stretch from the reference, so a line that fits its
   // panel on the reference screen fits it on a wide or a portrait screen too.
-  t.fontSize = std::max(8, static_cast<int>(static_cast<float>(def.fontSize) * stretch(e) + 0.5f));
+  t.fontSize = std::max(8, static_cast<int>(std::lround(static_cast<float>(def.fontSize) * stretch(e))));
   t.colour = def.colour;
   t.anchor = def.anchor;
   t.alignment = eng::ui::alignmentOf(def.anchor);
@@ -114,7 +115,7 @@ eng::GameObject& label(eng::Engine& e, const std::string& name, eng::GameObject&
   auto& t = o.addComponent<eng::ui::ScreenText>();
   const float s = stretch(e);
   t.text = def.text;
-  t.fontSize = std::max(8, static_cast<int>(static_cast<float>(def.fontSize) * s + 0.5f));
+  t.fontSize = std::max(8, static_cast<int>(std::lround(static_cast<float>(def.fontSize) * s)));
   t.colour = def.colour;
   t.anchor = def.anchor;
   t.alignment = eng::ui::alignmentOf(def.anchor);

@@ -170,9 +170,11 @@ void GoatMenuHandler::InputHandler(eng::Vec2 p) {
     // first appearance still coming in, for the first seconds of the menu.
     const MenuPageCameraScript* cam = MenuPageCameraScript::Instance();
     const bool flying = cam && cam->isOpeningFlight();
+    // NOLINTNEXTLINE(bugprone-integer-division): the lower bounds are whole-pixel quotients
     if (flying || (x > W / 8 && x < W / 1.25f && y > H / 8 && y < H / 1.25f)) stopTweenForMenu();
   } else if (mCurrentPage == eCURRENTPAGE::GoatSelection && !isPopUpEnable && isGoatSelectionEnable) {
     clickSound();
+    // NOLINTNEXTLINE(bugprone-integer-division): the lower bounds are whole-pixel quotients
     if (x > W / 5 && x < W / 1.5f && y > H / 6 && y < H / 1.25f) ChangeScene();
   }
 }

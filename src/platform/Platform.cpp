@@ -28,6 +28,7 @@ void installPlatform(Engine& engine, const PlatformDef& def) {
       Vec3 position;
       Quat rotation;
       float fieldOfView, minAspect, nearClip, farClip, aspect;
+      // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit for bit, floats only
       bool operator==(const Lens& o) const { return std::memcmp(this, &o, sizeof(Lens)) == 0; }
     };
     struct Memo {

@@ -21,7 +21,7 @@ TEST(InputScript, ReportsTheFirstMalformedLine) {
       {"# comment\n\nat 1 jump", "line 3: unknown event \"jump\""},
       {"at 1 quit now", "line 1: quit takes nothing"},
       {"at 1 tap", "line 1: tap wants NAME"},
-      {"at 1 quit\n\xEF\xBB\xBFat 2 quit", "line 2: expected"},  // a byte-order mark only opens a file
+      {"at 1 quit\n\xEF\xBB\xBF" "at 2 quit", "line 2: expected"},  // a byte-order mark only opens a file
   };
   for (const auto& c : cases) {
     std::string error;

@@ -301,7 +301,9 @@ TEST_F(StoreOutages, WhatTheFileHoldsAfterwards) {
     }
     EXPECT_EQ(rows(path), c.onDisk);
     EXPECT_TRUE(asideFiles(dir).empty()) << "an intact store is never set aside";
-    if (c.onDisk == kHeld) EXPECT_EQ(readBytes(path), before) << "the file is left as it was";
+    if (c.onDisk == kHeld) {
+      EXPECT_EQ(readBytes(path), before) << "the file is left as it was";
+    }
   }
 }
 

@@ -410,8 +410,9 @@ TEST_F(Goat, RidingTheBikeSitsOnTheSaddleAndSetsOffNoParticles) {
   for (int f = 0; f < 150; ++f) {
     tick();
     for (const eng::ParticleBurst* b : eng::ParticleBurst::all())
-      if (b->aliveCount() > 0)
+      if (b->aliveCount() > 0) {
         ASSERT_GT(glm::distance(b->transform().position(), t().position()), 5.0f) << b->gameObject().name() << " at frame " << f;
+      }
   }
   axes(0, 0);
   EXPECT_GT(glm::distance(frame.position(), from), 3.0f) << "it rode";

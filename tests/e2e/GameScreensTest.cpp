@@ -251,7 +251,9 @@ class ScreenShapes : public Screens, public ::testing::WithParamInterface<Shape>
       EXPECT_GE(r.y, -1) << n;
       EXPECT_LE(r.x + r.width, W + 1) << n;
       EXPECT_LE(r.y + r.height, H + 1) << n;
-      if (img->keepSquare) EXPECT_NEAR(r.width, r.height, 0.5f) << n;
+      if (img->keepSquare) {
+        EXPECT_NEAR(r.width, r.height, 0.5f) << n;
+      }
     }
     e2e::expectUnsquashed(*root);
   }

@@ -89,7 +89,9 @@ TEST_F(MenuWindow, AWalkFromBootReachesEverySessionAndComesBackThroughTheTimeUpP
   bool retried = false;
   for (const auto& w : walks) {
     SCOPED_TRACE(std::string(w.theme) + " " + w.mode);
-    if (!retried) ASSERT_TRUE(go(GV::g_sMenu_PlayButton, eCURRENTPAGE::Theme));
+    if (!retried) {
+      ASSERT_TRUE(go(GV::g_sMenu_PlayButton, eCURRENTPAGE::Theme));
+    }
     ASSERT_EQ(page(), eCURRENTPAGE::Theme);
     ASSERT_TRUE(go(w.theme, eCURRENTPAGE::Mode));
     ASSERT_TRUE(go(w.mode, eCURRENTPAGE::GoatSelection));  // free roam unlocks here the first time

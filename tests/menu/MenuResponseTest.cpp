@@ -137,7 +137,9 @@ class MenuResponse : public MenuFixture {
       // A flight from goat to goat holds taps until it arrives: the steps around one wait for it.
       untilStill(flew || s.answer == Answer::Camera);
       flew = s.answer == Answer::Camera;
-      if (s.answer == Answer::Scene) ASSERT_TRUE(until([&] { return menu()->isGoatSelectionEnable; }, 120));
+      if (s.answer == Answer::Scene) {
+        ASSERT_TRUE(until([&] { return menu()->isGoatSelectionEnable; }, 120));
+      }
       const Frames f = tapAndWatch(s);
       if (s.answer != Answer::Scene) {
         EXPECT_GE(f.pop, 1) << "the press pops";

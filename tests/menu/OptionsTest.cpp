@@ -100,7 +100,9 @@ TEST_F(Options, TheFpsTextShowsInPlayOnlyWhenAskedFor) {
     play("village", "freeroam");
     seconds(1);
     EXPECT_EQ(text("FpsText").empty(), !on);
-    if (on) EXPECT_NE(text("FpsText").find("FPS"), std::string::npos);
+    if (on) {
+      EXPECT_NE(text("FpsText").find("FPS"), std::string::npos);
+    }
   }
 }
 
@@ -159,7 +161,9 @@ TEST_F(Options, TheQualityButtonRunsHighLowAutomaticAndTheRendererFollows) {
       seconds(0.2f);
     }
     EXPECT_EQ(text("OptionQualityText"), s.label);
-    if (i > 0) EXPECT_EQ(e().prefs().getInt(GameOptions::kQuality), s.stored) << "stored at once";
+    if (i > 0) {
+      EXPECT_EQ(e().prefs().getInt(GameOptions::kQuality), s.stored) << "stored at once";
+    }
     EXPECT_EQ(static_cast<int>(GameOptions::quality()), s.stored);
     const eng::RenderSettings& r = *eng::renderSettings(e());
     EXPECT_EQ(r.shadows, s.shadows);

@@ -205,7 +205,9 @@ TEST(City, CarsSharingALaneQueueBehindEachOtherInsteadOfMerging) {
   }
   EXPECT_GT(nearest, 4.7f) << "two cars of one lane ran into each other";
   for (CarAIMovementController* ai : cars)
-    if (ai->dis < 40) EXPECT_TRUE(ai->getComponent<PathMover>()->isMoving()) << "near the player every car drives on";
+    if (ai->dis < 40) {
+      EXPECT_TRUE(ai->getComponent<PathMover>()->isMoving()) << "near the player every car drives on";
+    }
 }
 
 // The player's car left standing in a lane: the traffic behind it waits instead of driving
@@ -306,7 +308,9 @@ TEST(City, TrafficKeepsDrivingRoundAPlayerWhoStandsStill) {
         ++standing;
       }
     }
-    if (place.standing >= 0) EXPECT_EQ(standing, place.standing);
+    if (place.standing >= 0) {
+      EXPECT_EQ(standing, place.standing);
+    }
   }
 }
 

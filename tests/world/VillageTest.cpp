@@ -301,7 +301,7 @@ TEST(Village, EveryTaskTargetCanBeWalkedToThroughGapsAsWideAsTheGoat) {
   state[static_cast<size_t>(queue[0].first) * N + queue[0].second] = 1;
   for (size_t q = 0; q < queue.size(); ++q) {
     const auto [i, j] = queue[q];
-    for (const auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+    for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
       const int a = i + di, b = j + dj;
       if (a < 0 || b < 0 || a >= N || b >= N) continue;
       signed char& s = state[static_cast<size_t>(a) * N + b];

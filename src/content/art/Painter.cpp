@@ -191,7 +191,9 @@ void Painter::textLines(const std::vector<std::string>& lines, float cx, float c
 
 std::vector<uint8_t> Painter::rgba8() const {
   std::vector<uint8_t> bytes(px_.size());
-  for (size_t i = 0; i < px_.size(); ++i) bytes[i] = static_cast<uint8_t>(std::clamp(px_[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+  for (size_t i = 0; i < px_.size(); ++i)
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative
+    bytes[i] = static_cast<uint8_t>(std::clamp(px_[i], 0.0f, 1.0f) * 255.0f + 0.5f);
   return bytes;
 }
 

@@ -120,6 +120,7 @@ void drawIcon(Painter& p, Icon icon, float cx, float cy, float s, Color c) {
       break;
     case Icon::MoreGames:
       for (int i = 0; i < 4; ++i)
+        // NOLINTNEXTLINE(bugprone-integer-division): i / 2 is the row of a 2 x 2 grid
         p.roundRect(cx - s * 0.3f + (i % 2) * s * 0.34f, cy - s * 0.3f + (i / 2) * s * 0.34f, s * 0.26f, s * 0.26f,
                     s * 0.05f, c);
       break;

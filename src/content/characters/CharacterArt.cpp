@@ -27,6 +27,7 @@ float hash3(int x, int y, int z) {
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
 
+// NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative
 uint8_t byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace

@@ -255,7 +255,7 @@ void earFlick(eng::AnimationClip& c, int side, float t) {
 
 std::map<std::string, eng::AnimationClipPtr> buildClips() {
   std::map<std::string, eng::AnimationClipPtr> out;
-  auto add = [&](ClipPtr c) { out[c->name()] = c; };
+  auto add = [&](const ClipPtr& c) { out[c->name()] = c; };
   const float walkPhase[4] = {0, 0.5f, 0.5f, 0};          // diagonal pairs
   const float runPhase[4] = {0, 0.08f, 0.5f, 0.58f};      // gallop: fronts, then backs
 

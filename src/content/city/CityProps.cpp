@@ -312,6 +312,7 @@ PropSpec woodenCart() {
 PropSpec barricade() {
   PropSpec s{.info = {eOBJECT_TYPE::CITY_BARRICADE, "mp_CITY_Barriacade", "Barricade", 1.2f}, .objectName = "Barricade"};
   std::vector<m::Part> stripes;
+  stripes.reserve(6);
   for (int i = 0; i < 6; ++i) stripes.push_back(part({-0.75f + i * 0.3f, 0, 0}, {0.3f, 0.2f, 0.04f}, i % 2 ? kWhite : kRed));
   const MeshPtr board = m::merge(stripes, "barricadeboard");
   s.pieces.push_back({.name = "BoardHigh", .mesh = board, .pos = {0, 0.95f, -0.02f}});

@@ -314,7 +314,7 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   gm.CameraObjScript = follow;
 }
 
-void registerGameplayScenes(eng::Engine& e, GameplayBuilders builders) {
+void registerGameplayScenes(eng::Engine& e, const GameplayBuilders& builders) {
   for (const char* name : {"Village_Theme", "Village_ThemeFreeMode", "City_Theme"}) {
     e.registerScene(name, [builders, scene = std::string(name)](eng::Engine& en) {
       buildGameplayScene(en, scene, builders);

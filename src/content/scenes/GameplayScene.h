@@ -32,7 +32,7 @@ struct GameplayBuilders {
   GoatBuilder goat;
 };
 
-void registerGameplayScenes(eng::Engine& e, GameplayBuilders builders);
+void registerGameplayScenes(eng::Engine& e, const GameplayBuilders& builders);
 /// Builds one gameplay scene into `e` now (tests use it with stand-in builders).
 void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const GameplayBuilders& builders);
 

@@ -1,5 +1,7 @@
 #include "content/scenes/LoadingScene.h"
 
+#include <utility>
+
 #include "content/Sounds.h"
 #include "content/art/UiArt.h"
 #include "menu/GoatHeadAnimationHandler.h"
@@ -91,7 +93,7 @@ const eng::Template& loadingPageTemplate(eng::Engine& e, const HeadBuilder& head
 }
 
 void registerLoadingScene(eng::Engine& e, HeadBuilder head) {
-  e.registerScene("LoadingScene", [head](eng::Engine& en) {
+  e.registerScene("LoadingScene", [head = std::move(head)](eng::Engine& en) {
     en.createObject("GameManager").addComponent<GameManager>();
     en.createObject("LoadingHandler").addComponent<LoadingHandler>().LoadingPage = &loadingPageTemplate(en, head);
   });

@@ -1,5 +1,7 @@
 #include "content/scenes/MenuScene.h"
 
+#include <utility>
+
 #include "content/Sounds.h"
 #include "content/art/UiArt.h"
 #include "content/scenes/MenuScenePages.h"
@@ -174,7 +176,7 @@ Yard buildYard(eng::Engine& en, const GoatBuilder& goat, const HeadBuilder& head
 }  // namespace
 
 void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
-  e.registerScene("GoatSelectionScene", [goat, head](eng::Engine& en) {
+  e.registerScene("GoatSelectionScene", [goat = std::move(goat), head = std::move(head)](eng::Engine& en) {
     en.createObject("GameManager").addComponent<GameManager>();
     buildSound(en);
     GameObject& music = en.createObject("Music");

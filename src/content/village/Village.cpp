@@ -75,8 +75,10 @@ std::vector<Place> layout() {
       {"CoinBox", 40, -40, 20}, {"CoinBox", -42, 42, 60},
   };
   // The orchard.
+  // NOLINTNEXTLINE(bugprone-integer-division): i / 3 is the row
   for (int i = 0; i < 9; ++i) v.push_back({"mp_BananaTree", -15.0f - (i % 3) * 8, 19.0f + (i / 3) * 7, i * 40.0f});
   // The farm's sunflower field, two rows facing the lane.
+  // NOLINTNEXTLINE(bugprone-integer-division): i / 6 is the row
   for (int i = 0; i < 12; ++i) v.push_back({"mp_SunFlower", 40.0f + (i % 6) * 2.4f, 33.0f + (i / 6) * 2.6f, 225});
   // The sheep paddock's fence, with a gate in its north side, and a fence by the field.
   const float lo = -26, hi = -12;

@@ -186,6 +186,7 @@ PropSpec cart() {
                                    "handles");
   s.pieces.push_back({.name = "Handles", .mesh = handles, .pos = {1.215f, 0.55f, 0}});
   std::vector<m::Part> load;
+  load.reserve(3);
   for (int i = 0; i < 3; ++i)
     load.push_back({m::sphere({.radius = 0.22f, .segments = 8, .rings = 5, .flat = true}),
                     m::trs({-0.4f + i * 0.4f, 0.12f, (i % 2 ? 0.1f : -0.12f)}, {0, i * 40.0f, 0}, {1.1f, 0.7f, 0.9f}),
@@ -252,7 +253,8 @@ PropSpec bananaTree() {
                         .size = {1.2f, 0.08f, 0.34f}, .center = {0.95f, 0, 0}});
   std::vector<m::Part> bunch;
   for (int i = 0; i < 9; ++i) {
-    const float a = i * 40.0f, y = -0.05f * (i / 3);
+    const int tier = i / 3;
+    const float a = i * 40.0f, y = -0.05f * tier;
     bunch.push_back(
         {m::capsule({.radius = 0.035f, .height = 0.2f, .segments = 6, .capRings = 2}),
          m::trs({std::cos(a / kCoarseDegreesPerRadian) * 0.08f, y, std::sin(a / kCoarseDegreesPerRadian) * 0.08f},
@@ -298,6 +300,7 @@ PropSpec grapes() {
   s.pieces.push_back({.name = "PostR", .mesh = post, .pos = {0.8f, 0.9f, 0}});
   s.pieces.push_back({.name = "Bar", .mesh = planks({1.8f, 0.08f, 0.08f}, kWoodDark, 1), .pos = {0, 1.845f, 0}});
   std::vector<m::Part> vine;
+  vine.reserve(8);
   for (int i = 0; i < 8; ++i)
     vine.push_back({m::sphere({.radius = 0.2f, .segments = 7, .rings = 4, .flat = true}),
                     m::trs({-0.6f + i * 0.17f, 0.02f * (i % 3), (i % 2 ? 0.05f : -0.05f)}, {0, i * 33.0f, 0}, {1, 0.8f, 0.9f}),
@@ -323,6 +326,7 @@ PropSpec grapes() {
 
 MeshPtr pumpkinMesh() {
   std::vector<m::Part> lobes;
+  lobes.reserve(5);
   for (int i = 0; i < 5; ++i)
     lobes.push_back({m::sphere({.radius = 1, .segments = 9, .rings = 6, .flat = true}), m::trs({0, 0, 0}, {0, i * 36.0f, 0}, {0.36f, 0.26f, 0.22f}),
                      shade(kOrange, 0.92f + 0.04f * (i % 2))});
@@ -338,6 +342,7 @@ PropSpec pumpkin() {
     s.pieces.push_back({.name = "Pumpkin" + std::to_string(i), .mesh = p, .pos = places[i].pos, .euler = {0, i * 50.0f, 0},
                         .scale = Vec3(places[i].scale), .shape = PieceSpec::Sphere, .radius = 0.26f});
   std::vector<m::Part> leaves;
+  leaves.reserve(4);
   for (int i = 0; i < 4; ++i)
     leaves.push_back({m::cylinder({.radius = 0.16f, .height = 0.03f, .segments = 6}), m::trs({std::cos(i * 1.6f) * 0.14f, 0, std::sin(i * 1.6f) * 0.14f}, {8, i * 30.0f, 0}),
                       i % 2 ? kLeaf : kLeafDark});
@@ -416,9 +421,11 @@ PropSpec woodBunch() {
                                "log");
   const std::vector<Vec3> hull = hullPoints(cylinderY(r, len, kBark, 8));
   const Vec3 at[] = {{0, r, -0.31f}, {0, r, 0}, {0, r, 0.31f}, {0, r + 0.262f, -0.156f}, {0, r + 0.262f, 0.156f}, {0, r + 0.524f, 0}};
-  for (int i = 0; i < 6; ++i)
-    s.pieces.push_back({.name = "Log" + std::to_string(i), .mesh = log, .pos = at[i] + Vec3(0, 0.005f * (i / 3), 0), .euler = {0, 0, 90},
+  for (int i = 0; i < 6; ++i) {
+    const int layer = i / 3;
+    s.pieces.push_back({.name = "Log" + std::to_string(i), .mesh = log, .pos = at[i] + Vec3(0, 0.005f * layer, 0), .euler = {0, 0, 90},
                         .shape = PieceSpec::Hull, .hull = hull});
+  }
   s.debris = splinters(kBark);
   return s;
 }
@@ -432,6 +439,7 @@ PropSpec pot() {
   s.pieces.push_back({.name = "Body", .mesh = high, .pos = {0, 0.43f, 0}, .shape = PieceSpec::Hull, .hull = hullPoints(high)});
   s.pieces.push_back({.name = "Rim", .mesh = rim, .pos = {0, 0.59f, 0}, .shape = PieceSpec::Hull, .hull = hullPoints(rim)});
   std::vector<m::Part> plant;
+  plant.reserve(5);
   for (int i = 0; i < 5; ++i)
     plant.push_back({m::sphere({.radius = 0.14f, .segments = 6, .rings = 4, .flat = true}),
                      m::trs({std::cos(i * 1.3f) * 0.12f, 0.1f + 0.06f * (i % 3), std::sin(i * 1.3f) * 0.12f}), i % 2 ? kLeaf : kLeafLight});
@@ -503,6 +511,7 @@ PropSpec coinBox() {
   }
   s.pieces.push_back({.name = "ChestLid", .mesh = lid, .pos = {0, 0.405f, 0}, .shape = PieceSpec::Hull, .hull = lidHull});
   std::vector<m::Part> coins;
+  coins.reserve(7);
   for (int i = 0; i < 7; ++i)
     coins.push_back({cylinderY(0.07f, 0.025f, kGold, 8), m::trs({std::sin(i * 2.1f) * 0.09f, 0.013f + 0.026f * (i % 4), std::cos(i * 1.7f) * 0.07f}), {}});
   const MeshPtr pile = m::merge(coins, "coins");

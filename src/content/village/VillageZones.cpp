@@ -232,7 +232,8 @@ std::array<eng::GameObject*, 8> buildEnvironmentSets(Context& c) {
                                       part({0, 2.4f, -0.21f}, {0.12f, 0.12f, 0.02f}, Color::rgb(30, 30, 30))},
                                      "birdhouse");
   for (int i = 0; i < 6; ++i) {
-    const Vec2 at{-12 - (i % 3) * 9.0f, 36 - (i / 3) * 22.0f};
+    const int row = i / 3;
+    const Vec2 at{-12 - (i % 3) * 9.0f, 36 - row * 22.0f};
     eng::GameObject& o = place(7, i % 2 ? "BirdHouse" : "BeeHive", i % 2 ? birdhouse : hive, at, i * 30.0f);
     c.solid(o, {0.7f, i % 2 ? 2.6f : 0.8f, 0.7f}, {0, i % 2 ? 1.3f : 0.4f, 0});
   }

@@ -21,6 +21,7 @@ class StateSwitch {
  public:
   StateSwitch() = default;
   StateSwitch(const StateSwitch& o) : on_(o.on_) {}  // a copy belongs to no player
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): only the value is taken, safe on itself
   StateSwitch& operator=(const StateSwitch& o) { return *this = static_cast<bool>(o); }
   StateSwitch& operator=(bool on) {
     on_ = on;

@@ -47,6 +47,7 @@ void AnimationSystem::afterUpdate(float dt) {
   // A view the same as last frame's keeps its planes.
   for (size_t v = 0; v < frameViews_.size(); ++v) {
     const Mat4& m = frameViews_[v].viewProjection;
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit for bit, as a memo
     if (v < frustums_.size() && std::memcmp(&m, &frustumOf_[v], sizeof(Mat4)) == 0) continue;
     if (v >= frustums_.size()) {
       frustums_.emplace_back();

@@ -12,6 +12,7 @@ class LastAnswer {
  public:
   template <class F>
   Out get(const In& in, F&& f) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bits on purpose, see above
     if (!valid_ || std::memcmp(&in, &in_, sizeof(In)) != 0) {
       in_ = in;
       out_ = f(in);

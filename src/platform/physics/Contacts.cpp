@@ -378,6 +378,7 @@ bool sameNear(const std::vector<CastMemo::Near>& a, const std::vector<CastMemo::
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i].object != b[i].object || a[i].shape != b[i].shape ||
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit for bit, as a memo
         std::memcmp(a[i].pose, b[i].pose, sizeof a[i].pose) != 0)
       return false;
   return true;

@@ -38,6 +38,7 @@ static_assert(sizeof(ParticleInstance) == 32);
 
 constexpr GLint kShadowUnit = 1;
 
+// NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 /// A normal in GL_INT_2_10_10_10_REV: x in the low bits, each component signed, 511 meaning 1.

@@ -7,7 +7,8 @@ namespace eng::ui {
 
 Vec2 anchorFraction(TextAnchor anchor) {
   const int i = static_cast<int>(anchor);
-  return {(i % 3) * 0.5f, (i / 3) * 0.5f};
+  const int column = i % 3, row = i / 3;
+  return {column * 0.5f, row * 0.5f};
 }
 
 TextAlignment alignmentOf(TextAnchor anchor) {

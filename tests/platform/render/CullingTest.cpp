@@ -64,7 +64,9 @@ TEST(Culling, FrustumKeepsWhatTheCameraCanSee) {
   for (const auto& c : cases) {
     EXPECT_EQ(f.intersects(c.box), c.visible) << c.what;
     // The sphere through the box's faces is seen alike.
-    if (!c.box.empty()) EXPECT_EQ(f.intersects(c.box.center(), c.box.extents().x), c.visible) << c.what << ", as a sphere";
+    if (!c.box.empty()) {
+      EXPECT_EQ(f.intersects(c.box.center(), c.box.extents().x), c.visible) << c.what << ", as a sphere";
+    }
   }
   EXPECT_TRUE(f.contains({0, 0, 50}));
   EXPECT_FALSE(f.contains({0, 0, -1}));

@@ -117,7 +117,9 @@ TEST_F(Scenery, APieceThatChangesLeavesItsCellAndIsDrawnOnItsOwn) {
     batches.refresh();
     EXPECT_EQ(cellTriangles(batches), c.leaves ? 12 : 24);
     MeshRenderer* r = ref.get();
-    if (r) EXPECT_EQ(r->merged(), !c.leaves);
+    if (r) {
+      EXPECT_EQ(r->merged(), !c.leaves);
+    }
     // Whatever left is drawn by itself again, when it is still drawn at all.
     const bool drawn = r && r->enabled() && r->gameObject().activeInHierarchy();
     EXPECT_EQ(build(&batches).triangles(), drawn ? 24 : 12);
