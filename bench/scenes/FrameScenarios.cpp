@@ -133,7 +133,7 @@ class Run {
     if (named(scenario_, "village_all_smashed")) breakEverything(0, false);
     if (named(scenario_, "people_40")) knockDownAround(40);
     std::printf("PREPARED %s: %d smashables broken, %d limp, driving %s\n", scenario_.name, smashed_, limp_,
-                GameplayManager::Instance() && GameplayManager::Instance()->mGameContoller == eGAME_CONTROLLER::Car
+                GameplayManager::Instance() && GameplayManager::Instance()->mGameController == eGAME_CONTROLLER::Car
                     ? "the car"
                     : "nothing");
   }
@@ -260,7 +260,7 @@ class Run {
 /// taps back.
 bool menuTakesTaps() {
   GoatMenuHandler* m = GoatMenuHandler::Instance();
-  return m && m->mCurrentPage == eCURRENTPAGE::Menu && !GlobalVariables::g_bIsAnimationAvaliable &&
+  return m && m->mCurrentPage == eCURRENTPAGE::Menu && !GlobalVariables::g_bIsAnimationAvailable &&
          !m->isPopUpEnable;
 }
 

@@ -7,7 +7,7 @@ namespace {
 eng::InstanceSlot<CameraFollow> gFollow;
 }  // namespace
 
-CameraFollow* CameraFollow::instace() { return gFollow.get(); }
+CameraFollow* CameraFollow::instance() { return gFollow.get(); }
 
 void CameraFollow::start() { gFollow.set(this); }
 void CameraFollow::onDestroy() { gFollow.clearIf(this); }

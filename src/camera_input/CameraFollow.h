@@ -7,7 +7,7 @@
 
 class CameraFollow : public eng::Component {
  public:
-  static CameraFollow* instace();
+  static CameraFollow* instance();
 
   eng::ObjectRef target;
   float angle = 15;

@@ -356,7 +356,7 @@ void CharacterController::EnableCarDrivingAnimation() {
   const bool car = Session::controller() == eGAME_CONTROLLER::Car;
   walkSound(false);
   if (car)
-    playAt(CarDriving_Aniamtion, mf_CarDriving_AniamtionSpeed);
+    playAt(CarDriving_Animation, mf_CarDriving_AnimationSpeed);
   else
     playAt(BikeDriving_Animation, mf_BikeDriving_AnimationSpeed);
   SetRigidBody(true);

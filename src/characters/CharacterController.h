@@ -20,7 +20,7 @@ class PhysicsWorld;
 class RigidBody;
 }  // namespace eng
 
-enum class eCHARACTER_STATE : int { Idle = 0, Walking = 1, Troting = 2, Running = 3, Attack1 = 4, Attack2 = 5, Jump = 6 };
+enum class eCHARACTER_STATE : int { Idle = 0, Walking = 1, Trotting = 2, Running = 3, Attack1 = 4, Attack2 = 5, Jump = 6 };
 
 class CharacterController : public eng::Component {
  public:
@@ -34,18 +34,18 @@ class CharacterController : public eng::Component {
 
   // Clip names in the goat's animation player, and their playback speeds.
   std::string Idle1_Animation = "Idle1", Idle2_Animation = "Idle2", Idle3_Animation = "Idle3",
-              IdleEat_Animation = "IdleEat", Attack1_Animation = "Attack1", Attact2_Animation = "Attack2",
+              IdleEat_Animation = "IdleEat", Attack1_Animation = "Attack1", Attack2_Animation = "Attack2",
               ButtHitting_Animation = "ButtHitting", Death_Animation = "Death", Walk_Animation = "Walk",
               WalkBack_Animation = "WalkBack", Run_Animation = "Run", Roar_Animation = "Roar",
               Surprised_Animation = "Surprised", Jump_Animation = "Jump", TurnLeft_Animation = "TurnLeft",
-              TurnRight_Animation = "TurnRight", Stand_Animation = "Stand", CarDriving_Aniamtion = "CarDriving",
+              TurnRight_Animation = "TurnRight", Stand_Animation = "Stand", CarDriving_Animation = "CarDriving",
               BikeDriving_Animation = "BikeDriving";
   float mf_Idle1_AnimationSpeed = 1, mf_Idle2_AnimationSpeed = 1, mf_Idle3_AnimationSpeed = 1,
-        mf_IdleEat_AnimationSpeed = 1, mf_Attack1_AnimationSpeed = 1.5f, mf_Attact2_AnimationSpeed = 1,
+        mf_IdleEat_AnimationSpeed = 1, mf_Attack1_AnimationSpeed = 1.5f, mf_Attack2_AnimationSpeed = 1,
         mf_ButtHitting_AnimationSpeed = 1, mf_Death_AnimationSpeed = 1, mf_Walk_AnimationSpeed = 1,
         mf_WalkBack_AnimationSpeed = 1.45f, mf_Run_AnimationSpeed = 1.25f, mf_Roar_AnimationSpeed = 1,
         mf_Surprised_AnimationSpeed = 1, mf_Jump_AnimationSpeed = 1.1f, mf_TurnLeft_AnimationSpeed = 1,
-        mf_TurnRight_AnimationSpeed = 1, mf_Stand_AnimationSpeed = 1, mf_CarDriving_AniamtionSpeed = 0.4f,
+        mf_TurnRight_AnimationSpeed = 1, mf_Stand_AnimationSpeed = 1, mf_CarDriving_AnimationSpeed = 0.4f,
         mf_BikeDriving_AnimationSpeed = 0.4f;
 
   std::vector<eng::Ref<eng::Collider>> mc_Colliders;

@@ -11,7 +11,7 @@
 #include "platform/physics/RigidBody.h"
 
 void EnemyGoatCharacter::start() {
-  if (!m_Animtion) m_Animtion = getComponent<eng::Animation>();
+  if (!m_Animation) m_Animation = getComponent<eng::Animation>();
   disableRagDoll();
   changeAnimation();
 }
@@ -24,12 +24,12 @@ void EnemyGoatCharacter::enableRagDoll(eng::Vec3 force) {
 }
 
 void EnemyGoatCharacter::changeAnimation() {
-  eng::Animation* anim = m_Animtion.get();
+  eng::Animation* anim = m_Animation.get();
   if (!anim) return;  // removed by a hit: the cycle ends here
   const int r = engine().random().range(0, 7);
   const std::pair<const std::string*, float> choices[] = {
-      {&idleAnimation1, mf_Idle1Speed}, {&idleAnimation2, mf_Idle2Speed}, {&eatAnimtion, mf_EatSpeed},
-      {&roarAniamtion, mf_RoarSpeed},   {&idleAnimation3, mf_Idle3Speed}, {&idleAnimation4, mf_Idle4Speed},
+      {&idleAnimation1, mf_Idle1Speed}, {&idleAnimation2, mf_Idle2Speed}, {&eatAnimation, mf_EatSpeed},
+      {&roarAnimation, mf_RoarSpeed},   {&idleAnimation3, mf_Idle3Speed}, {&idleAnimation4, mf_Idle4Speed},
       {&idleAnimation5, mf_Idle5Speed},
   };
   const auto& [clip, speed] = choices[r];
@@ -38,12 +38,12 @@ void EnemyGoatCharacter::changeAnimation() {
   } else {
     eng::warn("EnemyGoatCharacter on \"" + gameObject().name() + "\": no clip \"" + *clip + "\"");
   }
-  idleRoutine_ = startRoutine(animationHandlerCoroutiune(*clip));
+  idleRoutine_ = startRoutine(animationHandlerCoroutine(*clip));
 }
 
-eng::Routine EnemyGoatCharacter::animationHandlerCoroutiune(std::string clip) {
+eng::Routine EnemyGoatCharacter::animationHandlerCoroutine(std::string clip) {
   // The clip's own length, whatever its playback speed.
-  const eng::Animation* anim = m_Animtion.get();
+  const eng::Animation* anim = m_Animation.get();
   const eng::AnimationClipPtr c = anim ? anim->clip(clip) : nullptr;
   const float length = c ? c->length() : 0.0f;
   // A missing clip still waits a frame, so the cycle never spins within one frame.
@@ -55,13 +55,13 @@ void EnemyGoatCharacter::OnCollidedWithPlayer(eng::Vec3 force) {
   stopRoutine(idleRoutine_);
   idleRoutine_ = 0;
   mb_IsCollided = true;
-  if (eng::Animation* anim = m_Animtion.get()) engine().destroy(*anim);
-  m_Animtion.reset();
+  if (eng::Animation* anim = m_Animation.get()) engine().destroy(*anim);
+  m_Animation.reset();
   enableRagDoll(force);
 }
 
 void EnemyGoatCharacter::inspect(eng::Inspector& out) const {
   out.fields(*this, inspected);
-  const eng::Animation* a = m_Animtion.get();
+  const eng::Animation* a = m_Animation.get();
   out.field("clip", a ? std::string(a->currentClip()) : std::string());
 }

@@ -20,11 +20,11 @@ void RagdollController::update() {
   if (!look) return;
   const float d = glm::distance(look->transform().position(), transform().position());
   // Exactly 40 changes nothing either way.
-  if (d < 40 && !b_ISAniamting) {
+  if (d < 40 && !b_ISAnimating) {
     enableMovement();
-    b_ISAniamting = true;
-  } else if (d > 40 && b_ISAniamting) {
-    b_ISAniamting = false;
+    b_ISAnimating = true;
+  } else if (d > 40 && b_ISAnimating) {
+    b_ISAnimating = false;
     disableMovement();
   }
 }

@@ -9,7 +9,7 @@ class RagdollController : public eng::Component {
  public:
   bool _bISCollision = false;
   eng::ObjectRef LookAtObj;  ///< "CamLookAt"
-  bool b_ISAniamting = true;
+  bool b_ISAnimating = true;
 
   void EnableRagdoll();
   void disableRagdoll();
@@ -21,5 +21,5 @@ class RagdollController : public eng::Component {
 
   static constexpr std::tuple inspected{eng::field("_bISCollision", &RagdollController::_bISCollision),
                                         eng::field("LookAtObj", &RagdollController::LookAtObj),
-                                        eng::field("b_ISAniamting", &RagdollController::b_ISAniamting)};
+                                        eng::field("b_ISAniamting", &RagdollController::b_ISAnimating)};
 };

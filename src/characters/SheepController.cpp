@@ -19,8 +19,8 @@ void crossFade(eng::Animation* anim, const std::string& clip, float speed) {
 }  // namespace
 
 void SheepController::start() {
-  if (!Sheep_Animtion) Sheep_Animtion = getComponent<eng::Animation>();
-  crossFade(Sheep_Animtion.get(), _walk, 0.8f);
+  if (!Sheep_Animation) Sheep_Animation = getComponent<eng::Animation>();
+  crossFade(Sheep_Animation.get(), _walk, 0.8f);
   disableRagDoll();
 }
 
@@ -34,7 +34,7 @@ void SheepController::enableRagDoll(eng::Vec3 force) {
 void SheepController::OnCollidedWithPlayer(eng::Vec3 force) {
   mb_IsCollided = true;
   enableRagDoll(force);
-  crossFade(Sheep_Animtion.get(), _death, 1);
+  crossFade(Sheep_Animation.get(), _death, 1);
   if (auto* walk = getComponent<AnimalBackAndForthMovement>()) walk->setEnabled(false);
   // Removed 10 s after the first hit; later hits do not push the removal back.
   if (!removalScheduled_) {
@@ -45,6 +45,6 @@ void SheepController::OnCollidedWithPlayer(eng::Vec3 force) {
 
 void SheepController::inspect(eng::Inspector& out) const {
   out.fields(*this, inspected);
-  const eng::Animation* a = Sheep_Animtion.get();
+  const eng::Animation* a = Sheep_Animation.get();
   out.field("clip", a ? std::string(a->currentClip()) : std::string());
 }

@@ -16,7 +16,7 @@ class Collider;
 class SheepController : public eng::Component {
  public:
   std::string _walk = "Walk", _death = "Death", _idle = "Idle";  ///< clip names
-  eng::Ref<eng::Animation> Sheep_Animtion;
+  eng::Ref<eng::Animation> Sheep_Animation;
   eng::Ref<eng::Collider> _boxCollider;
   bool mb_IsCollided = false;
 
@@ -30,7 +30,7 @@ class SheepController : public eng::Component {
   static constexpr std::tuple inspected{eng::field("_walk", &SheepController::_walk),
                                         eng::field("_death", &SheepController::_death),
                                         eng::field("_idle", &SheepController::_idle),
-                                        eng::field("Sheep_Animtion", &SheepController::Sheep_Animtion),
+                                        eng::field("Sheep_Animtion", &SheepController::Sheep_Animation),
                                         eng::field("_boxCollider", &SheepController::_boxCollider),
                                         eng::field("mb_IsCollided", &SheepController::mb_IsCollided)};
 

@@ -56,10 +56,10 @@ bool applyPlayFlag(const std::vector<std::string>& words, std::string& error) {
     return false;
   }
   GlobalVariables::mGameTheme = theme == "city" ? eGAME_THEME::CITY : eGAME_THEME::VILLAGE;
-  GlobalVariables::mGamePlayMode = mode == "freeroam" ? eGAMEPLAY_MODE::FREE_ROAM : eGAMEPLAY_MODE::TIMETRAIL;
+  GlobalVariables::mGamePlayMode = mode == "freeroam" ? eGAMEPLAY_MODE::FREE_ROAM : eGAMEPLAY_MODE::TIMETRIAL;
   GlobalVariables::g_iCurrentGoatSelected = g[0] - '0';
   // The menu's page animations have all finished by the time a session starts.
-  GlobalVariables::g_bIsAnimationAvaliable = false;
+  GlobalVariables::g_bIsAnimationAvailable = false;
   // The scene the menu would pick: the village has a scene of its own for free roam.
   GlobalVariables::g_sSceneToBeLoaded = theme == "city" ? "City_Theme"
                                         : mode == "freeroam" ? "Village_ThemeFreeMode"

@@ -15,7 +15,7 @@ void TaskHandler::start() {
 
 void TaskHandler::resetTask() {
   for (int i = 0; i < 4; ++i) TASK.push_back("0");
-  mtFrist = mtSecond = mtThird = mtFourth = 0;
+  mtFirst = mtSecond = mtThird = mtFourth = 0;
   currentTaskIndex = GetCurrentTaskIndex();
   SetToTask(currentTaskIndex);
 }
@@ -31,7 +31,7 @@ int at(const std::vector<int>& v, int i) { return i >= 0 && i < static_cast<int>
 
 int TaskHandler::target(int slot) const {
   switch (slot) {
-    case 0: return at(mFrist, currentTaskIndex);
+    case 0: return at(mFirst, currentTaskIndex);
     case 1: return at(mSecond, currentTaskIndex);
     case 2: return at(mThird, currentTaskIndex);
     case 3: return at(mFourth, currentTaskIndex);
@@ -41,7 +41,7 @@ int TaskHandler::target(int slot) const {
 
 int& TaskHandler::countRef(int slot) {
   switch (slot) {
-    case 0: return mtFrist;
+    case 0: return mtFirst;
     case 1: return mtSecond;
     case 2: return mtThird;
     default: return mtFourth;

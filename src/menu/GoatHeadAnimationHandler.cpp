@@ -26,7 +26,7 @@ void GoatHeadAnimationHandlerBase::EnableAnimator() {
   });
 }
 
-void GoatHeadAnimationHandlerBase::DisableAniamtor() {
+void GoatHeadAnimationHandlerBase::DisableAnimator() {
   if (eng::Animator* a = m_Animator.get()) a->setInteger("IdelNo", 10);
   invoke("disbleRenderer", 0.5f, [this] {
     if (eng::Animator* a = m_Animator.get()) {
@@ -37,7 +37,7 @@ void GoatHeadAnimationHandlerBase::DisableAniamtor() {
   });
 }
 
-void GoatHeadAnimationHandlerBase::GoatHeadAniamtionChange() {
+void GoatHeadAnimationHandlerBase::GoatHeadAnimationChange() {
   if (eng::Animator* a = m_Animator.get()) a->setInteger("IdelNo", engine().random().range(0, 6));
   onIdleChanged();
 }
@@ -52,7 +52,7 @@ void GoatHeadAnimationHandlerBase::inspect(eng::Inspector& out) const {
 GoatHeadAnimationHandler* GoatHeadAnimationHandler::Instance() { return gMenuHead.get(); }
 
 void GoatHeadAnimationHandler::awake() {
-  eng::registerMessage<GoatHeadAniamtionChangeMessage>();
+  eng::registerMessage<GoatHeadAnimationChangeMessage>();
   gMenuHead.set(this);
 }
 
@@ -71,7 +71,7 @@ void GoatHeadAnimationHandler::onIdleChanged() {
 }
 
 void GoatHeadAnimationHandlerLoading::start() {
-  eng::registerMessage<GoatHeadAniamtionChangeMessage>();
+  eng::registerMessage<GoatHeadAnimationChangeMessage>();
   m_Animator = gameObject().getComponentInChildren<eng::Animator>(true);
   EnableAnimator();
 }

@@ -8,18 +8,18 @@
 #include "platform/core/Message.h"
 
 /// Sent by events in the heads' clips.
-struct GoatHeadAniamtionChangeMessage {
+struct GoatHeadAnimationChangeMessage {
   static constexpr const char* name = "GoatHeadAniamtionChange";
 };
 
-class GoatHeadAnimationHandlerBase : public eng::Component, public eng::Receiver<GoatHeadAniamtionChangeMessage> {
+class GoatHeadAnimationHandlerBase : public eng::Component, public eng::Receiver<GoatHeadAnimationChangeMessage> {
  public:
   eng::Ref<eng::Animator> m_Animator;
 
   void EnableAnimator();
-  void DisableAniamtor();
-  void GoatHeadAniamtionChange();
-  void receive(const GoatHeadAniamtionChangeMessage&) override { GoatHeadAniamtionChange(); }
+  void DisableAnimator();
+  void GoatHeadAnimationChange();
+  void receive(const GoatHeadAnimationChangeMessage&) override { GoatHeadAnimationChange(); }
   void inspect(eng::Inspector& out) const override;
 
  protected:

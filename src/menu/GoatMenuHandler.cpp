@@ -44,7 +44,7 @@ void GoatMenuHandler::start() {
 void GoatMenuHandler::GoatMenuScene() {
   SetDefaultPlayerPref();
   if (MenuPageCameraScript* cam = MenuPageCameraScript::Instance()) cam->RequestToCameraMovement();
-  else GV::g_bIsAnimationAvaliable = false;
+  else GV::g_bIsAnimationAvailable = false;
   if (isRetryPress) {
     turnCamera({0, 30, 0}, eCURRENTPAGE::Theme);
     moveToThemeSelectionPage();
@@ -52,7 +52,7 @@ void GoatMenuHandler::GoatMenuScene() {
     mCurrentPage = eCURRENTPAGE::Menu;
     showPage(mg_MenuButtons);
   }
-  invoke("disableStartAniamtion", 5, [this] { disableStartAniamtion(); });
+  invoke("disableStartAniamtion", 5, [this] { disableStartAnimation(); });
   countSessionAndMaybeAskForRating();
 }
 
@@ -68,7 +68,7 @@ void GoatMenuHandler::countSessionAndMaybeAskForRating() {
   });
 }
 
-void GoatMenuHandler::disableStartAniamtion() { IsStartAniamtion = false; }
+void GoatMenuHandler::disableStartAnimation() { IsStartAnimation = false; }
 
 void GoatMenuHandler::SetDefaultPlayerPref() {
   if (PlayerPrefs::GetInt(PrefKeys::IsPlayerPrefs) == 0) {
@@ -125,7 +125,7 @@ void GoatMenuHandler::accept(const ObjectRef& button, const std::string& tag) {
 }
 
 void GoatMenuHandler::InputHandler(eng::Vec2 p) {
-  if (GV::g_bIsAnimationAvaliable || isPopUpEnable) return;
+  if (GV::g_bIsAnimationAvailable || isPopUpEnable) return;
   auto advert = [](const char* placement) { eng::AdvertService::showInterstitial(placement); };
   struct Row {
     const ObjectRef* button;
@@ -212,13 +212,13 @@ void GoatMenuHandler::ButtonClickAnimationComplete() {
   } else if (t == GV::g_sFreeRoamButton) {
     OnModeSelection(static_cast<int>(eGAMEPLAY_MODE::FREE_ROAM));
   } else if (t == GV::g_sTimeTrialButton) {
-    OnModeSelection(static_cast<int>(eGAMEPLAY_MODE::TIMETRAIL));
+    OnModeSelection(static_cast<int>(eGAMEPLAY_MODE::TIMETRIAL));
   } else if (t == GV::g_sModeCloseButton) {
     turnCamera({0, -30, 0}, eCURRENTPAGE::Theme);
     if (auto* m = modePage()) m->ExitAnimation();
   } else if (t == GV::g_sSettingsCloseButton) {
     turnCamera({0, -30, 0}, eCURRENTPAGE::Menu);
-    if (auto* s = settingsPage()) s->ExitAniamtion();
+    if (auto* s = settingsPage()) s->ExitAnimation();
   }
 }
 
@@ -287,10 +287,10 @@ void GoatMenuHandler::MoveToSettingsPage() {
 
 void GoatMenuHandler::SetSelectedGoatId(int goat) {
   goat = std::clamp(goat, 1, GV::g_iTotalGoatCharacters);
-  GV::g_bIsAnimationAvaliable = true;
+  GV::g_bIsAnimationAvailable = true;
   if (goat != mi_SelectedGoatID) {
     if (MenuPageCameraScript* cam = MenuPageCameraScript::Instance()) cam->moveCameraOnGoatChange(mi_SelectedGoatID, goat);
-    else GV::g_bIsAnimationAvaliable = false;
+    else GV::g_bIsAnimationAvailable = false;
   }
   mi_SelectedGoatID = goat;
   if (auto* g = goatPage()) g->EnableStoreBuyButton(goat);
@@ -317,7 +317,7 @@ void GoatMenuHandler::RequestToPurchased(int points) {
 
 void GoatMenuHandler::ChangeScene() {
   if (GV::mGameTheme == eGAME_THEME::CITY) GV::g_sSceneToBeLoaded = "City_Theme";
-  else if (GV::mGamePlayMode == eGAMEPLAY_MODE::TIMETRAIL) GV::g_sSceneToBeLoaded = "Village_Theme";
+  else if (GV::mGamePlayMode == eGAMEPLAY_MODE::TIMETRIAL) GV::g_sSceneToBeLoaded = "Village_Theme";
   else GV::g_sSceneToBeLoaded = "Village_ThemeFreeMode";
   const int enabled = PlayerPrefs::GetInt(PrefKeys::TotalGoatEnabled);
   eng::log(std::to_string(mi_SelectedGoatID) + ">>>>>" + std::to_string(enabled));
@@ -336,8 +336,8 @@ void GoatMenuHandler::MoreGames() {
 void GoatMenuHandler::stopTweenForMenu() {
   MenuPageCameraScript* cam = MenuPageCameraScript::Instance();
   const bool flying = cam && cam->isOpeningFlight();
-  if (!IsStartAniamtion && !flying) return;
-  IsStartAniamtion = false;
+  if (!IsStartAnimation && !flying) return;
+  IsStartAnimation = false;
   if (flying) {
     cam->stopOpeningFlight();
     if (GameObject* anchor = mg_MenuPagePos.get()) cam->placeAt(*anchor);

@@ -55,7 +55,7 @@ class GoatMenuHandler : public eng::Component, public eng::Receiver<ButtonClickA
 
   bool isPopUpEnable = false;
   bool isGoatSelectionEnable = false;
-  bool IsStartAniamtion = true;
+  bool IsStartAnimation = true;
   int FreeModePurchased = 0;
   std::string _sbuttonClicked;
   int mi_SelectedGoatID = 1;
@@ -82,7 +82,7 @@ class GoatMenuHandler : public eng::Component, public eng::Receiver<ButtonClickA
   void RequestToPurchased(int points);
   void MoreGames();
   void stopTweenForMenu();
-  void disableStartAniamtion();
+  void disableStartAnimation();
   /// Counts a session that came back to the menu and shows the rating request when one is due.
   void countSessionAndMaybeAskForRating();
 
@@ -106,9 +106,9 @@ class GoatMenuHandler : public eng::Component, public eng::Receiver<ButtonClickA
       eng::field("_sbuttonClicked", &GoatMenuHandler::_sbuttonClicked),
       eng::field("isPopUpEnable", &GoatMenuHandler::isPopUpEnable),
       eng::field("isGoatSelectionEnable", &GoatMenuHandler::isGoatSelectionEnable),
-      eng::field("IsStartAniamtion", &GoatMenuHandler::IsStartAniamtion),
+      eng::field("IsStartAniamtion", &GoatMenuHandler::IsStartAnimation),
       eng::field("FreeModePurchased", &GoatMenuHandler::FreeModePurchased),
-      eng::field("g_bIsAnimationAvaliable", &GlobalVariables::g_bIsAnimationAvaliable)};
+      eng::field("g_bIsAnimationAvaliable", &GlobalVariables::g_bIsAnimationAvailable)};
 
  private:
   void accept(const eng::ObjectRef& button, const std::string& tag);

@@ -10,8 +10,8 @@ namespace tw = eng::tween;
 
 void MenuGoatManager::start() {
   if (_mat && _tex) _mat->mainTexture = _tex;
-  mf_TotalAniamtionCount = engine().random().range(3, 7);
-  mf_CompletedAniamtionCount = 0;
+  mf_TotalAnimationCount = engine().random().range(3, 7);
+  mf_CompletedAnimationCount = 0;
   chooseNextMotion();
 }
 
@@ -20,17 +20,17 @@ void MenuGoatManager::onDisable() { mb_Walking = false; }
 // The clips played are counted across choices (a count that restarted at every choice would never
 // reach the walk), and only the goat on display walks, so the player sees it stroll off and back.
 void MenuGoatManager::chooseNextMotion() {
-  ++mf_CompletedAniamtionCount;
+  ++mf_CompletedAnimationCount;
   GoatMenuHandler* menu = GoatMenuHandler::Instance();
   const int selected = menu ? menu->mi_SelectedGoatID : 1;
-  if (mf_CompletedAniamtionCount > mf_TotalAniamtionCount && selected == mi_GoatID) {
+  if (mf_CompletedAnimationCount > mf_TotalAnimationCount && selected == mi_GoatID) {
     walk();
     return;
   }
-  eng::Animation* anim = m_Animtion.get();
+  eng::Animation* anim = m_Animation.get();
   if (!anim) return;
   const int pick = engine().random().range(0, 4);
-  const std::string* clips[] = {&idleAnimation1, &idleAnimation2, &eatAnimtion, &roarAniamtion};
+  const std::string* clips[] = {&idleAnimation1, &idleAnimation2, &eatAnimation, &roarAnimation};
   const float speeds[] = {mf_Idle1Speed, mf_Idle2Speed, mf_EatSpeed, mf_RoarSpeed};
   mCurrentClip = *clips[pick];
   if (!anim->crossFade(mCurrentClip, 0.25f)) {
@@ -51,10 +51,10 @@ eng::Routine MenuGoatManager::waitForClip(float seconds) {
 void MenuGoatManager::walk() {
   const std::string path =
       "Goat" + std::to_string(mi_GoatID) + "Path" + std::to_string(engine().random().range(1, 3));
-  mCurrentClip = walkAniamtion;
-  if (eng::Animation* anim = m_Animtion.get()) {
-    anim->crossFade(walkAniamtion, 0.25f);
-    if (eng::AnimationState* s = anim->state(walkAniamtion)) s->speed = mf_GoatWalkSpeed;
+  mCurrentClip = walkAnimation;
+  if (eng::Animation* anim = m_Animation.get()) {
+    anim->crossFade(walkAnimation, 0.25f);
+    if (eng::AnimationState* s = anim->state(walkAnimation)) s->speed = mf_GoatWalkSpeed;
   }
   mb_Walking = true;
   eng::Ref<MenuGoatManager> self(this);
@@ -66,7 +66,7 @@ void MenuGoatManager::walk() {
 
 void MenuGoatManager::animationCallback() {
   mb_Walking = false;
-  mf_TotalAniamtionCount = engine().random().range(3, 7);
-  mf_CompletedAniamtionCount = 0;
+  mf_TotalAnimationCount = engine().random().range(3, 7);
+  mf_CompletedAnimationCount = 0;
   chooseNextMotion();
 }

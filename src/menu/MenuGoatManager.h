@@ -12,15 +12,15 @@
 
 class MenuGoatManager : public eng::Component {
  public:
-  std::string idleAnimation1 = "Idle1", idleAnimation2 = "Idle2", eatAnimtion = "IdleEat", roarAniamtion = "Roar",
-              walkAniamtion = "Walk";
+  std::string idleAnimation1 = "Idle1", idleAnimation2 = "Idle2", eatAnimation = "IdleEat", roarAnimation = "Roar",
+              walkAnimation = "Walk";
   float mf_Idle1Speed = 1, mf_Idle2Speed = 1, mf_EatSpeed = 1, mf_RoarSpeed = 1, mf_GoatWalkSpeed = 1;
-  eng::Ref<eng::Animation> m_Animtion;
+  eng::Ref<eng::Animation> m_Animation;
   int mi_GoatID = 1;
   eng::MaterialPtr _mat;
   eng::TexturePtr _tex;
-  int mf_TotalAniamtionCount = 0;
-  int mf_CompletedAniamtionCount = 0;
+  int mf_TotalAnimationCount = 0;
+  int mf_CompletedAnimationCount = 0;
   /// The clip chosen last ("" before the first choice).
   std::string mCurrentClip;
   bool mb_Walking = false;
@@ -32,8 +32,8 @@ class MenuGoatManager : public eng::Component {
 
   static constexpr std::tuple inspected{
       eng::field("mi_GoatID", &MenuGoatManager::mi_GoatID), eng::field("clip", &MenuGoatManager::mCurrentClip),
-      eng::field("mf_TotalAniamtionCount", &MenuGoatManager::mf_TotalAniamtionCount),
-      eng::field("mf_CompletedAniamtionCount", &MenuGoatManager::mf_CompletedAniamtionCount),
+      eng::field("mf_TotalAniamtionCount", &MenuGoatManager::mf_TotalAnimationCount),
+      eng::field("mf_CompletedAniamtionCount", &MenuGoatManager::mf_CompletedAnimationCount),
       eng::field("walking", &MenuGoatManager::mb_Walking)};
 
  private:

@@ -59,7 +59,7 @@ void MenuPageCameraScript::placeAt(const eng::GameObject& anchor) {
 }
 
 void MenuPageCameraScript::RequestToCameraMovement() {
-  GlobalVariables::g_bIsAnimationAvaliable = false;
+  GlobalVariables::g_bIsAnimationAvailable = false;
   if (PlayerPrefs::GetInt(PrefKeys::ISGameStart_Camera) != 0) {
     if (eng::GameObject* a = mg_MenuPos.get()) placeAt(*a);
     return;
@@ -111,7 +111,7 @@ void MenuPageCameraScript::rotateCameraBasedOnButtonClick(eng::Vec3 rotation, eC
     case eCURRENTPAGE::Settings: anchor = mg_SettingsPos.get(); break;
     case eCURRENTPAGE::Theme: anchor = mg_ThemePos.get(); break;
     case eCURRENTPAGE::Mode: anchor = mg_ModePos.get(); break;
-    case eCURRENTPAGE::GoatSelection: anchor = mg_GoatSelectonStartPos.get(); break;
+    case eCURRENTPAGE::GoatSelection: anchor = mg_GoatSelectionStartPos.get(); break;
     case eCURRENTPAGE::None: break;
   }
   if (!anchor) return;
@@ -135,12 +135,12 @@ void MenuPageCameraScript::moveCameraOnGoatChange(int previous, int next) {
                                   {.time = 3.5f,
                                    .ease = tw::Ease::easeOutSine,
                                    .onComplete = [self] {
-                                     if (auto* s = self.get()) s->EanbleTouchAfterAniamtion();
+                                     if (auto* s = self.get()) s->EnableTouchAfterAnimation();
                                    },
                                    .completeOwner = gameObject()});
 }
 
-void MenuPageCameraScript::EanbleTouchAfterAniamtion() { GlobalVariables::g_bIsAnimationAvaliable = false; }
+void MenuPageCameraScript::EnableTouchAfterAnimation() { GlobalVariables::g_bIsAnimationAvailable = false; }
 
 void MenuPageCameraScript::update() {
   if (!mb_Update) return;
@@ -159,6 +159,6 @@ std::span<const eng::Binding<MenuPageCameraScript>> MenuPageCameraScript::elemen
                                           {"SettingsPos", &H::mg_SettingsPos},
                                           {"ThemePos", &H::mg_ThemePos},
                                           {"ModePos", &H::mg_ModePos},
-                                          {"GoatSelectionStartPos", &H::mg_GoatSelectonStartPos}};
+                                          {"GoatSelectionStartPos", &H::mg_GoatSelectionStartPos}};
   return table;
 }

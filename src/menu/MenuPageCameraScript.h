@@ -19,7 +19,7 @@ class MenuPageCameraScript : public eng::Component {
   static MenuPageCameraScript* Instance();
 
   eng::ObjectRef mg_MenuPos, mg_SettingsPos, mg_ThemePos, mg_ModePos;  ///< only x and z are used
-  eng::ObjectRef mg_GoatSelectonStartPos;                             ///< position and rotation
+  eng::ObjectRef mg_GoatSelectionStartPos;                             ///< position and rotation
   eCURRENTPAGE mNextPage = eCURRENTPAGE::Menu;
   bool mb_Update = false;
   eng::Vec3 _newAngle{0};
@@ -28,7 +28,7 @@ class MenuPageCameraScript : public eng::Component {
   void RequestToCameraMovement();
   void rotateCameraBasedOnButtonClick(eng::Vec3 rotation, eCURRENTPAGE page);
   void moveCameraOnGoatChange(int previous, int next);
-  void EanbleTouchAfterAniamtion();
+  void EnableTouchAfterAnimation();
   /// The opening flight is still running.
   bool isOpeningFlight() const;
   /// Ends the opening flight where it is (the intro skip then places the camera).

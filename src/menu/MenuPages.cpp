@@ -67,16 +67,16 @@ void MenuButtonsHandler::awake() {
   f_delay = firstAppearance_ ? kFirstAppearanceDelay : kQuickDelay;
 }
 
-void MenuButtonsHandler::onEnable() { AniamteButtons(); }
+void MenuButtonsHandler::onEnable() { AnimateButtons(); }
 
-void MenuButtonsHandler::AniamteButtons() {
+void MenuButtonsHandler::AnimateButtons() {
   // The slow timing belongs with the opening flight. A first appearance without it (the menu first
   // opened on the theme page after a retry, the flight already turned away from) comes in at once.
   MenuPageCameraScript* cam = MenuPageCameraScript::Instance();
   slowEntry_ = firstAppearance_ && cam && cam->isOpeningFlight();
   firstAppearance_ = false;
   f_delay = slowEntry_ ? kFirstAppearanceDelay : kQuickDelay;
-  invoke("EanbleHeadAniamtion", f_delay + 0.2f, [this] { EanbleHeadAniamtion(); });
+  invoke("EanbleHeadAniamtion", f_delay + 0.2f, [this] { EnableHeadAnimation(); });
   entry_[0] = fade(mg_Title, 1, 0.35f, f_delay, Ease::linear);
   f_delay += 0.15f;
   entry_[1] = move(mg_PlayButton, {0.42f, 0.2f, 0}, 0.35f, f_delay, Ease::easeOutBack);
@@ -87,7 +87,7 @@ void MenuButtonsHandler::AniamteButtons() {
   // The first appearance leaves taps open, so a tap anywhere can cut the flight short and a button
   // takes its tap as soon as it shows. The quick entry holds them until Play has come to rest (the
   // settings button, still sliding in, takes a tap where it is).
-  if (!slowEntry_) GV::g_bIsAnimationAvaliable = true;
+  if (!slowEntry_) GV::g_bIsAnimationAvailable = true;
   cancelInvoke("disableTouch");
   invoke("disableTouch", slowEntry_ ? f_delay : playAtRest, [this] { disableTouch(); });
 }
@@ -99,11 +99,11 @@ void MenuButtonsHandler::removeTweenAndResetWithNew() {
   f_delay = 1;
   slowEntry_ = false;
   cancelInvoke("EanbleHeadAniamtion");
-  AniamteButtons();
+  AnimateButtons();
 }
 
 void MenuButtonsHandler::AnimateButtonAndDisable() {
-  GV::g_bIsAnimationAvaliable = true;
+  GV::g_bIsAnimationAvailable = true;
   // The exit is timed from the press, not from where the entry's delays had got to: after the slow
   // first appearance those would hold the page for seven seconds. An entry still coming in gives
   // way to the exit (a press's pop, a tween of its own, plays on), and its pending end (taps, the
@@ -120,7 +120,7 @@ void MenuButtonsHandler::AnimateButtonAndDisable() {
   fade(mg_Title, 0, 0.35f, f_delay, Ease::linear);
   move(mg_PlayButton, {0.42f, -1.2f, 0}, 0.15f, f_delay, Ease::easeOutBack,
        later(this, [](MenuButtonsHandler& m) { m.AnimationCompleteCallBack(); }));
-  invoke("disableHeadAniamtor", f_delay * 0.25f, [this] { disableHeadAniamtor(); });
+  invoke("disableHeadAniamtor", f_delay * 0.25f, [this] { disableHeadAnimator(); });
 }
 
 void MenuButtonsHandler::AnimationCompleteCallBack() {
@@ -128,26 +128,26 @@ void MenuButtonsHandler::AnimationCompleteCallBack() {
   hideSelf(*this);
 }
 
-void MenuButtonsHandler::EanbleHeadAniamtion() {
+void MenuButtonsHandler::EnableHeadAnimation() {
   if (GameObject* h = mg_TitleHead.get())
     if (auto* head = h->getComponent<GoatHeadAnimationHandler>()) head->EnableAnimator();
 }
 
-void MenuButtonsHandler::disableHeadAniamtor() {
+void MenuButtonsHandler::disableHeadAnimator() {
   if (GameObject* h = mg_TitleHead.get())
-    if (auto* head = h->getComponent<GoatHeadAnimationHandler>()) head->DisableAniamtor();
+    if (auto* head = h->getComponent<GoatHeadAnimationHandler>()) head->DisableAnimator();
 }
 
 void MenuButtonsHandler::disableTouch() {
   slowEntry_ = false;
-  GV::g_bIsAnimationAvaliable = false;
+  GV::g_bIsAnimationAvailable = false;
 }
 
 // ---- Settings page ------------------------------------------------------------------------------
 
-void SettingsPageHandler::onEnable() { EntryAniamtion(); }
+void SettingsPageHandler::onEnable() { EntryAnimation(); }
 
-void SettingsPageHandler::EntryAniamtion() {
+void SettingsPageHandler::EntryAnimation() {
   delay = 0;
   // The panel comes down over everything; its four buttons rise into a row along its foot.
   move(mg_Base, {0.25f, 0.28f, 0}, 0.15f, delay, Ease::easeOutBack);
@@ -160,11 +160,11 @@ void SettingsPageHandler::EntryAniamtion() {
   move(mg_SoundButton, {kSoundX, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
   delay += 0.1f;
   move(mg_MoreGames, {kMoreGamesX, 0.1f, 0}, 0.15f, delay, Ease::easeOutBack);
-  GV::g_bIsAnimationAvaliable = true;
+  GV::g_bIsAnimationAvailable = true;
   invoke("disableTouch", 0.4f, [this] { disableTouch(); });
 }
 
-void SettingsPageHandler::ExitAniamtion() {
+void SettingsPageHandler::ExitAnimation() {
   delay = 0;
   move(mg_MoreGames, {kMoreGamesX, -1.3f, 0}, 0.15f, delay, Ease::easeInBack);
   delay += 0.1f;
@@ -175,21 +175,21 @@ void SettingsPageHandler::ExitAniamtion() {
   move(mg_Base, {0.25f, 2.1f, 0}, 0.15f, delay, Ease::easeInBack);
   move(mg_Options, {0, 1.82f, 0}, 0.15f, delay, Ease::easeInBack);
   move(mg_PromoCode, {kPromoX, -1.3f, 0}, 0.15f, delay, Ease::easeInBack,
-       later(this, [](SettingsPageHandler& s) { s.OnExitAniamtionComplete(); }));
+       later(this, [](SettingsPageHandler& s) { s.OnExitAnimationComplete(); }));
 }
 
-void SettingsPageHandler::OnExitAniamtionComplete() {
+void SettingsPageHandler::OnExitAnimationComplete() {
   if (GoatMenuHandler* m = menu()) m->moveToMenuPage();
   hideSelf(*this);
 }
 
-void SettingsPageHandler::disableTouch() { GV::g_bIsAnimationAvaliable = false; }
+void SettingsPageHandler::disableTouch() { GV::g_bIsAnimationAvailable = false; }
 
 void SettingsPageHandler::update() {
   if (!engine().input().backKeyDown()) return;
   if (GoatMenuHandler* m = menu()) m->_sbuttonClicked = GV::g_sSettingsCloseButton;
   turnCamera({0, -30, 0}, eCURRENTPAGE::Menu);
-  ExitAniamtion();
+  ExitAnimation();
 }
 
 // ---- Theme page ---------------------------------------------------------------------------------
@@ -198,7 +198,7 @@ void ThemeSelectionHandler::onEnable() {
   fade(mg_BG, 0, 0.01f, 0, Ease::linear);
   eng::setActive(mg_CityIndicator, false);
   EntryAnimation();
-  setScreenText(mg_AvaliablePoints, std::to_string(PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame)));
+  setScreenText(mg_AvailablePoints, std::to_string(PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame)));
 }
 
 void ThemeSelectionHandler::EntryAnimation() {
@@ -212,12 +212,12 @@ void ThemeSelectionHandler::EntryAnimation() {
   delay += 0.1f;
   move(mg_ThemeBackBtn, {0.02f, 0.8f, 0}, 0.15f, delay, Ease::easeOutBack);
   delay += 0.1f;
-  GV::g_bIsAnimationAvaliable = true;
+  GV::g_bIsAnimationAvailable = true;
   invoke("disableTouch", delay, [this] { disableTouch(); });
 }
 
 void ThemeSelectionHandler::disableTouch() {
-  GV::g_bIsAnimationAvaliable = false;
+  GV::g_bIsAnimationAvailable = false;
   const int enabled = PlayerPrefs::GetInt(PrefKeys::TotalThemeEnabled);
   const int bank = PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame);
   if (enabled < GV::g_iTotalThemes && bank < unlockLimit) eng::setActive(mg_CityIndicator, true);
@@ -227,7 +227,7 @@ void ThemeSelectionHandler::disableTouch() {
 void ThemeSelectionHandler::ExitAnimation() {
   delay = 0;
   eng::setActive(mg_CityIndicator, false);
-  GV::g_bIsAnimationAvaliable = true;
+  GV::g_bIsAnimationAvailable = true;
   fade(mg_BG, 0, 0.35f, delay, Ease::linear);
   delay += 0.1f;
   move(mg_ThemeBackBtn, {0.02f, 2.1f, 0}, 0.15f, delay, Ease::easeInBack);
@@ -269,7 +269,7 @@ void ModeSelectionHandler::onEnable() {
   fade(mg_BG, 0, 0.001f, 0, Ease::linear);
   fade(mg_CloseBtn, 0, 0.001f, 0, Ease::linear);
   // The buttons come and go by scale: their press feedback swells them from their full size.
-  for (const ObjectRef* b : {&mg_FreeRoamBtn, &mg_TimeTrailBtn, &mg_CloseBtn})
+  for (const ObjectRef* b : {&mg_FreeRoamBtn, &mg_TimeTrialBtn, &mg_CloseBtn})
     if (GameObject* g = b->get())
       if (auto* pop = g->getComponent<ButtonScalingAnimation>()) {
         pop->scaleValue = Vec3(0);
@@ -284,7 +284,7 @@ void ModeSelectionHandler::EntryAnimation() {
   move(mg_Title, {0.32f, 0.87f, 0}, 0.15f, 0.1f, Ease::easeOutBack);
   fade(mg_BG, 1, 0.5f, delay, Ease::linear);
   delay += 0.1f;
-  scale(mg_TimeTrailBtn, Vec3(0), 0.15f, delay, Ease::easeOutBack);
+  scale(mg_TimeTrialBtn, Vec3(0), 0.15f, delay, Ease::easeOutBack);
   delay += 0.1f;
   scale(mg_FreeRoamBtn, Vec3(0), 0.15f, delay, Ease::easeOutBack);
   delay += 0.1f;
@@ -293,16 +293,16 @@ void ModeSelectionHandler::EntryAnimation() {
     delay += 0.1f;
   }
   fade(mg_CloseBtn, 1, 0.15f, delay, Ease::easeOutBack);
-  GV::g_bIsAnimationAvaliable = true;
+  GV::g_bIsAnimationAvailable = true;
   invoke("disableTouch", delay, [this] { disableTouch(); });
 }
 
-void ModeSelectionHandler::disableTouch() { GV::g_bIsAnimationAvaliable = false; }
+void ModeSelectionHandler::disableTouch() { GV::g_bIsAnimationAvailable = false; }
 
 void ModeSelectionHandler::ExitAnimation() {
   const bool lock = locked() && mg_FreeModeLock.get() && mg_FreeModeLock.get()->activeSelf();
   delay = 0;
-  GV::g_bIsAnimationAvaliable = true;
+  GV::g_bIsAnimationAvailable = true;
   fade(mg_CloseBtn, 0, 0.35f, delay, Ease::easeOutBack);
   delay += 0.1f;
   if (lock) {
@@ -311,7 +311,7 @@ void ModeSelectionHandler::ExitAnimation() {
   }
   scale(mg_FreeRoamBtn, {-0.18f, -0.12f, 0}, 0.15f, delay, Ease::easeInBack);
   delay += 0.1f;
-  scale(mg_TimeTrailBtn, {-0.18f, -0.12f, 0}, 0.15f, delay, Ease::easeInBack);
+  scale(mg_TimeTrialBtn, {-0.18f, -0.12f, 0}, 0.15f, delay, Ease::easeInBack);
   move(mg_Title, {0.32f, 2.25f, 0}, 0.15f, delay, Ease::easeInBack,
        later(this, [](ModeSelectionHandler& m) { m.OnExitAnimationComplete(); }));
   fade(mg_BG, 0, 0.15f, delay, Ease::linear);
@@ -340,7 +340,7 @@ void GoatSelectionHandler::onEnable() {
   if (GoatMenuHandler* m = menu()) m->isGoatSelectionEnable = false;
   eng::setActive(mg_Badge, false);
   const int bank = PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame);
-  setScreenText(mg_AvaliablePoints, std::to_string(bank));
+  setScreenText(mg_AvailablePoints, std::to_string(bank));
   if (PlayerPrefs::GetInt(PrefKeys::TotalGoatEnabled) < GV::g_iTotalGoatCharacters) {
     int n = 0;
     if (bank >= Goat5) n = 5;
@@ -364,7 +364,7 @@ void GoatSelectionHandler::EntryAnimation() {
   delay += 0.1f;
   move(mg_BackButton, {0.02f, 0.8f, 0}, 0.15f, delay, Ease::easeOutBack,
        later(this, [](GoatSelectionHandler& g) { g.EntryAnimationComplete(); }));
-  GV::g_bIsAnimationAvaliable = true;
+  GV::g_bIsAnimationAvailable = true;
   invoke("disableTouch", 1.3f, [this] { disableTouch(); });
 }
 
@@ -373,11 +373,11 @@ void GoatSelectionHandler::EntryAnimationComplete() {
   if (GoatMenuHandler* m = menu()) m->isGoatSelectionEnable = true;
 }
 
-void GoatSelectionHandler::disableTouch() { GV::g_bIsAnimationAvaliable = false; }
+void GoatSelectionHandler::disableTouch() { GV::g_bIsAnimationAvailable = false; }
 
 void GoatSelectionHandler::ExitAnimation() {
   if (GoatMenuHandler* m = menu()) m->isGoatSelectionEnable = false;
-  GV::g_bIsAnimationAvaliable = true;
+  GV::g_bIsAnimationAvailable = true;
   delay = 0;
   fade(mg_PrevButton, 0, 0.25f, delay, Ease::linear);
   delay += 0.1f;
@@ -387,10 +387,10 @@ void GoatSelectionHandler::ExitAnimation() {
   move(mg_GoatTitle, {0.33f, 2.2f, 4}, 0.15f, delay, Ease::easeOutBack);
   delay += 0.2f;
   move(mg_BackButton, {0.02f, 2.1f, 0}, 0.15f, delay, Ease::easeInBack,
-       later(this, [](GoatSelectionHandler& g) { g.ExitAniamtionComplete(); }));
+       later(this, [](GoatSelectionHandler& g) { g.ExitAnimationComplete(); }));
 }
 
-void GoatSelectionHandler::ExitAniamtionComplete() {
+void GoatSelectionHandler::ExitAnimationComplete() {
   if (GoatMenuHandler* m = menu()) m->moveToThemeSelectionPage();
   hideSelf(*this);
 }
@@ -447,7 +447,7 @@ std::span<const eng::Binding<ThemeSelectionHandler>> ThemeSelectionHandler::elem
                                           {GV::g_sTheme_BackButton, &H::mg_ThemeBackBtn},
                                           {"ThemeBG", &H::mg_BG},
                                           {"ThemeTitle", &H::mg_Title},
-                                          {"ThemePoints", &H::mg_AvaliablePoints},
+                                          {"ThemePoints", &H::mg_AvailablePoints},
                                           {"CityLock", &H::mg_CityIndicator}};
   return table;
 }
@@ -455,7 +455,7 @@ std::span<const eng::Binding<ThemeSelectionHandler>> ThemeSelectionHandler::elem
 std::span<const eng::Binding<ModeSelectionHandler>> ModeSelectionHandler::elements() {
   using H = ModeSelectionHandler;
   static const eng::Binding<H> table[] = {{GV::g_sFreeRoamButton, &H::mg_FreeRoamBtn},
-                                          {GV::g_sTimeTrialButton, &H::mg_TimeTrailBtn},
+                                          {GV::g_sTimeTrialButton, &H::mg_TimeTrialBtn},
                                           {GV::g_sModeCloseButton, &H::mg_CloseBtn},
                                           {"ModeBG", &H::mg_BG},
                                           {"ModeTitle", &H::mg_Title},
@@ -472,6 +472,6 @@ std::span<const eng::Binding<GoatSelectionHandler>> GoatSelectionHandler::elemen
                                           {"GoatTitle", &H::mg_GoatTitle},
                                           {"GoatPriceBadge", &H::mg_Badge},
                                           {"GoatPriceText", &H::mg_Text},
-                                          {"GoatPoints", &H::mg_AvaliablePoints}};
+                                          {"GoatPoints", &H::mg_AvailablePoints}};
   return table;
 }

@@ -25,12 +25,12 @@ class MenuButtonsHandler : public eng::Component {
   eng::ObjectRef mg_TitleHead;
   float f_delay = 1;  ///< running delay of the staggered tweens
 
-  void AniamteButtons();
+  void AnimateButtons();
   void removeTweenAndResetWithNew();
   void AnimateButtonAndDisable();
   void AnimationCompleteCallBack();
-  void EanbleHeadAniamtion();
-  void disableHeadAniamtor();
+  void EnableHeadAnimation();
+  void disableHeadAnimator();
   void disableTouch();
   /// The slow first appearance is still coming in (an intro skip starts it over, quickly).
   bool firstAppearanceUnderWay() const { return slowEntry_; }
@@ -62,9 +62,9 @@ class SettingsPageHandler : public eng::Component {
   eng::ObjectRef mg_Options;
   float delay = 0;
 
-  void EntryAniamtion();
-  void ExitAniamtion();
-  void OnExitAniamtionComplete();
+  void EntryAnimation();
+  void ExitAnimation();
+  void OnExitAnimationComplete();
   void disableTouch();
 
   void onEnable() override;
@@ -77,7 +77,7 @@ class ThemeSelectionHandler : public eng::Component {
  public:
   /// The objects it works with, by name.
   static std::span<const eng::Binding<ThemeSelectionHandler>> elements();
-  eng::ObjectRef mg_VillageThemeBtn, mg_CityThemeBtn, mg_ThemeBackBtn, mg_BG, mg_Title, mg_AvaliablePoints,
+  eng::ObjectRef mg_VillageThemeBtn, mg_CityThemeBtn, mg_ThemeBackBtn, mg_BG, mg_Title, mg_AvailablePoints,
       mg_CityIndicator;
   float unlockLimit = 10000;
   float delay = 1;
@@ -96,7 +96,7 @@ class ModeSelectionHandler : public eng::Component {
  public:
   /// The objects it works with, by name.
   static std::span<const eng::Binding<ModeSelectionHandler>> elements();
-  eng::ObjectRef mg_FreeRoamBtn, mg_TimeTrailBtn, mg_CloseBtn, mg_BG, mg_Title, mg_FreeModeLock;
+  eng::ObjectRef mg_FreeRoamBtn, mg_TimeTrialBtn, mg_CloseBtn, mg_BG, mg_Title, mg_FreeModeLock;
   float delay = 1;
 
   void EntryAnimation();
@@ -119,7 +119,7 @@ class GoatSelectionHandler : public eng::Component {
   eng::ObjectRef mg_NextButton, mg_PrevButton, mg_BackButton, mg_GoatName, mg_GoatTitle;
   eng::ObjectRef mg_Badge;            ///< the points badge, shown while the goat on display is locked
   eng::ObjectRef mg_Text;             ///< the badge's text
-  eng::ObjectRef mg_AvaliablePoints;  ///< the points bank
+  eng::ObjectRef mg_AvailablePoints;  ///< the points bank
   int Goat2 = 10000, Goat3 = 20000, Goat4 = 30000, Goat5 = 40000;
   float delay = 0.25f;
 
@@ -127,7 +127,7 @@ class GoatSelectionHandler : public eng::Component {
   void EntryAnimationComplete();
   void disableTouch();
   void ExitAnimation();
-  void ExitAniamtionComplete();
+  void ExitAnimationComplete();
   void EnableStoreBuyButton(int goat);
 
   void onEnable() override;

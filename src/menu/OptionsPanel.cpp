@@ -88,7 +88,7 @@ void OptionsPanel::update() {
 
 void OptionsPanel::InputHandler(eng::Vec2 p) {
   GoatMenuHandler* menu = GoatMenuHandler::Instance();
-  if (GlobalVariables::g_bIsAnimationAvaliable || (menu && menu->isPopUpEnable)) return;
+  if (GlobalVariables::g_bIsAnimationAvailable || (menu && menu->isPopUpEnable)) return;
   auto click = [] {
     if (SoundHandler* s = SoundHandler::Instance()) s->PlayButtonClick();
   };

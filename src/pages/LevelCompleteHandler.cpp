@@ -31,7 +31,7 @@ void LevelCompleteHandler::start() { f_delay = 2; }
 
 void LevelCompleteHandler::onEnable() {
   DefaultSetting();
-  if (playEntryAnimation) EntryAniamtion();
+  if (playEntryAnimation) EntryAnimation();
 }
 
 void LevelCompleteHandler::SetToNextTask() {
@@ -86,8 +86,8 @@ void LevelCompleteHandler::InputHandler(eng::Vec2 pos) {
   }
 }
 
-void LevelCompleteHandler::EntryAniamtion() {
-  GlobalVariables::g_bIsAnimationAvaliable = true;
+void LevelCompleteHandler::EntryAnimation() {
+  GlobalVariables::g_bIsAnimationAvailable = true;
   f_delay = 0.1f;
   auto fade = [](const eng::ObjectRef& o, float time, float delay) {
     if (eng::GameObject* g = o.get()) tw::fadeTo(*g, 1, {.time = time, .delay = delay, .ease = tw::Ease::linear});
@@ -114,10 +114,10 @@ void LevelCompleteHandler::EntryAniamtion() {
   move(lc_Next, {0.415f, 0.315f, 5}, f_delay += 0.2f);
   move(lc_Home, {0.3f, 0.17f, 5}, f_delay += 0.2f);
   move(lc_MoreGame, {0.52f, 0.17f, 5}, f_delay += 0.2f);
-  invoke("EntryAniamtionComplete", f_delay + 0.35f, [this] { EntryAniamtionComplete(); });
+  invoke("EntryAniamtionComplete", f_delay + 0.35f, [this] { EntryAnimationComplete(); });
 }
 
-void LevelCompleteHandler::EntryAniamtionComplete() { GlobalVariables::g_bIsAnimationAvaliable = false; }
+void LevelCompleteHandler::EntryAnimationComplete() { GlobalVariables::g_bIsAnimationAvailable = false; }
 
 
 std::span<const eng::Binding<LevelCompleteHandler>> LevelCompleteHandler::elements() {

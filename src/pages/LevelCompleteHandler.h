@@ -24,8 +24,8 @@ class LevelCompleteHandler : public eng::Component {
   void SetToNextTask();
   void InputHandler(eng::Vec2 position);
   void OnButtonClick(eng::GameObject& button);
-  void EntryAniamtion();
-  void EntryAniamtionComplete();
+  void EntryAnimation();
+  void EntryAnimationComplete();
 
   void start() override;
   void onEnable() override;

@@ -29,9 +29,9 @@ void PausePageHandler::awake() {
 
 void PausePageHandler::start() { f_delay = 2; }
 
-void PausePageHandler::onEnable() { AniamteButtons(); }
+void PausePageHandler::onEnable() { AnimateButtons(); }
 
-void PausePageHandler::AniamteButtons() {
+void PausePageHandler::AnimateButtons() {
   f_delay = 0.1f;
   fade(mg_BG, 1, {.time = 0.5f, .delay = f_delay, .ease = tw::Ease::linear, .unscaled = true});
   f_delay += 0.1f;
@@ -44,11 +44,11 @@ void PausePageHandler::AniamteButtons() {
   }
   f_delay += 0.1f;
   fade(mg_Close, 1, {.time = 0.35f, .delay = f_delay, .ease = tw::Ease::linear, .unscaled = true});
-  GlobalVariables::g_bIsAnimationAvaliable = true;
+  GlobalVariables::g_bIsAnimationAvailable = true;
   invokeRealtime("disableTouch", 0.7f, [this] { disableTouch(); });
 }
 
-void PausePageHandler::disableTouch() { GlobalVariables::g_bIsAnimationAvaliable = false; }
+void PausePageHandler::disableTouch() { GlobalVariables::g_bIsAnimationAvailable = false; }
 
 void PausePageHandler::update() {
   if (!engine().input().backKeyDown()) return;
@@ -56,7 +56,7 @@ void PausePageHandler::update() {
 }
 
 void PausePageHandler::AnimateButtonAndDisable() {
-  GlobalVariables::g_bIsAnimationAvaliable = true;
+  GlobalVariables::g_bIsAnimationAvailable = true;
   f_delay = 0;
   setScale(mg_MG, {-0.181f, -0.11f, 0});
   for (const eng::ObjectRef* b : {&mg_Sound, &mg_Home, &mg_Retry}) setScale(*b, {-0.17f, -0.11f, 0});
@@ -71,7 +71,7 @@ void PausePageHandler::AnimateButtonAndDisable() {
 
 void PausePageHandler::AnimationCompleteCallBack() {
   if (eng::GameObject* l = listener.get()) l->sendMessage(PausePageClosedMessage{});
-  GlobalVariables::g_bIsAnimationAvaliable = false;
+  GlobalVariables::g_bIsAnimationAvailable = false;
   gameObject().setActive(false);
 }
 

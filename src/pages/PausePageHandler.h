@@ -19,7 +19,7 @@ class PausePageHandler : public eng::Component {
   eng::ObjectRef mg_BG, mg_Title, mg_Retry, mg_Home, mg_Sound, mg_MG, mg_Close;
   float f_delay = 2;
 
-  void AniamteButtons();
+  void AnimateButtons();
   void AnimateButtonAndDisable();
   void AnimationCompleteCallBack();
   void disableTouch();
@@ -31,5 +31,5 @@ class PausePageHandler : public eng::Component {
 
   static constexpr std::tuple inspected{
       eng::field("f_delay", &PausePageHandler::f_delay),
-      eng::field("g_bIsAnimationAvaliable", &GlobalVariables::g_bIsAnimationAvaliable)};
+      eng::field("g_bIsAnimationAvaliable", &GlobalVariables::g_bIsAnimationAvailable)};
 };

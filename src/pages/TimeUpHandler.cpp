@@ -46,7 +46,7 @@ void TimeUpHandler::update() {
   Session::press(GlobalVariables::g_sRetryButton);
 }
 
-void TimeUpHandler::AniamteButtons() {
+void TimeUpHandler::AnimateButtons() {
   f_delay = 0.1f;
   auto fade = [&](const eng::ObjectRef& o, float time) {
     if (eng::GameObject* g = o.get()) tw::fadeTo(*g, 1, {.time = time, .delay = f_delay, .ease = tw::Ease::linear});
@@ -65,13 +65,13 @@ void TimeUpHandler::AniamteButtons() {
   // Everything inside the panel: the share row centred, Retry under it, Home and More games last.
   move(mg_FB, {0.385f, 0.43f, 3});
   move(mg_Twitter, {0.385f, 0.43f, 3});
-  move(mg_Messanger, {0.47f, 0.43f, 3});
+  move(mg_Messenger, {0.47f, 0.43f, 3});
   move(mg_WhatsApp, {0.555f, 0.43f, 3});
   move(mg_Retry, {0.415f, 0.315f, 3});
   move(mg_Home, {0.3f, 0.17f, 3});
   move(mg_MG, {0.52f, 0.17f, 3});
   f_delay -= 0.2f;  // the last delay given
-  GlobalVariables::g_bIsAnimationAvaliable = true;
+  GlobalVariables::g_bIsAnimationAvailable = true;
   invoke("disableTouch", f_delay, [this] { disableTouch(); });
   invoke("invokeChangePos", 0.1f, [this] { invokeChangePos(); });
 }
@@ -85,7 +85,7 @@ void TimeUpHandler::invokeChangePos() {
     }
 }
 
-void TimeUpHandler::disableTouch() { GlobalVariables::g_bIsAnimationAvaliable = false; }
+void TimeUpHandler::disableTouch() { GlobalVariables::g_bIsAnimationAvailable = false; }
 
 void TimeUpHandler::inspect(eng::Inspector& out) const {
   auto text = [](const eng::ObjectRef& o) -> std::string {
@@ -110,7 +110,7 @@ std::span<const eng::Binding<TimeUpHandler>> TimeUpHandler::elements() {
                                           {"TU_TotalScore", &H::mg_TotalScore},
                                           {"FB", &H::mg_FB},
                                           {"Twitter", &H::mg_Twitter},
-                                          {"Messanger", &H::mg_Messanger},
+                                          {"Messanger", &H::mg_Messenger},
                                           {"Whatsapp", &H::mg_WhatsApp},
                                           {"TU_Retry", &H::mg_Retry},
                                           {"TU_Home", &H::mg_Home},

@@ -13,7 +13,7 @@ class TimeUpHandler : public eng::Component {
   /// The objects it works with, by name.
   static std::span<const eng::Binding<TimeUpHandler>> elements();
   eng::ObjectRef mg_BG, mg_ScoreBase, mg_TotalScoreBase, mg_Score, mg_TotalScore;
-  eng::ObjectRef mg_FB, mg_Twitter, mg_Messanger, mg_WhatsApp, mg_Retry, mg_Home, mg_MG;
+  eng::ObjectRef mg_FB, mg_Twitter, mg_Messenger, mg_WhatsApp, mg_Retry, mg_Home, mg_MG;
   eng::ObjectRef mg_Title;  ///< the title's text, when the title is a text: worded for a fall there
   float f_delay = 2;
 
@@ -21,7 +21,7 @@ class TimeUpHandler : public eng::Component {
   /// its page then shows the fall's own art, "LEVELFAIL", instead of the time-up title.
   static bool endsOnlyByAFall(const std::string& sceneName);
 
-  void AniamteButtons();
+  void AnimateButtons();
   void invokeChangePos();
   void disableTouch();
 

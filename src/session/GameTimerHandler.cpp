@@ -38,10 +38,10 @@ void GameTimerHandler::update() {
   if (mf_LevelCompleteTimer <= 0) gm->SetToGameOver("time up");
   if (mf_LevelCompleteTimer <= 5) isColorChange = true;
   if (isColorChange) {
-    _fColorChnageTimeCu += dt;
-    if (_fColorChnageTimeCu >= _fColorChnageTime) {
+    _fColorChangeTimeCu += dt;
+    if (_fColorChangeTimeCu >= _fColorChangeTime) {
       if (auto* t = getComponent<eng::ui::ScreenText>()) t->colour = colorVal == 0 ? AlertColor : BaseColor;
-      _fColorChnageTimeCu = 0;
+      _fColorChangeTimeCu = 0;
       colorVal = colorVal == 0 ? 1 : 0;
     }
   }

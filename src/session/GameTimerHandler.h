@@ -13,8 +13,8 @@ class GameTimerHandler : public eng::Component {
   float mf_LevelCompleteTimer = 180;
   bool isColorChange = false;
   int colorVal = 0;
-  float _fColorChnageTime = 1;
-  float _fColorChnageTimeCu = 1;
+  float _fColorChangeTime = 1;
+  float _fColorChangeTimeCu = 1;
   eng::Color BaseColor{1, 1, 1, 1};
   eng::Color AlertColor{1, 0.2f, 0.15f, 1};
   int min = 0, sec = 0;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "camera_input/SmooothFollowCamera.h"
+#include "camera_input/SmoothFollowCamera.h"
 #include "goals/AchievementAnimationScript.h"
 #include "goals/AchievementsHandler.h"
 #include "goals/TaskHandler.h"
@@ -27,7 +27,7 @@
 using eng::GameObject;
 using eng::ObjectRef;
 
-bool isTimeTrial() { return GlobalVariables::mGamePlayMode == eGAMEPLAY_MODE::TIMETRAIL; }
+bool isTimeTrial() { return GlobalVariables::mGamePlayMode == eGAMEPLAY_MODE::TIMETRIAL; }
 
 GameplayManager* GameplayManager::Instance() { return eng::lazyInstance<GameplayManager>(); }
 
@@ -38,7 +38,7 @@ eGAME_STATE currentGameState() {
 
 eGAME_CONTROLLER currentGameController() {
   const GameplayManager* gm = GameplayManager::Instance();
-  return gm ? gm->mGameContoller : eGAME_CONTROLLER::Character;
+  return gm ? gm->mGameController : eGAME_CONTROLLER::Character;
 }
 
 namespace {
@@ -186,14 +186,14 @@ void GameplayManager::setPulse(GameObject* element, bool on) {
   }
 }
 
-void GameplayManager::SetToPosition(GameObject* goFrist, GameObject* goSecond, eng::Vec2 pos, int tIndex,
+void GameplayManager::SetToPosition(GameObject* goFirst, GameObject* goSecond, eng::Vec2 pos, int tIndex,
                                     float defaultzPos) {
   if (GameObject* hint = TutorialText.get()) {
     hint->transform().setLocalPosition({pos.x, pos.y, 20});
     if (auto* img = hint->getComponent<eng::ui::ScreenImage>())
       if (tIndex >= 0 && tIndex < static_cast<int>(TutorialTexture.size())) img->texture = TutorialTexture[tIndex];
   }
-  setDepth(goFrist, defaultzPos);
+  setDepth(goFirst, defaultzPos);
   setDepth(goSecond, 15);
 }
 
@@ -287,7 +287,7 @@ void GameplayManager::ClosePausePage() {
     // No page animation to wait for: finish closing at once.
     if (mGameState == eGAME_STATE::PauseState) enterState(eGAME_STATE::PlayState, "pause page closed");
     releaseWorldOutsidePages();
-    GlobalVariables::g_bIsAnimationAvaliable = false;
+    GlobalVariables::g_bIsAnimationAvailable = false;
     eng::setActive(PausePage, false);
   }
 }

@@ -24,7 +24,7 @@
 #include "ui/ButtonScalingAnimation.h"
 #include "world/eOBJECT_TYPE.h"
 
-class SmooothFollowCamera;
+class SmoothFollowCamera;
 
 class GameplayManager : public eng::Component,
                         public eng::Receiver<ButtonClickAnimationCompleteMessage>,
@@ -44,12 +44,12 @@ class GameplayManager : public eng::Component,
   /// either way. Leaving the boarding's camera change by any route gives the time scale back (1).
   /// Returns whether the session is in `next` afterwards.
   bool enterState(eGAME_STATE next, const char* why);
-  eGAME_CONTROLLER mGameContoller = eGAME_CONTROLLER::Character;
+  eGAME_CONTROLLER mGameController = eGAME_CONTROLLER::Character;
   int mi_CameraID = 1;
   int m_iTotalScore = 0;
   int m_iCurrentScore = 0;
   std::string _sButtonClickTag;
-  bool _bChangingContoller = false;
+  bool _bChangingController = false;
   bool mb_ButtonEnable = false;
   int m_iTotalAchievements = 10;
   float mf_TimerForDelay = 0;
@@ -70,13 +70,13 @@ class GameplayManager : public eng::Component,
   eng::ObjectRef mg_Car, mg_Bike;
   std::vector<eng::ObjectRef> UIGUIText;  ///< 0-3 task targets, 4-7 live task progress (bound by name)
   const eng::Template* _3DScoringText = nullptr;
-  eng::Ref<SmooothFollowCamera> CameraObjScript;
+  eng::Ref<SmoothFollowCamera> CameraObjScript;
 
   // ---- References found by name when created.
   eng::ObjectRef CharacterEnableButton, CarEnableButton, BikeEnableButton, JumpButton, ScoringText;
   eng::ObjectRef GameScoreDisplay, PauseButton, AchievementButton, ScoringBase, TimerBase, CameraButton;
   eng::ObjectRef pause_Close, pause_HomeButton, pause_RetryButton, pause_MG;
-  eng::ObjectRef TU_FB, TU_HomeButton, TU_Messanger, TU_MG, TU_RetryButton, TU_Twitter, TU_WhatsApp;
+  eng::ObjectRef TU_FB, TU_HomeButton, TU_Messenger, TU_MG, TU_RetryButton, TU_Twitter, TU_WhatsApp;
   eng::ObjectRef cameraLookAt;
 
   // ---- Session flow.
@@ -85,7 +85,7 @@ class GameplayManager : public eng::Component,
   bool IsTutorialComplete() const;
   void SetToAnimation(int aIndex);
   void ShowToturial(bool isEnable);
-  void SetToPosition(eng::GameObject* goFrist, eng::GameObject* goSecond, eng::Vec2 pos, int tIndex,
+  void SetToPosition(eng::GameObject* goFirst, eng::GameObject* goSecond, eng::Vec2 pos, int tIndex,
                      float defaultzPos);
   void EnablePausePage();
   void ClosePausePage();
@@ -133,7 +133,7 @@ class GameplayManager : public eng::Component,
   std::string getScoringValueBasedOnObjHit(eOBJECT_TYPE mObjectType);
   /// `at`: where the car or the person was hit, for its "+N" (none: no "+N").
   void ScoringForCarAndHumanHit(bool isCar, std::optional<eng::Vec3> at = std::nullopt);
-  void ScoringForGoatCollsion();
+  void ScoringForGoatCollision();
   void destroyScoreObj(eng::ObjectRef _obj);
   /// The score table's points for a kind (a coin box's draw is not fixed: -1).
   static int pointsFor(eOBJECT_TYPE type);
@@ -192,12 +192,12 @@ class GameplayManager : public eng::Component,
 
  public:
   static constexpr std::tuple inspected{eng::field("mGameState", &GameplayManager::mGameState),
-                                        eng::field("mGameContoller", &GameplayManager::mGameContoller),
+                                        eng::field("mGameContoller", &GameplayManager::mGameController),
                                         eng::field("mi_CameraID", &GameplayManager::mi_CameraID),
                                         eng::field("m_iTotalScore", &GameplayManager::m_iTotalScore),
                                         eng::field("m_iCurrentScore", &GameplayManager::m_iCurrentScore),
                                         eng::field("_sButtonClickTag", &GameplayManager::_sButtonClickTag),
-                                        eng::field("_bChangingContoller", &GameplayManager::_bChangingContoller),
+                                        eng::field("_bChangingContoller", &GameplayManager::_bChangingController),
                                         eng::field("mb_ButtonEnable", &GameplayManager::mb_ButtonEnable),
                                         eng::field("m_iTotalAchievements", &GameplayManager::m_iTotalAchievements),
                                         eng::field("mf_TimerForDelay", &GameplayManager::mf_TimerForDelay),

@@ -74,7 +74,7 @@ void GameplayManager::pressAnimation(GameObject* button, const std::string& tag)
 }
 
 void GameplayManager::InputHandler(eng::Vec2 pos) {
-  if (GlobalVariables::g_bIsAnimationAvaliable) return;
+  if (GlobalVariables::g_bIsAnimationAvailable) return;
   const bool tutorialDone = IsTutorialComplete();
   auto tutorialTo = [this](int step) {
     if (GameManager* gm = GameManager::Instance()) gm->tCount = step;
@@ -238,7 +238,7 @@ std::span<const eng::Binding<GameplayManager>> GameplayManager::elements() {
                                           {"PauseMoreGames", &H::pause_MG},
                                           {"FB", &H::TU_FB},
                                           {"TU_Home", &H::TU_HomeButton},
-                                          {"Messanger", &H::TU_Messanger},
+                                          {"Messanger", &H::TU_Messenger},
                                           {"TU_Moregames", &H::TU_MG},
                                           {"TU_Retry", &H::TU_RetryButton},
                                           {"Twitter", &H::TU_Twitter},

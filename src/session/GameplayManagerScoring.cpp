@@ -26,7 +26,7 @@ void playHitSound(HitSound s) {
     case HitSound::Steel: h->PlayHitSteel(); break;
     case HitSound::Box: h->PlayHitBox(); break;
     case HitSound::Wood: h->PlayHitWood(); break;
-    case HitSound::TrafficLight: h->PlayHitTRafficLight(); break;
+    case HitSound::TrafficLight: h->PlayHitTrafficLight(); break;
     case HitSound::None: break;
   }
 }
@@ -121,4 +121,4 @@ void GameplayManager::ScoringForCarAndHumanHit(bool isCar, std::optional<eng::Ve
   scoreKnockDown(isCar ? Session::KnockDown::Car : Session::KnockDown::Human, at);
 }
 
-void GameplayManager::ScoringForGoatCollsion() { scoreKnockDown(Session::KnockDown::Goat); }
+void GameplayManager::ScoringForGoatCollision() { scoreKnockDown(Session::KnockDown::Goat); }

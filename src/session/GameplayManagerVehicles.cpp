@@ -1,7 +1,7 @@
 // The vehicle switch: boarding (the goat's jump, its seat, the camera change and its slow motion),
 // leaving, the camera views, and the player's shadow. Boarding and leaving act on the vehicle
 // boarded or left; the other one is never touched.
-#include "camera_input/SmooothFollowCamera.h"
+#include "camera_input/SmoothFollowCamera.h"
 #include "characters/CharacterController.h"
 #include "platform/render/Camera.h"
 #include "session/GameplayManager.h"
@@ -45,8 +45,8 @@ bool GameplayManager::pageHoldsSession() const {
 }
 
 void GameplayManager::BoardOrLeaveVehicle() {
-  if (_bChangingContoller) return;
-  if (mGameContoller == eGAME_CONTROLLER::Character) {
+  if (_bChangingController) return;
+  if (mGameController == eGAME_CONTROLLER::Character) {
     checkForEnablingCarButton();  // boards when a vehicle is near enough, as a touch does
     return;
   }
@@ -55,7 +55,7 @@ void GameplayManager::BoardOrLeaveVehicle() {
 }
 
 void GameplayManager::checkForEnablingCarButton() {
-  if (mGameContoller == eGAME_CONTROLLER::Car || mGameContoller == eGAME_CONTROLLER::Bike) {
+  if (mGameController == eGAME_CONTROLLER::Car || mGameController == eGAME_CONTROLLER::Bike) {
     if (GameObject* b = CharacterEnableButton.get(); b && !b->activeSelf()) b->setActive(true);
     return;
   }
@@ -91,9 +91,9 @@ void GameplayManager::checkForEnablingCarButton() {
 }
 void GameplayManager::HandleCharacterController(eGAME_CONTROLLER mController) {
   CharacterController* c = CharacterController::Instance();
-  if (mGameContoller == eGAME_CONTROLLER::Character) {
+  if (mGameController == eGAME_CONTROLLER::Character) {
     if (mController == eGAME_CONTROLLER::Character) return;
-    _bChangingContoller = true;
+    _bChangingController = true;
     if (VehicleDrivingController* v = drivingOf(mController == eGAME_CONTROLLER::Car ? mg_Car : mg_Bike))
       v->SetRigidBodyForCar(false);
     if (c) {
@@ -105,9 +105,9 @@ void GameplayManager::HandleCharacterController(eGAME_CONTROLLER mController) {
   }
   if (c) c->DisableCarDrivingAnimation();
   // The vehicle left is the one that stops (parked, no input); the other one is not touched.
-  if (VehicleDrivingController* v = drivingOf(mGameContoller == eGAME_CONTROLLER::Car ? mg_Car : mg_Bike))
+  if (VehicleDrivingController* v = drivingOf(mGameController == eGAME_CONTROLLER::Car ? mg_Car : mg_Bike))
     v->SetRigidBodyForCar(true);
-  mGameContoller = eGAME_CONTROLLER::Character;
+  mGameController = eGAME_CONTROLLER::Character;
   if (c) c->gameObject().setParent(nullptr, true);
   setJumpImage(true);
   ChangeCamera();
@@ -124,8 +124,8 @@ void GameplayManager::showPlayerShadow(bool show) {
 
 eng::Routine GameplayManager::EnableParticleForCarEnabling(float delaytime, eGAME_CONTROLLER controllerState) {
   co_await eng::wait(delaytime);
-  mGameContoller = controllerState;
-  _bChangingContoller = false;
+  mGameController = controllerState;
+  _bChangingController = false;
   showPlayerShadow(false);
   // A page that came up during the jump (pause, an ending) keeps its state: taking the session
   // back to play under it would leave that page up over a running session. Boarding the car can
@@ -164,9 +164,9 @@ eng::Routine GameplayManager::CameraChangeAfterBadge() {
 
 void GameplayManager::ChangeCamera() {
   cameraLookAt = engine().find("CamLookAt");
-  SmooothFollowCamera* cam = CameraObjScript.get();
+  SmoothFollowCamera* cam = CameraObjScript.get();
   GameObject* lookAt = cameraLookAt.get();
-  const bool car = mGameContoller == eGAME_CONTROLLER::Car;
+  const bool car = mGameController == eGAME_CONTROLLER::Car;
   float distance, height, yaw = 0;
   switch (mi_CameraID) {
     case 1: distance = car ? 6.5f : 3.0f; height = car ? 1.8f : 1.5f; break;  // the whole car in view

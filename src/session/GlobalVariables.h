@@ -7,7 +7,7 @@
 #include "session/PlayerPrefs.h"
 #include "session/eGAME_STATE.h"
 
-enum class eGAMEPLAY_MODE : int { FREE_ROAM = 0, TIMETRAIL = 1 };
+enum class eGAMEPLAY_MODE : int { FREE_ROAM = 0, TIMETRIAL = 1 };
 enum class eGAME_THEME : int { VILLAGE = 0, CITY = 1 };
 
 /// Process-wide; every field starts with the value below and survives scene loads.
@@ -15,14 +15,14 @@ class GlobalVariables {
  public:
   GlobalVariables() = delete;
 
-  static inline eGAMEPLAY_MODE mGamePlayMode = eGAMEPLAY_MODE::TIMETRAIL;
+  static inline eGAMEPLAY_MODE mGamePlayMode = eGAMEPLAY_MODE::TIMETRIAL;
   static inline eGAME_THEME mGameTheme = eGAME_THEME::VILLAGE;
   static inline std::string g_sSceneToBeLoaded = "GoatSelectionScene";
   static inline int g_iTotalGoatCharacters = 5;
   static inline int g_iTotalThemes = 2;
   static inline int g_iCurrentGoatSelected = 1;
   /// True while a page's entry or exit animation runs; taps are ignored meanwhile.
-  static inline bool g_bIsAnimationAvaliable = true;
+  static inline bool g_bIsAnimationAvailable = true;
   /// False while the goat backs up or sits in a vehicle.
   static inline bool g_bIsMoveBack = true;
 
@@ -58,7 +58,7 @@ class GlobalVariables {
   static inline const std::string g_sFBButton = "GamePlayFB";
   static inline const std::string g_sWhatsAppBtn = "GameplayWhatsapp";
   static inline const std::string g_sTwitterBtn = "GamePlayTwitter";
-  static inline const std::string g_sMessangerBtn = "MessangerBtn";
+  static inline const std::string g_sMessengerBtn = "MessangerBtn";
   static inline const std::string g_sgPlusBtn = "gPlusBtn";
   static inline const std::string g_sSoundButton = "SoundButton";
 

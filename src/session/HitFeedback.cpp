@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "camera_input/SmooothFollowCamera.h"
+#include "camera_input/SmoothFollowCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "session/GameOptions.h"
@@ -14,7 +14,7 @@ void shake(eng::Engine&, float strength) {
   if (!GameOptions::cameraShake()) return;
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return;
-  if (auto* follow = cam->getComponent<SmooothFollowCamera>()) follow->Shake(strength);
+  if (auto* follow = cam->getComponent<SmoothFollowCamera>()) follow->Shake(strength);
 }
 
 void smash(eng::Engine& engine, eng::Vec3 at, float strength) {

@@ -32,10 +32,10 @@ ScoreRow scoreRow(eOBJECT_TYPE type) {
     case T::WOODEN_BOX_3: return {5, S::TrafficLight, -1, 5};
     case T::COIN_BOX: return {10, S::Box, -1, 0};
     case T::CITY_MAILBOX: return {15, S::Box, -1, 0};
-    case T::CITY_GARBBAGECOLLECTOR: return {10, S::Box, -1, 0};
+    case T::CITY_GARBAGECOLLECTOR: return {10, S::Box, -1, 0};
     case T::CITY_PAPERBOX: return {5, S::Box, -1, 0};
     case T::CITY_DUSTBIN: return {10, S::Box, -1, 0};
-    case T::CITY_GARBBAGEBAG: return {5, S::Wood, -1, 0};
+    case T::CITY_GARBAGEBAG: return {5, S::Wood, -1, 0};
     case T::CITY_PATHBLOCKER: return {5, S::Box, -1, 0};
     case T::CITY_WOODENCARTE: return {10, S::Wood, -1, 0};
     case T::CITY_BARRICADE: return {5, S::Wood, 1, 0};

@@ -18,8 +18,8 @@ bool tutorialComplete() {
 
 bool mayBoard() {
   const GameplayManager* g = gm();
-  return g && g->state() == eGAME_STATE::PlayState && g->mGameContoller == eGAME_CONTROLLER::Character &&
-         !g->_bChangingContoller;
+  return g && g->state() == eGAME_STATE::PlayState && g->mGameController == eGAME_CONTROLLER::Character &&
+         !g->_bChangingController;
 }
 
 eng::GameObject* vehicle(eGAME_CONTROLLER which) {
@@ -43,7 +43,7 @@ void reportKnockDown(KnockDown what, std::optional<eng::Vec3> at) {
   switch (what) {
     case KnockDown::Car: g->ScoringForCarAndHumanHit(true, at); break;
     case KnockDown::Human: g->ScoringForCarAndHumanHit(false, at); break;
-    case KnockDown::Goat: g->ScoringForGoatCollsion(); break;
+    case KnockDown::Goat: g->ScoringForGoatCollision(); break;
   }
 }
 

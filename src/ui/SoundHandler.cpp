@@ -40,7 +40,7 @@ void SoundHandler::PlayButtonClick() { oneShot(mButtonClick); }
 void SoundHandler::PlayHitSteel() { oneShot(mHitSteel); }
 void SoundHandler::PlayHitBox() { oneShot(mHitBox); }
 void SoundHandler::PlayHitWood() { oneShot(mHitWood); }
-void SoundHandler::PlayHitTRafficLight() { oneShot(mHitTrafficLight); }
+void SoundHandler::PlayHitTrafficLight() { oneShot(mHitTrafficLight); }
 void SoundHandler::PlayOnHitObjects() { oneShot(mOnHitClip); }
 void SoundHandler::PlayGoatMakingNoise() { oneShot(mGoatNoise); }
 

@@ -20,7 +20,7 @@ class SoundHandler : public eng::Component {
   void PlayHitSteel();
   void PlayHitBox();
   void PlayHitWood();
-  void PlayHitTRafficLight();
+  void PlayHitTrafficLight();
   void PlayOnHitObjects();
   void PlayGoatMakingNoise();
   void PlayAchievementSound(bool isPlay);

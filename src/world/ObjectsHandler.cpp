@@ -43,7 +43,7 @@ bool ObjectsHandler::checkForObjectAlreadyAddedInQueueForRecreation(const eng::O
   return false;
 }
 
-const eng::Template* ObjectsHandler::getPrefabToInstanciate(eOBJECT_TYPE kind) const {
+const eng::Template* ObjectsHandler::getPrefabToInstantiate(eOBJECT_TYPE kind) const {
   using T = eOBJECT_TYPE;
   switch (kind) {
     case T::WOODENBOX: return mp_WoodenBox;
@@ -82,13 +82,13 @@ const eng::Template* ObjectsHandler::getPrefabToInstanciate(eOBJECT_TYPE kind) c
     case T::CITY_STREETSIGN_12: return mp_CITY_StreetSign12;
     case T::CITY_STREETSIGN_13: return mp_CITY_StreetSign13;
     case T::CITY_STREETSIGN_14: return mp_CITY_StreetSign14;
-    case T::CITY_GARBBAGECOLLECTOR: return mp_CITY_GarbbageCollector;
+    case T::CITY_GARBAGECOLLECTOR: return mp_CITY_GarbageCollector;
     case T::CITY_PAPERBOX: return mp_CITY_PaperBox;
     case T::CITY_DUSTBIN: return mp_CITY_DustBin;
-    case T::CITY_GARBBAGEBAG: return mp_CITY_GarbbageBag;
+    case T::CITY_GARBAGEBAG: return mp_CITY_GarbageBag;
     case T::CITY_PATHBLOCKER: return mp_CITY_PathBlocker;
     case T::CITY_WOODENCARTE: return mp_CITY_WoodenCarte;
-    case T::CITY_BARRICADE: return mp_CITY_Barriacade;
+    case T::CITY_BARRICADE: return mp_CITY_Barricade;
     case T::CITY_FIREHYDRANT: return mp_CITY_FireHydrant;
     case T::CITY_STREETLAMP: return mp_CITY_StreetLamp;
     case T::CITY_BICYCLE: return mp_CITY_BiCycle;
@@ -116,7 +116,7 @@ void ObjectsHandler::createObjectAfterSomeDelay() {
   // A kind without a template (NONE, COIN_BOX, an empty slot) can never come back. Nothing would
   // appear, so there is nothing to hide: its entry is dropped as soon as its debris is gone,
   // without waiting for distance or view, and the entries behind it move up.
-  const eng::Template* tpl = getPrefabToInstanciate(head.mObjectType);
+  const eng::Template* tpl = getPrefabToInstantiate(head.mObjectType);
   if (!tpl || !*tpl) {
     mc_ObjectsToBeCreated->pop_front();
     return;
@@ -145,7 +145,7 @@ void ObjectsHandler::inspect(eng::Inspector& out) const {
   out.field("Character", Character);
   std::vector<std::string> missing;
   for (int k = 1; k < kObjectKindCount; ++k)
-    if (k != static_cast<int>(eOBJECT_TYPE::COIN_BOX) && !getPrefabToInstanciate(static_cast<eOBJECT_TYPE>(k)))
+    if (k != static_cast<int>(eOBJECT_TYPE::COIN_BOX) && !getPrefabToInstantiate(static_cast<eOBJECT_TYPE>(k)))
       missing.emplace_back(objectTypeName(static_cast<eOBJECT_TYPE>(k)));
   out.field("kindsWithoutTemplate", missing);
   out.field("queueLength", static_cast<int>(queueLength()));

@@ -34,10 +34,10 @@ class ObjectsHandler : public eng::Component {
                       *mp_CITY_StreetSign8 = nullptr, *mp_CITY_StreetSign9 = nullptr,
                       *mp_CITY_StreetSign10 = nullptr, *mp_CITY_StreetSign11 = nullptr,
                       *mp_CITY_StreetSign12 = nullptr, *mp_CITY_StreetSign13 = nullptr,
-                      *mp_CITY_StreetSign14 = nullptr, *mp_CITY_GarbbageCollector = nullptr,
-                      *mp_CITY_PaperBox = nullptr, *mp_CITY_DustBin = nullptr, *mp_CITY_GarbbageBag = nullptr,
+                      *mp_CITY_StreetSign14 = nullptr, *mp_CITY_GarbageCollector = nullptr,
+                      *mp_CITY_PaperBox = nullptr, *mp_CITY_DustBin = nullptr, *mp_CITY_GarbageBag = nullptr,
                       *mp_CITY_PathBlocker = nullptr, *mp_CITY_WoodenCarte = nullptr,
-                      *mp_CITY_Barriacade = nullptr, *mp_CITY_FireHydrant = nullptr,
+                      *mp_CITY_Barricade = nullptr, *mp_CITY_FireHydrant = nullptr,
                       *mp_CITY_StreetLamp = nullptr, *mp_CITY_BiCycle = nullptr, *mp_CITY_TrafficLight = nullptr;
 
   /// The player's goat; distances are measured from it. Taken from the goat controller at start.
@@ -49,7 +49,7 @@ class ObjectsHandler : public eng::Component {
   void OnDestroyObject(eng::GameObject* parentObject);
   bool checkForObjectAlreadyAddedInQueueForRecreation(const eng::ObjectRef& obj) const;
   /// The template of a kind, or null (NONE, COIN_BOX, or an empty slot).
-  const eng::Template* getPrefabToInstanciate(eOBJECT_TYPE kind) const;
+  const eng::Template* getPrefabToInstantiate(eOBJECT_TYPE kind) const;
   void createObjectAfterSomeDelay();
   void DestroyCollidedObject();
   /// The recorded position lies level with or behind the main camera's plane.

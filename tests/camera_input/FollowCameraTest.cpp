@@ -4,7 +4,7 @@
 
 #include "camera_input/CameraFollow.h"
 #include "camera_input/FollowRig.h"
-#include "camera_input/SmooothFollowCamera.h"
+#include "camera_input/SmoothFollowCamera.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -26,7 +26,7 @@ class FollowCamera : public ::testing::Test {
     target = &e->createObject("CamLookAt");
     back = &e->createObject("MoveBackPos");
     back->transform().setPosition({4, 2, 4});
-    cam = &e->createObject("Main Camera").addComponent<SmooothFollowCamera>();
+    cam = &e->createObject("Main Camera").addComponent<SmoothFollowCamera>();
     cam->distance = 3;
     cam->height = 1.5f;
   }
@@ -37,7 +37,7 @@ class FollowCamera : public ::testing::Test {
   std::unique_ptr<eng::Engine> e;
   eng::GameObject* target = nullptr;
   eng::GameObject* back = nullptr;
-  SmooothFollowCamera* cam = nullptr;
+  SmoothFollowCamera* cam = nullptr;
 };
 
 }  // namespace
@@ -122,7 +122,7 @@ TEST(FollowCameraClearance, PulledInFrontOfSolidSceneryAndEasedBackOut) {
     eng::Engine e(cfg);
     eng::installPlatform(e);
     e.createObject("CamLookAt").transform().setPosition({0, 1, 0});
-    auto& cam = e.createObject("Main Camera").addComponent<SmooothFollowCamera>();
+    auto& cam = e.createObject("Main Camera").addComponent<SmoothFollowCamera>();
     cam.distance = 4;
     cam.height = 1;
     // Looking along +z, the camera trails at z = -4; the wall stands at z = -2.
@@ -220,7 +220,7 @@ TEST(FollowCameraPlacement, UnderAParentItTrailsAsAtTheRoot) {
       }
       eng::GameObject& o = e->createObject("Main Camera", holder);
       o.transform().setPositionAndRotation({0, 2, -4}, eng::Quat(1, 0, 0, 0));  // the same world pose in each
-      cam = &o.addComponent<SmooothFollowCamera>();
+      cam = &o.addComponent<SmoothFollowCamera>();
       cam->distance = 3;
       cam->height = 1.5f;
     }
@@ -232,7 +232,7 @@ TEST(FollowCameraPlacement, UnderAParentItTrailsAsAtTheRoot) {
     }
     std::unique_ptr<eng::Engine> e;
     eng::GameObject* target;
-    SmooothFollowCamera* cam;
+    SmoothFollowCamera* cam;
   };
   Rig root(0), still(1), moved(2);
   for (int i = 0; i < 80; ++i) {

@@ -66,7 +66,7 @@ struct Animal {
     walk.waypoint = {far};
     walk.speed = 2;
     auto& s = root->addComponent<SheepController>();
-    s.Sheep_Animtion = anim;
+    s.Sheep_Animation = anim;
     s._boxCollider = box;
     return s;
   }
@@ -75,7 +75,7 @@ struct Animal {
     build({clip("Idle1", clipLength), clip("Idle2", clipLength), clip("Idle3", clipLength), clip("Idle4", clipLength),
            clip("Idle5", clipLength), clip("Eat", clipLength), clip("Roar", clipLength)});
     auto& g = root->addComponent<EnemyGoatCharacter>();
-    g.m_Animtion = anim;
+    g.m_Animation = anim;
     g._boxCollider = box;
     g.mf_Idle1Speed = g.mf_Idle2Speed = g.mf_Idle3Speed = g.mf_Idle4Speed = g.mf_Idle5Speed = speed;
     g.mf_EatSpeed = g.mf_RoarSpeed = speed;

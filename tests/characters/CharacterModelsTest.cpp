@@ -68,11 +68,11 @@ void spread(GameObject& o, Vec3 from, float& farthest, float& lowest) {
 TEST(GoatModel, EveryGoatCarriesWhatTheGameLooksFor) {
   const CharacterController names;  // the clip names the controller plays and checks
   const std::string clips[] = {names.Idle1_Animation, names.Idle2_Animation, names.Idle3_Animation,
-                               names.IdleEat_Animation, names.Attack1_Animation, names.Attact2_Animation,
+                               names.IdleEat_Animation, names.Attack1_Animation, names.Attack2_Animation,
                                names.ButtHitting_Animation, names.Death_Animation, names.Walk_Animation,
                                names.WalkBack_Animation, names.Run_Animation, names.Roar_Animation,
                                names.Surprised_Animation, names.Jump_Animation, names.TurnLeft_Animation,
-                               names.TurnRight_Animation, names.Stand_Animation, names.CarDriving_Aniamtion,
+                               names.TurnRight_Animation, names.Stand_Animation, names.CarDriving_Animation,
                                names.BikeDriving_Animation};
   for (int n = 1; n <= 5; ++n) {
     SCOPED_TRACE(n);
@@ -327,7 +327,7 @@ TEST(GoatHeadModel, IdelNoDrivesTheHeadAndTheIdlesKeepComing) {
   EXPECT_GE(entries, 10) << "each idle ends by asking for the next";
   EXPECT_GE(idles.size(), 5u);
 
-  head.getComponent<GoatHeadAnimationHandlerLoading>()->DisableAniamtor();
+  head.getComponent<GoatHeadAnimationHandlerLoading>()->DisableAnimator();
   s.seconds(0.1f);
   EXPECT_EQ(a->currentState(), "Leave");
   s.seconds(0.6f);

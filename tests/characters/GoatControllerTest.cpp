@@ -193,7 +193,7 @@ TEST_F(Goat, OutfitWhileSeatedByChosenGoat) {
   for (const auto& o : cases) {
     startPlay(o.goat == 0 ? 1 : o.goat);
     GlobalVariables::g_iCurrentGoatSelected = o.goat;
-    gm()->mGameContoller = eGAME_CONTROLLER::Car;
+    gm()->mGameController = eGAME_CONTROLLER::Car;
     c().EnableCarDrivingAnimation();
     EXPECT_EQ(c().mg_Hat->activeSelf(), o.hat) << o.goat;
     EXPECT_EQ(c().mg_Specs->activeSelf(), o.specs) << o.goat;
@@ -218,16 +218,16 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   eng::GameObject* ownShadow = c().gameObject().findDescendant("Goat_Shadow");
   ASSERT_TRUE(ownShadow);
   tick(5);
-  EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character) << "no finger on the screen, no boarding";
+  EXPECT_EQ(gm()->mGameController, eGAME_CONTROLLER::Character) << "no finger on the screen, no boarding";
   e().input().touchDown(3, {640, 400});
   tick(2);
-  EXPECT_TRUE(gm()->_bChangingContoller);
+  EXPECT_TRUE(gm()->_bChangingController);
   EXPECT_TRUE(shown("CarEnableButton"));
   e().input().touchUp(3);
   // Boarding the car unlocks achievement 3: its badge keeps its 6.5 s hold, then the camera changes.
   EXPECT_TRUE(until([&] { return state() == eGAME_STATE::AchievementAnimation; }, 60)) << "the badge first";
-  EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameContoller != eGAME_CONTROLLER::Character; }, 900));
-  EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Car) << "the car wins over the bike";
+  EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameController != eGAME_CONTROLLER::Character; }, 900));
+  EXPECT_EQ(gm()->mGameController, eGAME_CONTROLLER::Car) << "the car wins over the bike";
   EXPECT_TRUE(c().mb_CarDriving);
   EXPECT_EQ(c().gameObject().parent(), car);
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 1) << "counted once for the car boarding";
@@ -242,7 +242,7 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   ASSERT_TRUE(shown("CharacterEnableButton"));
   const eng::Vec3 carAt = car->transform().position();
   ASSERT_TRUE(tap("CharacterEnableButton"));
-  EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
+  EXPECT_EQ(gm()->mGameController, eGAME_CONTROLLER::Character);
   EXPECT_EQ(c().gameObject().parent(), nullptr);
   const eng::Vec3 goatAt = t().position();
   EXPECT_NEAR(goatAt.x, carAt.x, 0.05f);
@@ -282,7 +282,7 @@ TEST_F(Goat, LeavingTheVehicleAvoidsWallsWaterAndFailZonesAtTheTenUnitSpot) {
     t().setPosition(carAt + eng::Vec3(1.5f, 0, -1));
     e().input().touchDown(3, {640, 400});
     // The first boarding in time trial unlocks achievement 3: its badge keeps its hold first.
-    ASSERT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameContoller == eGAME_CONTROLLER::Car; }, 900));
+    ASSERT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameController == eGAME_CONTROLLER::Car; }, 900));
     e().input().touchUp(3);
     tick(2);
     ASSERT_TRUE(tap("CharacterEnableButton"));
@@ -290,7 +290,7 @@ TEST_F(Goat, LeavingTheVehicleAvoidsWallsWaterAndFailZonesAtTheTenUnitSpot) {
     EXPECT_NEAR(d.x, k.expected.x, 0.1f);
     EXPECT_NEAR(d.z, k.expected.z, 0.1f);
     tick(3);
-    EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character) << "not boarded again";
+    EXPECT_EQ(gm()->mGameController, eGAME_CONTROLLER::Character) << "not boarded again";
     e().loadSceneNow("GoatSelectionScene");
   }
 }
@@ -347,7 +347,7 @@ TEST_F(Goat, TheBikeDoesNotCountTowardsTheCarAchievement) {
   tick(2);
   t().setPosition(bike->transform().position() + eng::Vec3(1.5f, 0, 0));
   e().input().touchDown(3, {640, 400});
-  EXPECT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Bike; }, 120));
+  EXPECT_TRUE(until([&] { return gm()->mGameController == eGAME_CONTROLLER::Bike; }, 120));
   e().input().touchUp(3);
   EXPECT_EQ(PlayerPrefs::GetInt("AchievementCurrntVal3"), 0);
 }
@@ -367,13 +367,13 @@ TEST_F(Goat, TheVehicleIndicatorShowsTheVehicleRidden) {
     t().setPosition(vehicle->transform().position() + eng::Vec3(1.5f, 0, 0));
     tick(2);
     e().input().touchDown(3, {640, 400});
-    ASSERT_TRUE(until([&] { return gm()->mGameContoller == ride && state() == eGAME_STATE::PlayState; }, 900));
+    ASSERT_TRUE(until([&] { return gm()->mGameController == ride && state() == eGAME_STATE::PlayState; }, 900));
     e().input().touchUp(3);
     tick(2);
     EXPECT_TRUE(shown("CarEnableButton"));
     EXPECT_EQ(picture("CarEnableButton"), ride == eGAME_CONTROLLER::Bike ? bikeIcon : carIcon);
     gm()->HandleCharacterController(eGAME_CONTROLLER::Character);  // leave
-    ASSERT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
+    ASSERT_EQ(gm()->mGameController, eGAME_CONTROLLER::Character);
     tick(30);
   }
 }
@@ -386,7 +386,7 @@ TEST_F(Goat, RidingTheBikeSitsOnTheSaddleAndSetsOffNoParticles) {
   t().setPosition(bike.transform().position() + eng::Vec3(1.5f, 0, 0));
   tick(2);
   gm()->HandleCharacterController(eGAME_CONTROLLER::Bike);
-  ASSERT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Bike && state() == eGAME_STATE::PlayState; }, 900));
+  ASSERT_TRUE(until([&] { return gm()->mGameController == eGAME_CONTROLLER::Bike && state() == eGAME_STATE::PlayState; }, 900));
   tick(10);
   // In the bike's frame: the saddle's top is 1.04 up, the tank 0.35 wide below it, the grips at 1.15.
   const eng::Transform& frame = bike.transform();
@@ -432,7 +432,7 @@ TEST_F(Goat, NoBoardingWhileThePausePageIsUpAndAPauseDuringTheJumpStaysPaused) {
     e().input().touchDown(3, {640, 400});
     tick(2);
     e().input().touchUp(3);
-    EXPECT_EQ(gm()->_bChangingContoller, !pauseFirst);
+    EXPECT_EQ(gm()->_bChangingController, !pauseFirst);
     if (!pauseFirst) key(eng::Key::Escape);
     ASSERT_EQ(state(), eGAME_STATE::PauseState) << pauseFirst;
     seconds(3);
@@ -440,7 +440,7 @@ TEST_F(Goat, NoBoardingWhileThePausePageIsUpAndAPauseDuringTheJumpStaysPaused) {
     EXPECT_TRUE(shown("PausePage")) << pauseFirst;
     EXPECT_EQ(e().time().timeScale, 0.0f) << "the world stands still, no slow motion of the boarding" << pauseFirst;
     if (pauseFirst) {
-      EXPECT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
+      EXPECT_EQ(gm()->mGameController, eGAME_CONTROLLER::Character);
       EXPECT_FALSE(shown("CarEnableButton"));
     }
     ASSERT_TRUE(tap("pause_Close"));

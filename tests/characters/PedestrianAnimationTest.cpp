@@ -123,7 +123,7 @@ TEST(RagdollController, HoldsTheBodyKinematicWhileAnimated) {
   p.tick(30);
   EXPECT_TRUE(p.arm->isKinematic());
   EXPECT_NEAR(p.arm->gameObject().transform().position().y, y, 1e-4f) << "held by the animation, not by gravity";
-  EXPECT_TRUE(p.ragdoll->b_ISAniamting);
+  EXPECT_TRUE(p.ragdoll->b_ISAnimating);
 }
 
 TEST(RagdollController, FreezesBeyondFortyAndResumesWithin) {
@@ -136,7 +136,7 @@ TEST(RagdollController, FreezesBeyondFortyAndResumesWithin) {
 
   p.keepLookAt(40.1f);
   p.tick();
-  EXPECT_FALSE(p.ragdoll->b_ISAniamting);
+  EXPECT_FALSE(p.ragdoll->b_ISAnimating);
   EXPECT_FALSE(p.animator->enabled());
   EXPECT_FALSE(p.mover->enabled());
   const float frozenZ = p.pathZ();
@@ -150,7 +150,7 @@ TEST(RagdollController, FreezesBeyondFortyAndResumesWithin) {
 
   p.keepLookAt(39.9f);
   p.tick();
-  EXPECT_TRUE(p.ragdoll->b_ISAniamting);
+  EXPECT_TRUE(p.ragdoll->b_ISAnimating);
   EXPECT_TRUE(p.moving());
   p.tick(10);
   EXPECT_GT(p.pathZ(), frozenZ) << "back on its path";
@@ -158,7 +158,7 @@ TEST(RagdollController, FreezesBeyondFortyAndResumesWithin) {
   p.mover->stop();  // standing still, so the distance stays exactly 40
   p.keepLookAt(40);
   p.tick(5);
-  EXPECT_TRUE(p.ragdoll->b_ISAniamting);
+  EXPECT_TRUE(p.ragdoll->b_ISAnimating);
   EXPECT_TRUE(p.animator->enabled());
 }
 

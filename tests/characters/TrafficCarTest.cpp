@@ -17,7 +17,7 @@ using State = PathMover::State;
 struct Traffic {
   explicit Traffic(eGAME_CONTROLLER controller = eGAME_CONTROLLER::Character, float speed = 0.001f) {
     gm = &w.session();
-    gm->mGameContoller = controller;
+    gm->mGameController = controller;
     GameObject& path = w.e.createObject("Route");
     auto& wp = path.addComponent<WaypointPath>();
     wp.pathName = "Route";
@@ -119,10 +119,10 @@ TEST(TrafficCar, StaysHeldWhileThePlayerDrivesAndDrivesOnOnceTheGoatIsOnFootAgai
   t.at(20);
   t.at(5);
   ASSERT_EQ(t.mover->state(), State::Paused);
-  t.gm->mGameContoller = eGAME_CONTROLLER::Car;
+  t.gm->mGameController = eGAME_CONTROLLER::Car;
   t.at(30);
   EXPECT_EQ(t.mover->state(), State::Paused) << "held until the player is on foot again";
-  t.gm->mGameContoller = eGAME_CONTROLLER::Character;
+  t.gm->mGameController = eGAME_CONTROLLER::Character;
   t.at(30);
   EXPECT_EQ(t.mover->state(), State::Moving);
 }
@@ -143,7 +143,7 @@ TEST(TrafficCar, ARamScoresOnceAndEndsTheRouteForGood) {
   jeep.getComponent<RigidBody>()->movePosition(t.car->transform().position() + Vec3(0, 2.5f, 0));
   jeep.getComponent<RigidBody>()->setVelocity({0, -4, 0});
   t.w.run(0.5f);
-  t.gm->mGameContoller = eGAME_CONTROLLER::Character;
+  t.gm->mGameController = eGAME_CONTROLLER::Character;
   for (float d : {5.0f, 30.0f, 60.0f}) t.at(d);
   EXPECT_EQ(t.gm->m_iCurrentScore, 25);
   EXPECT_EQ(t.mover->state(), State::Stopped);

@@ -3,7 +3,7 @@
 
 #include "GameRun.h"
 #include "PageLayout.h"
-#include "camera_input/SmooothFollowCamera.h"
+#include "camera_input/SmoothFollowCamera.h"
 #include "characters/CharacterController.h"
 #include "characters/RagdollController.h"
 #include "goals/AchievementAnimationScript.h"
@@ -206,7 +206,7 @@ TEST_F(Screens, KeyboardBoardsDrivesAndLeavesTheCarAndTheBike) {
       const e2e::Rgb plate = hint.at(0.21, 0.94, 2);
       EXPECT_LT(plate.luma(), 90) << "the hint's dark plate at the bottom";
     }
-    ASSERT_TRUE(until([&] { return gm()->mGameContoller == c.controller && state() == eGAME_STATE::PlayState; }, 900))
+    ASSERT_TRUE(until([&] { return gm()->mGameController == c.controller && state() == eGAME_STATE::PlayState; }, 900))
         << "boarded, after the badge of the achievement boarding unlocks";
     e().input().key(eng::Key::W, true);
     seconds(2.0f);
@@ -215,7 +215,7 @@ TEST_F(Screens, KeyboardBoardsDrivesAndLeavesTheCarAndTheBike) {
     e2e::Image img(capture(c.capture));
     e2e::expectNotBlank(img);
     key(eng::Key::E);
-    ASSERT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Character; }, 60)) << "E leaves";
+    ASSERT_TRUE(until([&] { return gm()->mGameController == eGAME_CONTROLLER::Character; }, 60)) << "E leaves";
     seconds(1.0f);
   }
 }
@@ -331,7 +331,7 @@ TEST_F(Screens, CameraHeldInFrontOfAHouseWallKeepsTheGoatInView) {
   // West of the house's west wall, looking west: the trailing camera would stand inside the house.
   goat().transform().setPositionAndRotation({17.4f, 0.3f, -24}, eng::lookRotation({-1, 0, 0}));
   seconds(1.5f);
-  SmooothFollowCamera* cam = gm()->CameraObjScript.get();
+  SmoothFollowCamera* cam = gm()->CameraObjScript.get();
   ASSERT_NE(cam, nullptr);
   EXPECT_TRUE(cam->clearance().pulledIn());
   EXPECT_LT(cam->transform().position().x, 18.6f) << "outside the house";

@@ -21,7 +21,7 @@ class MenuWindow : public GameFixture {
   static void expectPicture(const std::string& path) { e2e::expectNotBlank(e2e::Image(path), path); }
   GoatMenuHandler* menu() { return GoatMenuHandler::Instance(); }
   eCURRENTPAGE page() { return menu() ? menu()->mCurrentPage : eCURRENTPAGE::None; }
-  bool settle() { return until([] { return !GV::g_bIsAnimationAvaliable; }, 1200); }
+  bool settle() { return until([] { return !GV::g_bIsAnimationAvailable; }, 1200); }
   bool go(const std::string& button, eCURRENTPAGE next) {
     if (!settle() || !tap(button)) return false;
     seconds(0.2f);

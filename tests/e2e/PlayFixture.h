@@ -119,7 +119,7 @@ class PlayFixture : public GameFixture {
     setDownBefore(car->transform().position(), 3.5f);
     e().input().touchDown(4, {640, 400});
     // In time trial the first boarding unlocks achievement 3: its badge keeps its hold first.
-    EXPECT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 900));
+    EXPECT_TRUE(until([&] { return gm()->mGameController == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 900));
     e().input().touchUp(4);
     tick(2);
     return *car;

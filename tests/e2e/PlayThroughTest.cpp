@@ -142,7 +142,7 @@ TEST_F(PlayThrough, DrivingTheCarIntoThePondEndsTheSession) {
   ASSERT_NE(car, nullptr);
   setDownBefore(car->transform().position(), 3.5f);
   e().input().touchDown(4, {640, 400});
-  ASSERT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 900))
+  ASSERT_TRUE(until([&] { return gm()->mGameController == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 900))
       << "boarded, after the badge of the achievement boarding unlocks";
   e().input().touchUp(4);
   tick(2);

@@ -33,7 +33,7 @@ TEST_F(Menu, FirstRunWritesTheDefaultsLocksTheCityAndFliesTheOpening) {
   ASSERT_NE(camera(), nullptr);
   EXPECT_TRUE(camera()->isOpeningFlight());
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ISGameStart_Camera), 1);
-  EXPECT_FALSE(GV::g_bIsAnimationAvaliable) << "the first appearance leaves taps open beside the flight";
+  EXPECT_FALSE(GV::g_bIsAnimationAvailable) << "the first appearance leaves taps open beside the flight";
   EXPECT_FLOAT_EQ(alphaOf(GV::g_sFreeRoamButton), 0.3f);
 }
 
@@ -52,7 +52,7 @@ TEST_F(Menu, ASecondMenuInTheRunPlacesTheCameraAndEntersQuickly) {
   const eng::Vec3 at = e().find("MenuPos")->transform().position();
   EXPECT_LT(glm::length(camera()->transform().position() - at), 1e-3f);
   seconds(0.7f);
-  EXPECT_FALSE(GV::g_bIsAnimationAvaliable) << "the quick entry opens taps at 0.65 s";
+  EXPECT_FALSE(GV::g_bIsAnimationAvailable) << "the quick entry opens taps at 0.65 s";
 }
 
 TEST_F(Menu, EachThemeAndModeLoadsItsSceneWithTheChosenGoat) {
@@ -177,9 +177,9 @@ TEST_F(Menu, TheCameraFliesGoatToGoatAndTapsWaitForItsArrival) {
   ASSERT_TRUE(go(GV::g_sNextGoatButton, eCURRENTPAGE::GoatSelection));
   ASSERT_TRUE(tap(GV::g_sNextGoatButton));
   seconds(0.5f);
-  EXPECT_TRUE(GV::g_bIsAnimationAvaliable) << "blocked while flying";
+  EXPECT_TRUE(GV::g_bIsAnimationAvailable) << "blocked while flying";
   seconds(3.3f);
-  EXPECT_FALSE(GV::g_bIsAnimationAvaliable);
+  EXPECT_FALSE(GV::g_bIsAnimationAvailable);
   EXPECT_LT(glm::length(camera()->transform().position() - pathEnd("CameraFocusOnGoat3", true)), 0.01f);
   ASSERT_TRUE(go(GV::g_sPrevGoatButton, eCURRENTPAGE::GoatSelection));
   EXPECT_LT(glm::length(camera()->transform().position() - pathEnd("CameraFocusOnGoat3", false)), 0.01f)
@@ -230,7 +230,7 @@ TEST_F(Menu, ATapAnywhereWhileTheOpeningFlightRunsCutsItShort) {
     const eng::Vec3 at = e().find("MenuPos")->transform().position();
     EXPECT_LT(glm::length(camera()->transform().position() - at), 1e-3f) << "at the menu's place at once";
     seconds(0.8f);
-    EXPECT_FALSE(GV::g_bIsAnimationAvaliable) << "the buttons are in, quickly, and take taps";
+    EXPECT_FALSE(GV::g_bIsAnimationAvailable) << "the buttons are in, quickly, and take taps";
     EXPECT_LT(glm::length(e().find(GV::g_sMenu_PlayButton)->transform().localPosition() - eng::Vec3(0.42f, 0.2f, 0)), 1e-4f);
     EXPECT_NEAR(alphaOf("MenuTitle"), 1, 1e-4f);
     EXPECT_EQ(page(), eCURRENTPAGE::Menu);
@@ -371,7 +371,7 @@ TEST_F(Menu, TheGoatOnDisplayWalksAfterItsIdleClipsAndTheOthersOnlyIdle) {
   EXPECT_TRUE(until([&] { return g1->mb_Walking; }, 60 * 60)) << "goat 1 is the one on display";
   EXPECT_FALSE(g2->mb_Walking);
   EXPECT_TRUE(until([&] { return !g1->mb_Walking; }, 60 * 22)) << "the walk lasts 20 s";
-  EXPECT_EQ(g1->mf_CompletedAniamtionCount, 1);
+  EXPECT_EQ(g1->mf_CompletedAnimationCount, 1);
 }
 
 TEST_F(Menu, QuittingAnywherePlaysTheLongOpeningAtTheNextLaunch) {

@@ -15,17 +15,17 @@ TEST_F(MenuGoat, TheNextIdleIsChosenJustBeforeTheClipEnds) {
   for (const char* n : {"Idle1", "Idle2", "IdleEat", "Roar", "Walk"})
     anim.addClip(eng::AnimationClip::make(n, {.length = 2.0f}));
   auto& m = g.addComponent<MenuGoatManager>();
-  m.m_Animtion = anim;
+  m.m_Animation = anim;
   m.mi_GoatID = 2;  // not the goat on display: it never walks
   for (float* s : {&m.mf_Idle1Speed, &m.mf_Idle2Speed, &m.mf_EatSpeed, &m.mf_RoarSpeed}) *s = 3;
   tick();
-  ASSERT_EQ(m.mf_CompletedAniamtionCount, 1);
-  EXPECT_GE(m.mf_TotalAniamtionCount, 3);
-  EXPECT_LE(m.mf_TotalAniamtionCount, 6);
+  ASSERT_EQ(m.mf_CompletedAnimationCount, 1);
+  EXPECT_GE(m.mf_TotalAnimationCount, 3);
+  EXPECT_LE(m.mf_TotalAnimationCount, 6);
   seconds(1.80f);
-  EXPECT_EQ(m.mf_CompletedAniamtionCount, 1);
+  EXPECT_EQ(m.mf_CompletedAnimationCount, 1);
   seconds(0.10f);
-  EXPECT_EQ(m.mf_CompletedAniamtionCount, 2);
+  EXPECT_EQ(m.mf_CompletedAnimationCount, 2);
   seconds(20);
   EXPECT_FALSE(m.mb_Walking);
 }

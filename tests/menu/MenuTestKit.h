@@ -29,7 +29,7 @@ class MenuFixture : public GameFixture {
   eCURRENTPAGE page() { return menu() ? menu()->mCurrentPage : eCURRENTPAGE::None; }
   /// Waits until taps are accepted again.
   bool settle(int maxFrames = 900) {
-    return until([] { return !GlobalVariables::g_bIsAnimationAvaliable; }, maxFrames);
+    return until([] { return !GlobalVariables::g_bIsAnimationAvailable; }, maxFrames);
   }
   /// Settles, taps the named button and waits until the menu shows `next` and is still again.
   bool go(const std::string& button, eCURRENTPAGE next) {

@@ -26,7 +26,7 @@ TEST_F(Pages, PauseIgnoresTapsWhileEnteringAndReopensFresh) {
   ASSERT_TRUE(tap("PauseButton"));
   seconds(0.2f);
   ASSERT_EQ(state(), eGAME_STATE::PauseState);
-  EXPECT_TRUE(GlobalVariables::g_bIsAnimationAvaliable);
+  EXPECT_TRUE(GlobalVariables::g_bIsAnimationAvailable);
   ASSERT_TRUE(tap("pause_Close"));
   seconds(0.3f);
   EXPECT_EQ(state(), eGAME_STATE::PauseState) << "taps in the first 0.7 s are ignored";
@@ -147,7 +147,7 @@ TEST_F(Pages, UnderThePausePageTheWorldStandsStillAndNoEndingComes) {
   EXPECT_EQ(e().find("PauseBG")->getComponent<eng::ui::ScreenImage>()->colour.a, 1.0f);
   EXPECT_NEAR(e().find("PauseTitle")->transform().localPosition().y, 0.87f, 1e-3);
   EXPECT_EQ(e().find("pause_Home")->transform().localScale(), eng::Vec3(0));
-  EXPECT_FALSE(GlobalVariables::g_bIsAnimationAvaliable) << "taps taken again";
+  EXPECT_FALSE(GlobalVariables::g_bIsAnimationAvailable) << "taps taken again";
 
   ASSERT_TRUE(tap("pause_Close"));
   ASSERT_TRUE(until([&] { return state() != eGAME_STATE::PauseState; }, 30)) << "the close button pops and closes";

@@ -34,11 +34,11 @@ TEST(PrefKeys, AchievementKeysUseThePlainDecimalNumber) {
 
 TEST(GlobalVariables, StartValues) {
   GlobalVariables::resetToDefaults();
-  EXPECT_EQ(GlobalVariables::mGamePlayMode, eGAMEPLAY_MODE::TIMETRAIL);
+  EXPECT_EQ(GlobalVariables::mGamePlayMode, eGAMEPLAY_MODE::TIMETRIAL);
   EXPECT_EQ(GlobalVariables::mGameTheme, eGAME_THEME::VILLAGE);
   EXPECT_EQ(GlobalVariables::g_sSceneToBeLoaded, "GoatSelectionScene");
   EXPECT_EQ(GlobalVariables::g_iCurrentGoatSelected, 1);
-  EXPECT_TRUE(GlobalVariables::g_bIsAnimationAvaliable);
+  EXPECT_TRUE(GlobalVariables::g_bIsAnimationAvailable);
   EXPECT_TRUE(GlobalVariables::g_bIsMoveBack);
   EXPECT_EQ(static_cast<int>(eGAME_STATE::TaskState), 9);
   EXPECT_EQ(static_cast<int>(eGAME_STATE::CameraChangeState), 7);

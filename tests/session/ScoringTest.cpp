@@ -3,7 +3,7 @@
 
 #include "characters/CarAIMovementController.h"
 #include "goals/TaskHandler.h"
-#include "camera_input/SmooothFollowCamera.h"
+#include "camera_input/SmoothFollowCamera.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GameOptions.h"
@@ -34,7 +34,7 @@ TEST_F(Scoring, EveryRowOfTheTable) {
   startPlay();
   TaskHandler* task = TaskHandler::Instance();
   // Make every slot need many hits, so no row ends the session.
-  for (auto* v : {&task->mFrist, &task->mSecond, &task->mThird, &task->mFourth}) v->assign(9, 1000);
+  for (auto* v : {&task->mFirst, &task->mSecond, &task->mThird, &task->mFourth}) v->assign(9, 1000);
   using T = eOBJECT_TYPE;
   const struct { T type; int points; int slot; int achievement; } rows[] = {
       {T::WOODENBOX, 5, -1, 0},       {T::APPLE_FRUIT_BOX, 5, -1, 0},  {T::WATERMELON_BOX, 10, -1, 0},
@@ -45,8 +45,8 @@ TEST_F(Scoring, EveryRowOfTheTable) {
       {T::FRUIT_SHOP, 20, 0, 4},      {T::BARREL, 5, -1, 0},           {T::WOODEN_BUCKET, 5, -1, 0},
       {T::WOODEN_BOX_1, 5, -1, 5},    {T::WOODEN_BOX_2, 5, -1, 5},     {T::WOODEN_BOX_3, 5, -1, 5},
       {T::CITY_MAILBOX, 15, -1, 0},   {T::CITY_STREETSIGN_1, 5, -1, 10}, {T::CITY_STREETSIGN_14, 5, -1, 10},
-      {T::CITY_GARBBAGECOLLECTOR, 10, -1, 0}, {T::CITY_PAPERBOX, 5, -1, 0}, {T::CITY_DUSTBIN, 10, -1, 0},
-      {T::CITY_GARBBAGEBAG, 5, -1, 0}, {T::CITY_PATHBLOCKER, 5, -1, 0}, {T::CITY_WOODENCARTE, 10, -1, 0},
+      {T::CITY_GARBAGECOLLECTOR, 10, -1, 0}, {T::CITY_PAPERBOX, 5, -1, 0}, {T::CITY_DUSTBIN, 10, -1, 0},
+      {T::CITY_GARBAGEBAG, 5, -1, 0}, {T::CITY_PATHBLOCKER, 5, -1, 0}, {T::CITY_WOODENCARTE, 10, -1, 0},
       {T::CITY_BARRICADE, 5, 1, 0},   {T::CITY_FIREHYDRANT, 5, -1, 0}, {T::CITY_STREETLAMP, 5, 3, 0},
       {T::CITY_BICYCLE, 20, 0, 0},    {T::CITY_TRAFFICLIGHT, 10, 2, 7}, {T::NONE, 0, -1, 0},
   };
@@ -134,7 +134,7 @@ TEST_F(Scoring, RammingATrafficCarBurstsShakesAndSoundsLikeAHit) {
   play("city", "timetrial");
   if (state() == eGAME_STATE::TaskState) key(eng::Key::Escape);
   gm()->HandleCharacterController(eGAME_CONTROLLER::Car);
-  ASSERT_TRUE(until([&] { return gm()->mGameContoller == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 600));
+  ASSERT_TRUE(until([&] { return gm()->mGameController == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 600));
   eng::GameObject& jeep = *gm()->mg_Car;
   CarAIMovementController* traffic = nullptr;
   auto distance = [&](const CarAIMovementController* c) { return glm::distance(c->transform().position(), jeep.transform().position()); };
@@ -192,7 +192,7 @@ TEST_F(Scoring, HitShakesTheCameraUnlessTurnedOffAndBurstsDust) {
     SCOPED_TRACE(shakeOn ? "shake on" : "shake off");
     GameOptions::setCameraShake(shakeOn);
     startPlay();
-    SmooothFollowCamera* cam = gm()->CameraObjScript.get();
+    SmoothFollowCamera* cam = gm()->CameraObjScript.get();
     ASSERT_NE(cam, nullptr);
     tick(30);
     gm()->onObjectCollided(eOBJECT_TYPE::FRUIT_SHOP, {1, 1, 1});
@@ -215,7 +215,7 @@ TEST_F(Scoring, BankAndCountersStopAtTheTopInsteadOfWrapping) {
       {"object", [](GameplayManager& g) { g.getScoringValueBasedOnObjHit(eOBJECT_TYPE::FRUIT_SHOP); }, 4},
       {"car", [](GameplayManager& g) { g.ScoringForCarAndHumanHit(true); }, 8},
       {"pedestrian", [](GameplayManager& g) { g.ScoringForCarAndHumanHit(false); }, 9},
-      {"goat", [](GameplayManager& g) { g.ScoringForGoatCollsion(); }, 9},
+      {"goat", [](GameplayManager& g) { g.ScoringForGoatCollision(); }, 9},
   };
   startPlay();
   for (const auto& w : ways) {

@@ -1,6 +1,6 @@
 // The session controller: start-up, the tutorial, pause, back keys, endings and the camera-change
 // recovery, on the game's own scenes.
-#include "camera_input/SmooothFollowCamera.h"
+#include "camera_input/SmoothFollowCamera.h"
 #include "goals/TaskHandler.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/PulseScale.h"
@@ -191,9 +191,9 @@ TEST_F(SessionFlow, CameraViewsSetTheFollowCamera) {
   };
   for (const auto& c : cases) {
     gm()->mi_CameraID = c.view;
-    gm()->mGameContoller = c.controller;
+    gm()->mGameController = c.controller;
     gm()->ChangeCamera();
-    SmooothFollowCamera* cam = gm()->CameraObjScript.get();
+    SmoothFollowCamera* cam = gm()->CameraObjScript.get();
     EXPECT_FLOAT_EQ(cam->distance, c.distance) << c.view;
     EXPECT_FLOAT_EQ(cam->height, c.height) << c.view;
     EXPECT_NEAR(e().find("CamLookAt")->transform().localEulerAngles().y, c.yaw, 1e-3) << c.view;

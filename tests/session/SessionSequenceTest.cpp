@@ -64,7 +64,7 @@ class SessionSequence : public GameFixture {
     eng::GameObject* v = vehicle(which);
     return v ? v->getComponent<VehicleDrivingController>() : nullptr;
   }
-  bool onFoot() { return gm()->mGameContoller == eGAME_CONTROLLER::Character && !gm()->_bChangingContoller; }
+  bool onFoot() { return gm()->mGameController == eGAME_CONTROLLER::Character && !gm()->_bChangingController; }
   /// Puts `o` at `at` (its body too, when it has one: the transform is seen at once, the body from
   /// the next physics step, even while the world stands still).
   void teleport(eng::GameObject& o, eng::Vec3 at) {
@@ -80,7 +80,7 @@ class SessionSequence : public GameFixture {
     ASSERT_NE(zone, nullptr) << tag;
     // A metre under the zone's origin: inside the pond's volume, which lies below its surface.
     const eng::Vec3 at = zone->transform().position() - eng::Vec3(0, 1, 0);
-    eng::GameObject* driven = vehicle(gm()->mGameContoller);
+    eng::GameObject* driven = vehicle(gm()->mGameController);
     teleport(driven ? *driven : goat(), at);
     until([&] { return isEnded(state()); }, 10);
   }
@@ -159,7 +159,7 @@ class SessionSequence : public GameFixture {
       case Ev::BoardCar: boardIntoSlowMotion(eGAME_CONTROLLER::Car); break;
       case Ev::BoardBike: boardIntoSlowMotion(eGAME_CONTROLLER::Bike); break;
       case Ev::Leave:
-        if (gm()->mGameContoller != eGAME_CONTROLLER::Character) key(eng::Key::E);
+        if (gm()->mGameController != eGAME_CONTROLLER::Character) key(eng::Key::E);
         seconds(0.5f);
         break;
       case Ev::Drive:
@@ -198,11 +198,11 @@ class SessionSequence : public GameFixture {
     int unparked = 0;
     for (eGAME_CONTROLLER which : {eGAME_CONTROLLER::Car, eGAME_CONTROLLER::Bike}) {
       VehicleDrivingController* d = driving(which);
-      if (!d || gm()->mGameContoller == which) continue;
+      if (!d || gm()->mGameController == which) continue;
       if (!d->parked() && d->enabled()) ++unparked;
     }
     // A boarding under way has unparked the vehicle being boarded, and only that one.
-    EXPECT_LE(unparked, gm()->_bChangingContoller ? 1 : 0) << "a vehicle nobody drives is not parked";
+    EXPECT_LE(unparked, gm()->_bChangingController ? 1 : 0) << "a vehicle nobody drives is not parked";
   }
 
   void run(std::initializer_list<Ev> events) {
@@ -275,13 +275,13 @@ TEST_F(SessionSequence, TheVehicleLeftStandsStill) {
     start("freeroam");
     const bool car = which == eGAME_CONTROLLER::Car;
     run({car ? Ev::BoardCar : Ev::BoardBike, Ev::Idle});
-    ASSERT_EQ(gm()->mGameContoller, which);
+    ASSERT_EQ(gm()->mGameController, which);
     eng::GameObject* v = vehicle(which);
     e().input().key(eng::Key::W, true);
     seconds(2.0f);
     key(eng::Key::E);  // leaves with the throttle still held
     e().input().key(eng::Key::W, false);
-    ASSERT_EQ(gm()->mGameContoller, eGAME_CONTROLLER::Character);
+    ASSERT_EQ(gm()->mGameController, eGAME_CONTROLLER::Character);
     seconds(0.5f);
     const eng::Vec3 left = v->transform().position();
     seconds(3.0f);

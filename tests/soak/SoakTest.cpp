@@ -77,7 +77,7 @@ class Soak : public GameFixture, public ::testing::WithParamInterface<std::pair<
     } else if (r < 0.72f) {  // charge at something smashable
       std::vector<ObjectID*> targets = e().findComponents<ObjectID>();
       CharacterController* goat = CharacterController::Instance();
-      if (!targets.empty() && goat && gm() && gm()->mGameContoller == eGAME_CONTROLLER::Character) {
+      if (!targets.empty() && goat && gm() && gm()->mGameController == eGAME_CONTROLLER::Character) {
         const eng::Vec3 at = targets[pick(static_cast<int>(targets.size()))]->transform().position();
         const float a = uniform() * 6.2832f;
         goat->transform().setPosition(at + eng::Vec3(3 * std::cos(a), 0.3f, 3 * std::sin(a)));

@@ -24,7 +24,7 @@ struct FakeTrafficCar : Component, TrafficCarHit {
 TEST(CarCollision, VillageWoodenBoxBreaksAndScoresButIsNotPushed) {
   World w;
   GameplayManager& gm = w.session();
-  gm.mGameContoller = eGAME_CONTROLLER::Car;
+  gm.mGameController = eGAME_CONTROLLER::Car;
   GameObject& crate = w.smashable(eOBJECT_TYPE::WOODENBOX, "WoodenBox", {0, 0, 0});
   w.car(onTopOf(crate, 0));
   ASSERT_TRUE(w.runUntil([&] { return crate.getComponent<ObjectID>()->mb_ISCollided; }, 0.5f));
@@ -82,7 +82,7 @@ TEST(CarCollision, DebrisStopsBeingSolidAfterFourSecondsOfCarContactButNeverUnde
   for (eGAME_CONTROLLER controller : {eGAME_CONTROLLER::Car, eGAME_CONTROLLER::Bike}) {
     SCOPED_TRACE(static_cast<int>(controller));
     World w;
-    w.session().mGameContoller = controller;
+    w.session().mGameController = controller;
     w.ground(-0.1f);
     // A board of debris with the car standing on it: one continuing contact every step.
     GameObject& board = w.smashable(eOBJECT_TYPE::WOODENBOX, "WoodenBox", {0, 0, 0}, 1, {2, 0.2f, 2});

@@ -53,7 +53,7 @@ TEST(City, EveryCityKindHasItsTemplateAndEnoughCopiesToWinEveryTask) {
   for (int k = 23; k <= 48; ++k) {
     const eOBJECT_TYPE kind = static_cast<eOBJECT_TYPE>(k);
     SCOPED_TRACE(objectTypeName(kind));
-    const Template* t = handler->getPrefabToInstanciate(kind);
+    const Template* t = handler->getPrefabToInstantiate(kind);
     ASSERT_NE(t, nullptr);
     GameObject& copy = c.w.e.instantiate(*t);
     EXPECT_EQ(copy.getComponent<ObjectID>()->mObjectType, kind) << t->name;

@@ -165,7 +165,7 @@ TEST(GoatCollision, FatalZonesEndTheSessionOnlyOnFoot) {
     SCOPED_TRACE(std::string(r.tag) + " controller " + std::to_string(static_cast<int>(r.controller)));
     World w;
     GameplayManager& gm = w.session();
-    gm.mGameContoller = r.controller;
+    gm.mGameController = r.controller;
     w.zone("Pond", r.tag, {0, 0, 3});
     GameObject& goat = w.goat({0, 0, 0}, {0, 0, 4}, true);
     auto* controller = goat.getComponent<CharacterController>();

@@ -27,7 +27,7 @@ TEST(ObjectID, MassTableByKindAndController) {
     id.mObjectType = r.kind;
     for (auto [controller, divisor] : {std::pair{eGAME_CONTROLLER::Character, 1.0f},
                                        std::pair{eGAME_CONTROLLER::Bike, 1.0f}, std::pair{eGAME_CONTROLLER::Car, 3.0f}}) {
-      gm.mGameContoller = controller;
+      gm.mGameController = controller;
       EXPECT_FLOAT_EQ(id.getMassBasedOnObjectType(), r.mass / divisor);
     }
   }
@@ -43,7 +43,7 @@ TEST(ObjectID, ContactTimerRunsOnlyOnAScoredObjectWhileTheCarIsDriven) {
                        Row{true, eGAME_CONTROLLER::Bike, false}, Row{true, eGAME_CONTROLLER::Character, false}}) {
     SCOPED_TRACE(static_cast<int>(r.controller) * 10 + r.scored);
     World w;
-    w.session().mGameContoller = r.controller;
+    w.session().mGameController = r.controller;
     GameObject& o = w.smashable(eOBJECT_TYPE::FENCE, "Fence", {0, 0, 0});
     auto& id = *o.getComponent<ObjectID>();
     id.mb_ISCollided = r.scored;

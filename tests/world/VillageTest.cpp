@@ -62,7 +62,7 @@ TEST(Village, EveryKindHasItsTemplateOnTheQueueAndEnoughCopiesToWinEveryTask) {
   ASSERT_NE(handler, nullptr);
   for (int k = 1; k <= 21; ++k) {
     const eOBJECT_TYPE kind = static_cast<eOBJECT_TYPE>(k);
-    const Template* t = handler->getPrefabToInstanciate(kind);
+    const Template* t = handler->getPrefabToInstantiate(kind);
     ASSERT_NE(t, nullptr) << objectTypeName(kind);
     EXPECT_EQ(t->name.rfind("mp_", 0), 0u) << t->name;
     // A copy from the template is an intact object of that kind.

@@ -83,7 +83,7 @@ class WorldEdges : public GameFixture, public ::testing::WithParamInterface<cons
     tick(3);
     gm()->BoardOrLeaveVehicle();
     const eGAME_CONTROLLER want = car ? eGAME_CONTROLLER::Car : eGAME_CONTROLLER::Bike;
-    EXPECT_TRUE(until([&] { return gm()->mGameContoller == want && state() == eGAME_STATE::PlayState; }, 600));
+    EXPECT_TRUE(until([&] { return gm()->mGameController == want && state() == eGAME_STATE::PlayState; }, 600));
     return *vehicle;
   }
 

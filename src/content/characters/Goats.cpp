@@ -139,7 +139,7 @@ eng::GameObject& buildRivalGoat(eng::Engine& e, const RivalGoatDef& def) {
   shadowBlob(e, root, {0.85f, 1, 1.35f});
 
   auto& g = root.addComponent<EnemyGoatCharacter>();
-  g.m_Animtion = &anim;
+  g.m_Animation = &anim;
   g._boxCollider = &box;
   g.mi_GoatID = def.coat;
   g.mf_Idle1Speed = 1;

@@ -161,7 +161,7 @@ eng::GameObject& buildSheep(eng::Engine& e, const SheepDef& def) {
   }
 
   auto& sheep = root.addComponent<SheepController>();
-  sheep.Sheep_Animtion = &anim;
+  sheep.Sheep_Animation = &anim;
   sheep._boxCollider = &box;
   return root;
 }

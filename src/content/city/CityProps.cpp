@@ -193,7 +193,7 @@ PropSpec mailBox() {
 }
 
 PropSpec garbageCollector() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_GARBBAGECOLLECTOR, "mp_CITY_GarbbageCollector", "GarbageCollector", 1.2f},
+  PropSpec s{.info = {eOBJECT_TYPE::CITY_GARBAGECOLLECTOR, "mp_CITY_GarbbageCollector", "GarbageCollector", 1.2f},
              .objectName = "GarbageCollector"};
   const MeshPtr body = m::merge({part({0, 0, 0}, {1.6f, 1.0f, 1.0f}, kGreen), part({0, 0.2f, -0.51f}, {1.5f, 0.06f, 0.02f}, Color::rgb(30, 90, 50)),
                                  part({0, -0.2f, -0.51f}, {1.5f, 0.06f, 0.02f}, Color::rgb(30, 90, 50)),
@@ -252,7 +252,7 @@ PropSpec dustbin() {
 }
 
 PropSpec garbageBag() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_GARBBAGEBAG, "mp_CITY_GarbbageBag", "GarbageBag", 0.7f}, .objectName = "GarbageBags"};
+  PropSpec s{.info = {eOBJECT_TYPE::CITY_GARBAGEBAG, "mp_CITY_GarbbageBag", "GarbageBag", 0.7f}, .objectName = "GarbageBags"};
   const MeshPtr bag = m::merge({{m::sphere({.radius = 0.25f, .segments = 9, .rings = 6, .flat = true, .color = kBlack}), m::trs({0, 0, 0}, {0, 0, 0}, {1, 1.15f, 0.9f}), {}},
                                 {m::cone({.radius = 0.07f, .height = 0.14f, .segments = 5, .color = Color::rgb(44, 44, 50)}), m::trs({0, 0.32f, 0}), {}}},
                                "bag");

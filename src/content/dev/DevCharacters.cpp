@@ -73,7 +73,7 @@ void everyone(eng::Engine& e) {
   buildRivalGoat(e, {.position = {-1.2f, 0, 8}, .yaw = 150, .coat = 3});
   buildRivalGoat(e, {.position = {1.8f, 0, 8.5f}, .yaw = 220, .coat = 4});
 
-  eng::registerMessage<GoatHeadAniamtionChangeMessage>();
+  eng::registerMessage<GoatHeadAnimationChangeMessage>();
   eng::GameObject& head = buildGoatHead(e, {.position = {0, 2.2f, 1.5f}, .yaw = 180, .scale = 1.5f, .number = 1});
   head.addComponent<GoatHeadAnimationHandlerLoading>();
 }
@@ -81,7 +81,7 @@ void everyone(eng::Engine& e) {
 void headUp(eng::Engine& e) {
   // Framed as on the loading page: the head alone, a metre and a half away.
   stage(e, {0, 1.5f, 0.5f}, {0, 1.45f, 2.0f}, 40);
-  eng::registerMessage<GoatHeadAniamtionChangeMessage>();
+  eng::registerMessage<GoatHeadAnimationChangeMessage>();
   for (int n = 0; n < 3; ++n) {
     eng::GameObject& head = buildGoatHead(e, {.position = {(n - 1) * 0.62f, 1.45f, 2.0f}, .number = n * 2 + 1});
     head.addComponent<GoatHeadAnimationHandlerLoading>();

@@ -5,7 +5,7 @@
 #include "content/Vehicles.h"
 #include "content/art/UiArt.h"
 #include "content/scenes/GameplayPages.h"
-#include "camera_input/SmooothFollowCamera.h"
+#include "camera_input/SmoothFollowCamera.h"
 #include "goals/AchievementAnimationScript.h"
 #include "goals/TaskHandler.h"
 #include "menu/FirstRunTiming.h"
@@ -244,7 +244,7 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   // On a portrait screen the view keeps the reference screen's width (its height grows), as the
   // pages do: the goat stays behind a page's panel rather than beside it.
   cam.minAspect = 1.6f;
-  auto& follow = camObj.addComponent<SmooothFollowCamera>();
+  auto& follow = camObj.addComponent<SmoothFollowCamera>();
   follow.heightDamping = 2;
   follow.rotationDamping = 3;
 
@@ -288,7 +288,7 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
   auto& th = tasks.addComponent<TaskHandler>();
   for (const TaskRow& row : kTasks) {
     th.mTime.push_back(row.seconds);
-    th.mFrist.push_back(row.slots[0]);
+    th.mFirst.push_back(row.slots[0]);
     th.mSecond.push_back(row.slots[1]);
     th.mThird.push_back(row.slots[2]);
     th.mFourth.push_back(row.slots[3]);

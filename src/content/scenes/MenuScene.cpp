@@ -141,7 +141,7 @@ Yard buildYard(eng::Engine& en, const GoatBuilder& goat, const HeadBuilder& head
       if (c->typeName() != "Animation" && c->typeName() != "MeshRenderer") c->setEnabled(false);
     auto& m = g.addComponent<MenuGoatManager>();
     m.mi_GoatID = n;
-    m.m_Animtion = g.getComponentInChildren<eng::Animation>(true);
+    m.m_Animation = g.getComponentInChildren<eng::Animation>(true);
     m.mf_Idle1Speed = 1.0f;
     m.mf_Idle2Speed = 0.9f + 0.05f * static_cast<float>(n);
     m.mf_EatSpeed = 1.0f;

@@ -85,9 +85,9 @@ GameObject& buildStandInGoat(eng::Engine& e, int number, Vec3 position, float ya
   const CharacterController cc;
   for (const std::string* clip :
        {&cc.Idle1_Animation, &cc.Idle2_Animation, &cc.Idle3_Animation, &cc.IdleEat_Animation, &cc.Attack1_Animation,
-        &cc.Attact2_Animation, &cc.ButtHitting_Animation, &cc.Death_Animation, &cc.Walk_Animation,
+        &cc.Attack2_Animation, &cc.ButtHitting_Animation, &cc.Death_Animation, &cc.Walk_Animation,
         &cc.WalkBack_Animation, &cc.Run_Animation, &cc.Roar_Animation, &cc.Surprised_Animation, &cc.Jump_Animation,
-        &cc.TurnLeft_Animation, &cc.TurnRight_Animation, &cc.Stand_Animation, &cc.CarDriving_Aniamtion,
+        &cc.TurnLeft_Animation, &cc.TurnRight_Animation, &cc.Stand_Animation, &cc.CarDriving_Animation,
         &cc.BikeDriving_Animation})
     anim.clips.push_back(bobClip(*clip, 0.6f, 0.05f, eng::WrapMode::Loop));
   auto& player = root.addComponent<eng::Animation>(anim);

@@ -7,8 +7,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 
-class SmooothFollowCamera : public eng::Component {
+class SmoothFollowCamera : public eng::Component {
  public:
+  // Dumps and scripts name this component with three o's, as it was first spelled.
+  std::string typeName() const override { return "SmooothFollowCamera"; }
   eng::ObjectRef target;       ///< "CamLookAt" when unset
   eng::ObjectRef MoveBackPos;  ///< "MoveBackPos" when unset
   float distance = 10;
@@ -18,12 +20,12 @@ class SmooothFollowCamera : public eng::Component {
 
   void lateUpdate() override;
 
-  static constexpr std::tuple inspected{eng::field("target", &SmooothFollowCamera::target),
-                                        eng::field("MoveBackPos", &SmooothFollowCamera::MoveBackPos),
-                                        eng::field("distance", &SmooothFollowCamera::distance),
-                                        eng::field("height", &SmooothFollowCamera::height),
-                                        eng::field("heightDamping", &SmooothFollowCamera::heightDamping),
-                                        eng::field("rotationDamping", &SmooothFollowCamera::rotationDamping)};
+  static constexpr std::tuple inspected{eng::field("target", &SmoothFollowCamera::target),
+                                        eng::field("MoveBackPos", &SmoothFollowCamera::MoveBackPos),
+                                        eng::field("distance", &SmoothFollowCamera::distance),
+                                        eng::field("height", &SmoothFollowCamera::height),
+                                        eng::field("heightDamping", &SmoothFollowCamera::heightDamping),
+                                        eng::field("rotationDamping", &SmoothFollowCamera::rotationDamping)};
 
   /// A short shake of the camera about its place (a hit): `strength` 0..1 scales how far it
   /// moves; it fades out over kShakeTime. A stronger shake replaces a weaker one under way.

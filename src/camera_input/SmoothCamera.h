@@ -5,8 +5,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 
-class SmooothCamera : public eng::Component {
+class SmoothCamera : public eng::Component {
  public:
+  // Dumps and scripts name this component with three o's, as it was first spelled.
+  std::string typeName() const override { return "SmooothCamera"; }
   eng::ObjectRef target, target2, CarAngle;  ///< "CamLookAt", "Target2", "carAngle" when unset
   float distance = 10, height = 5, heightDamping = 2, rotationDamping = 3;
   bool isSideView = false;
@@ -14,7 +16,7 @@ class SmooothCamera : public eng::Component {
   void lateUpdate() override;
 
   static constexpr std::tuple inspected{
-      eng::field("target", &SmooothCamera::target),     eng::field("target2", &SmooothCamera::target2),
-      eng::field("CarAngle", &SmooothCamera::CarAngle), eng::field("distance", &SmooothCamera::distance),
-      eng::field("height", &SmooothCamera::height),     eng::field("isSideView", &SmooothCamera::isSideView)};
+      eng::field("target", &SmoothCamera::target),     eng::field("target2", &SmoothCamera::target2),
+      eng::field("CarAngle", &SmoothCamera::CarAngle), eng::field("distance", &SmoothCamera::distance),
+      eng::field("height", &SmoothCamera::height),     eng::field("isSideView", &SmoothCamera::isSideView)};
 };

@@ -1,4 +1,4 @@
-#include "camera_input/SmooothCamera.h"
+#include "camera_input/SmoothCamera.h"
 
 #include "camera_input/FollowRig.h"
 #include "platform/core/Engine.h"
@@ -8,7 +8,7 @@ using followrig::pos;
 using followrig::resolve;
 using followrig::vehicleControlled;
 
-void SmooothCamera::lateUpdate() {
+void SmoothCamera::lateUpdate() {
   resolve(target, "CamLookAt");
   resolve(target2, "Target2");
   resolve(CarAngle, "carAngle");

@@ -1,4 +1,4 @@
-#include "camera_input/SmooothFollowCamera.h"
+#include "camera_input/SmoothFollowCamera.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "session/GlobalVariables.h"
 #include "session/eGAME_STATE.h"
 
-void SmooothFollowCamera::lateUpdate() {
+void SmoothFollowCamera::lateUpdate() {
   if (currentGameState() == eGAME_STATE::CameraChangeState) return;
   eng::GameObject* t = target.get();
   if (!t) t = (target = engine().find("CamLookAt")).get();
@@ -80,7 +80,7 @@ void SmooothFollowCamera::lateUpdate() {
   }
 }
 
-void SmooothFollowCamera::Shake(float strength) {
+void SmoothFollowCamera::Shake(float strength) {
   strength = eng::clamp01(strength);
   const float now = shakeLeft_ > 0 ? shakeStrength_ * shakeLeft_ / kShakeTime : 0;
   if (strength < now) return;
