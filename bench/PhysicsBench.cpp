@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,10 +21,10 @@
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr float kPiece = 0.2f;      // debris boxes, metres
+constexpr float kPiece = 0.2f;  // debris boxes, metres
 constexpr float kDrag = 0.1f;
 constexpr float kMass = 0.25f;
-constexpr int kPerCrate = 10;       // debris hangs under a crate object, as smashed objects do
+constexpr int kPerCrate = 10;  // debris hangs under a crate object, as smashed objects do
 
 // Where piece i starts: loose piles in a grid, a few layers high.
 eng::Vec3 startOf(int i, int n) {

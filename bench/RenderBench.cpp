@@ -1,8 +1,7 @@
 // Cost of drawing N identical props (one mesh, one material) in a hidden window: instanced batches
 // against one draw call per prop. Each frame waits for the GPU (glFinish) so the time is the frame's.
-#include <benchmark/benchmark.h>
-
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>

@@ -37,6 +37,7 @@
 #include "content/Content.h"
 #include "content/art/ArtCache.h"
 #include "content/characters/Characters.h"
+#include "menu/GoatMenuHandler.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -45,7 +46,6 @@
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
-#include "menu/GoatMenuHandler.h"
 #include "session/GameplayManager.h"
 #include "session/GlobalVariables.h"
 #include "session/PlayerPrefs.h"
@@ -231,8 +231,8 @@ class Run {
     for (int i = 0; limp_ < limp; ++i, ++limp_) {
       const float a = i * 0.7f;
       eng::GameObject& p = content::buildPedestrian(
-          e(), {.position = at + eng::Vec3(std::cos(a) * (4 + i * 0.3f), 0.2f, std::sin(a) * (4 + i * 0.3f)),
-                .style = i});
+          e(),
+          {.position = at + eng::Vec3(std::cos(a) * (4 + i * 0.3f), 0.2f, std::sin(a) * (4 + i * 0.3f)), .style = i});
       if (auto* r = p.getComponent<RagdollController>()) built.emplace_back(r);
     }
     // One frame for the new people to start, then all of them down together.
@@ -260,8 +260,7 @@ class Run {
 /// taps back.
 bool menuTakesTaps() {
   GoatMenuHandler* m = GoatMenuHandler::Instance();
-  return m && m->mCurrentPage == eCURRENTPAGE::Menu && !GlobalVariables::g_bIsAnimationAvailable &&
-         !m->isPopUpEnable;
+  return m && m->mCurrentPage == eCURRENTPAGE::Menu && !GlobalVariables::g_bIsAnimationAvailable && !m->isPopUpEnable;
 }
 
 /// `store`: the folder of the store and the kept art, as the game's runner opens them; "" runs on memory.
@@ -313,7 +312,10 @@ int main(int argc, char** argv) {
       if (std::strcmp(argv[i], s.name) == 0) scenario = &s;
   }
   if (!scenario) {
-    std::fprintf(stderr, "usage: horncrash_scenes village_idle|city_idle|smash|worst|village_all_smashed|city_all_smashed|people_40 [--window]\n       horncrash_scenes start_menu [--store DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: horncrash_scenes village_idle|city_idle|smash|worst|village_all_smashed|city_all_smashed|people_40 "
+        "[--window]\n       horncrash_scenes start_menu [--store DIR]\n");
     return 2;
   }
 

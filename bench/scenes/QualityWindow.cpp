@@ -30,9 +30,9 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kRounds = 12;       // pairs of blocks
-constexpr int kBlock = 20;        // frames a block
-constexpr int kSettle = 4;        // frames after a switch that are not counted (the target is made)
+constexpr int kRounds = 12;  // pairs of blocks
+constexpr int kBlock = 20;   // frames a block
+constexpr int kSettle = 4;   // frames after a switch that are not counted (the target is made)
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

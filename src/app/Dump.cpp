@@ -51,7 +51,10 @@ std::string dumpJson(eng::Engine& engine) {
     j.key("active").value(o.activeInHierarchy());
     j.key("activeSelf").value(o.activeSelf());
     j.key("persistent").value(o.persistent());
-    if (o.parent()) j.key("parent").value(o.parent()->name()); else j.key("parent").null();
+    if (o.parent())
+      j.key("parent").value(o.parent()->name());
+    else
+      j.key("parent").null();
     const eng::Vec3 p = o.transform().position();
     const eng::Vec3 r = o.transform().eulerAngles();
     j.key("position").beginArray().value(p.x).value(p.y).value(p.z).endArray();

@@ -128,26 +128,44 @@ bool InputScriptPlayer::apply(eng::Engine& engine, long framesRun) {
     const ScriptEvent& e = events_[next_++];
     using K = ScriptEvent::Kind;
     switch (e.kind) {
-      case K::TouchDown: in.touchDown(e.finger, e.position); break;
-      case K::TouchMove: in.touchMove(e.finger, e.position); break;
-      case K::TouchUp: in.touchUp(e.finger); break;
-      case K::KeyDown: in.key(static_cast<eng::Key>(e.key), true); break;
-      case K::KeyUp: in.key(static_cast<eng::Key>(e.key), false); break;
-      case K::Axis: in.virtualAxis(e.name).set("script", e.value); break;
-      case K::ButtonDown: in.virtualButton(e.name).set("script", true); break;
-      case K::ButtonUp: in.virtualButton(e.name).set("script", false); break;
+      case K::TouchDown:
+        in.touchDown(e.finger, e.position);
+        break;
+      case K::TouchMove:
+        in.touchMove(e.finger, e.position);
+        break;
+      case K::TouchUp:
+        in.touchUp(e.finger);
+        break;
+      case K::KeyDown:
+        in.key(static_cast<eng::Key>(e.key), true);
+        break;
+      case K::KeyUp:
+        in.key(static_cast<eng::Key>(e.key), false);
+        break;
+      case K::Axis:
+        in.virtualAxis(e.name).set("script", e.value);
+        break;
+      case K::ButtonDown:
+        in.virtualButton(e.name).set("script", true);
+        break;
+      case K::ButtonUp:
+        in.virtualButton(e.name).set("script", false);
+        break;
       case K::Tap: {
         std::optional<eng::Rect> r = locate_ ? locate_(e.name) : std::nullopt;
         if (!r) {
-          engine.log().warn("input script line " + std::to_string(e.line) + ": no screen element named \"" +
-                             e.name + "\" to tap");
+          engine.log().warn("input script line " + std::to_string(e.line) + ": no screen element named \"" + e.name +
+                            "\" to tap");
           break;
         }
         in.touchDown(kTapFinger, r->center());
         in.touchUp(kTapFinger);
         break;
       }
-      case K::Quit: keepGoing = false; break;
+      case K::Quit:
+        keepGoing = false;
+        break;
     }
   }
   return keepGoing;

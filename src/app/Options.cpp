@@ -103,8 +103,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!v) return std::nullopt;
       const size_t eq = v->find('=');
       long val;
-      if (eq == std::string::npos || eq == 0 || !toLong(v->substr(eq + 1), val) || val < INT32_MIN ||
-          val > INT32_MAX) {
+      if (eq == std::string::npos || eq == 0 || !toLong(v->substr(eq + 1), val) || val < INT32_MIN || val > INT32_MAX) {
         error = "--set-pref wants KEY=VALUE with a 32-bit whole number, not \"" + *v + "\"";
         return std::nullopt;
       }
@@ -118,8 +117,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!v) return std::nullopt;
       const size_t x = v->find('x');
       long w, h;
-      if (x == std::string::npos || !toLong(v->substr(0, x), w) || !toLong(v->substr(x + 1), h) || w < 16 ||
-          h < 16 || w > 16384 || h > 16384) {
+      if (x == std::string::npos || !toLong(v->substr(0, x), w) || !toLong(v->substr(x + 1), h) || w < 16 || h < 16 ||
+          w > 16384 || h > 16384) {
         error = "--screen wants WIDTHxHEIGHT (16 to 16384 each), not \"" + *v + "\"";
         return std::nullopt;
       }

@@ -1,7 +1,7 @@
 #include "app/Runner.h"
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,8 +17,8 @@
 #include "app/Window.h"
 #include "content/Content.h"
 #include "content/art/ArtCache.h"
-#include "platform/core/Engine.h"
 #include "platform/Platform.h"
+#include "platform/core/Engine.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -194,10 +194,10 @@ int run(const std::vector<std::string>& args) {
   cfg.screenWidth = opt.screenWidth;
   cfg.screenHeight = opt.screenHeight;
   cfg.echoLog = opt.verbose;  // the terminal is for a person: warnings always, diagnostics on request
-  cfg.seed = opt.seed ? *opt.seed
-                      : (opt.headless ? 1
-                                      : static_cast<uint64_t>(
-                                            std::chrono::steady_clock::now().time_since_epoch().count()));
+  cfg.seed =
+      opt.seed
+          ? *opt.seed
+          : (opt.headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   r->engine = std::make_unique<eng::Engine>(cfg);
   eng::Engine& engine = *r->engine;
   if (!opt.logFile.empty() && !engine.log().openFile(opt.logFile)) return 1;
@@ -225,8 +225,10 @@ int run(const std::vector<std::string>& args) {
     def.fullscreen = opt.fullscreen.value_or(false);
     r->window = Window::open(def, error);
     if (!r->window) {
-      std::fprintf(stderr, "horncrash: cannot open the game window with OpenGL ES 3.0 (%s); run with --headless "
-                           "to play without graphics\n", error.c_str());
+      std::fprintf(stderr,
+                   "horncrash: cannot open the game window with OpenGL ES 3.0 (%s); run with --headless "
+                   "to play without graphics\n",
+                   error.c_str());
       return 1;
     }
     engine.setScreenSize(r->window->drawableWidth(), r->window->drawableHeight());
@@ -250,8 +252,8 @@ int run(const std::vector<std::string>& args) {
   }
   engine.loadSceneNow(first);
 
-  r->player = std::make_unique<InputScriptPlayer>(
-      std::move(script), [](std::string_view name) { return eng::ui::findDrawnRect(name); });
+  r->player = std::make_unique<InputScriptPlayer>(std::move(script),
+                                                  [](std::string_view name) { return eng::ui::findDrawnRect(name); });
   if (!r->window) {
     const float dt = opt.dt.value_or(1.0f / 60.0f);
     while (opt.frames < 0 || r->framesRun < opt.frames) {

@@ -1,7 +1,6 @@
-#include "app/Target.h"
-
 #include <filesystem>
 
+#include "app/Target.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace app::target {

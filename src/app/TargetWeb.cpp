@@ -28,7 +28,9 @@ void browserFrame() {
   emscripten_cancel_main_loop();
   gFrame = nullptr;
   if (auto done = std::move(gDone)) done();
-  EM_ASM({ if (Module.hcEnded) Module.hcEnded(); });
+  EM_ASM({
+    if (Module.hcEnded) Module.hcEnded();
+  });
 }
 
 }  // namespace
@@ -46,8 +48,14 @@ std::string defaultPrefsPath(const std::string&, const std::string&) {
 
 void storeOpened(eng::SqlitePrefStore& store) {
   if (store.path().rfind(kStoreFolder, 0) != 0) return;  // a --prefs file elsewhere stays where it is
-  store.setOnCommit([] { EM_ASM({ if (Module.hcStoreCommitted) Module.hcStoreCommitted(); }); });
-  EM_ASM({ if (Module.hcStoreCommitted) Module.hcStoreCommitted(); });  // a new store exists from now on
+  store.setOnCommit([] {
+    EM_ASM({
+      if (Module.hcStoreCommitted) Module.hcStoreCommitted();
+    });
+  });
+  EM_ASM({
+    if (Module.hcStoreCommitted) Module.hcStoreCommitted();
+  });  // a new store exists from now on
 }
 
 // Beside the store, so the art reaches IndexedDB with it and a later visit reads it instead of
@@ -60,7 +68,11 @@ std::string artCacheFolder(const std::string& prefsPath) {
 
 // The file is written rarely (when art not kept before was made: the first start, a first
 // session) and whole; the page's write-back stores only files that changed.
-void artCacheWritten() { EM_ASM({ if (Module.hcStoreCommitted) Module.hcStoreCommitted(); }); }
+void artCacheWritten() {
+  EM_ASM({
+    if (Module.hcStoreCommitted) Module.hcStoreCommitted();
+  });
+}
 
 std::string defaultFont() { return "/fonts/DejaVuSans.ttf"; }  // packaged with the site
 
@@ -95,5 +107,4 @@ EMSCRIPTEN_KEEPALIVE int hc_drawn_rect(const char* name, float* out) {
   out[0] = rect->x, out[1] = rect->y, out[2] = rect->width, out[3] = rect->height;
   return 1;
 }
-
 }

@@ -1,8 +1,7 @@
 #include "app/Window.h"
 
-#include <SDL.h>
-
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,26 +19,44 @@ eng::Key keyOf(SDL_Scancode sc) {
   using eng::Key;
   switch (sc) {
     case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;  // the phone's back key
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_AC_BACK:
+      return Key::Escape;  // the phone's back key
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_W:
+      return Key::W;
+    case SDL_SCANCODE_A:
+      return Key::A;
+    case SDL_SCANCODE_S:
+      return Key::S;
+    case SDL_SCANCODE_D:
+      return Key::D;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Enter;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
     case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return Key::Shift;
-    case SDL_SCANCODE_F11: return Key::F11;
-    case SDL_SCANCODE_C: return Key::C;
-    case SDL_SCANCODE_P: return Key::P;
-    case SDL_SCANCODE_E: return Key::E;
-    default: return Key::Count;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::Shift;
+    case SDL_SCANCODE_F11:
+      return Key::F11;
+    case SDL_SCANCODE_C:
+      return Key::C;
+    case SDL_SCANCODE_P:
+      return Key::P;
+    case SDL_SCANCODE_E:
+      return Key::E;
+    default:
+      return Key::Count;
   }
 }
 
@@ -108,8 +125,8 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, flags);
+    w->window_ =
+        SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (w->window_ && w->makeContext(error)) {
       w->samples_ = samples;
       break;
@@ -280,16 +297,25 @@ void Window::pumpEvents(eng::Engine& engine) {
           case SDL_WINDOWEVENT_RESIZED:
             engine.setScreenSize(drawableWidth(), drawableHeight());
             break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
-          case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusLost_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusLost_ = false;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            break;
           case SDL_WINDOWEVENT_HIDDEN:
             if (!startedHidden_) minimized_ = true;
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-          default: break;
+          case SDL_WINDOWEVENT_SHOWN:
+            minimized_ = false;
+            break;
+          default:
+            break;
         }
         updatePause(engine);
         break;
@@ -311,8 +337,10 @@ void Window::pumpEvents(eng::Engine& engine) {
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                           : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                           : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                  : -1;
         if (button < 0) break;
         const eng::Vec2 p = mousePixel(e.button.x, e.button.y);
         in.mouseMove(p);

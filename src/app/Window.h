@@ -19,9 +19,9 @@ struct WindowDef {
   std::string title = "Horn Crash";
   int width = 1280, height = 800;
   bool fullscreen = false;
-  bool msaa = true;      ///< 4x when the driver offers it, else none
+  bool msaa = true;  ///< 4x when the driver offers it, else none
   bool vsync = true;
-  bool hidden = false;   ///< benchmarks draw without showing anything
+  bool hidden = false;  ///< benchmarks draw without showing anything
   bool resizable = true;
 };
 
@@ -75,13 +75,13 @@ class Window {
   bool contextLost_ = false;
   bool scripted_ = false;
   bool focusLost_ = false, minimized_ = false, background_ = false;
-  bool startedHidden_ = false;        // a benchmark's hidden window is not in the background
-  eng::Engine* engine_ = nullptr;     // the engine of the last pumpEvents, for the watch
-  bool mouseTouching_ = false;        // the left button acts as finger 0
-  std::vector<long long> fingers_;    // SDL finger of each of our finger ids (-1: free)
-  std::vector<void*> pads_;           // open SDL game controllers
+  bool startedHidden_ = false;      // a benchmark's hidden window is not in the background
+  eng::Engine* engine_ = nullptr;   // the engine of the last pumpEvents, for the watch
+  bool mouseTouching_ = false;      // the left button acts as finger 0
+  std::vector<long long> fingers_;  // SDL finger of each of our finger ids (-1: free)
+  std::vector<void*> pads_;         // open SDL game controllers
   bool padBack_ = false;
-  float orbitDrag_ = 0;               // right-button mouse drag this frame, pixels
+  float orbitDrag_ = 0;  // right-button mouse drag this frame, pixels
 };
 
 }  // namespace app

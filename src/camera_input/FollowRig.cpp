@@ -17,7 +17,8 @@ namespace {
 eng::Vec3 placeBehind(eng::Vec3 from, float cameraYaw, float targetYaw, eng::Vec3 targetAt, eng::Vec3 pivot,
                       const Trail& rig, float dt) {
   float yaw = cameraYaw;
-  yaw += eng::deltaAngle(yaw, targetYaw + rig.yawOffset) * eng::clamp01(rig.rotationDamping * dt);  // the short way round
+  yaw +=
+      eng::deltaAngle(yaw, targetYaw + rig.yawOffset) * eng::clamp01(rig.rotationDamping * dt);  // the short way round
   const float wantedHeight = targetAt.y + rig.height;
   float height = eng::lerpClamped(from.y, wantedHeight, rig.heightDamping * dt);
   // The easing comes ever closer without arriving: within a tenth of a millimetre it arrives, and
@@ -32,14 +33,15 @@ eng::Vec3 placeBehind(eng::Vec3 from, float cameraYaw, float targetYaw, eng::Vec
 
 }  // namespace
 
-eng::Vec3 trailPlace(const eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt) {
+eng::Vec3 trailPlace(const eng::Transform& cam, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig,
+                     float dt) {
   const eng::Vec3 t = target.position();
   const float cameraYaw = eng::yawFromQuat(cam.rotation());
   return placeBehind(cam.position(), cameraYaw, eng::yawFromQuat(target.rotation()), t, pivot, rig, dt);
 }
 
-eng::Vec3 trailPlace(eng::Vec3 from, eng::Quat rotation, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig,
-                     float dt, TrailMemo& memo) {
+eng::Vec3 trailPlace(eng::Vec3 from, eng::Quat rotation, const eng::Transform& target, eng::Vec3 pivot,
+                     const Trail& rig, float dt, TrailMemo& memo) {
   const eng::Vec3 t = target.position();
   const float cameraYaw = memo.cameraYaw.get(rotation, eng::yawFromQuat);
   const TrailInputs in{from, cameraYaw, memo.targetYaw.get(target.rotation(), eng::yawFromQuat), t, pivot, rig, dt};

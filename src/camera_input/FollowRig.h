@@ -12,7 +12,7 @@ namespace eng {
 class Engine;
 class GameObject;
 class Transform;
-}
+}  // namespace eng
 
 namespace followrig {
 
@@ -43,10 +43,11 @@ struct TrailMemo {
 /// Damping factors above 1 a frame are clamped to 1.
 void trail(eng::Transform& camera, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt);
 /// Where trail() puts the camera, without moving or turning it.
-eng::Vec3 trailPlace(const eng::Transform& camera, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig, float dt);
+eng::Vec3 trailPlace(const eng::Transform& camera, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig,
+                     float dt);
 /// The same for a camera standing at `from`, turned by `rotation`.
-eng::Vec3 trailPlace(eng::Vec3 from, eng::Quat rotation, const eng::Transform& target, eng::Vec3 pivot, const Trail& rig,
-                     float dt, TrailMemo& memo);
+eng::Vec3 trailPlace(eng::Vec3 from, eng::Quat rotation, const eng::Transform& target, eng::Vec3 pivot,
+                     const Trail& rig, float dt, TrailMemo& memo);
 
 /// Finds the object by name while the reference is empty.
 void resolve(eng::ObjectRef& ref, const char* name);

@@ -40,7 +40,8 @@ void SmoothFollowCamera::lateUpdate() {
   } else {
     // The right stick or a right-button mouse drag swings the camera round the goat; let go and it
     // settles back behind.
-    const float orbit = engine().input().axis(eng::StandardAxis::CameraOrbit) * (GameOptions::invertCamera() ? -1.0f : 1.0f);
+    const float orbit =
+        engine().input().axis(eng::StandardAxis::CameraOrbit) * (GameOptions::invertCamera() ? -1.0f : 1.0f);
     if (orbit != 0)
       orbitYaw_ = std::clamp(orbitYaw_ + orbit * kOrbitSpeed * dt, -kOrbitLimit, kOrbitLimit);
     else

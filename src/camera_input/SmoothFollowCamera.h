@@ -30,7 +30,7 @@ class SmoothFollowCamera : public eng::Component {
   /// A short shake of the camera about its place (a hit): `strength` 0..1 scales how far it
   /// moves; it fades out over kShakeTime. A stronger shake replaces a weaker one under way.
   void Shake(float strength);
-  static constexpr float kShakeTime = 0.3f;     ///< seconds
+  static constexpr float kShakeTime = 0.3f;        ///< seconds
   static constexpr float kShakeAmplitude = 0.14f;  ///< metres at strength 1
   bool shaking() const { return shakeLeft_ > 0; }
 

@@ -125,8 +125,10 @@ void SwipeHandler::update() {
           const eng::Vec2 d = tPos_ - mStartPos_;
           if (d.x * d.x + d.y * d.y < 25) {
             if (clickEdgeToSwitch) {
-              if (leftEdgeRectForClickSwitch.contains(tPos_)) currentValue = std::max(currentValue - 1, 0);
-              else if (rightEdgeRectForClickSwitch.contains(tPos_)) currentValue = std::min(currentValue + 1, maxValue);
+              if (leftEdgeRectForClickSwitch.contains(tPos_))
+                currentValue = std::max(currentValue - 1, 0);
+              else if (rightEdgeRectForClickSwitch.contains(tPos_))
+                currentValue = std::min(currentValue + 1, maxValue);
             }
           } else {
             release();

@@ -11,9 +11,7 @@
 
 namespace {
 
-bool playerOnFoot() {
-  return Session::inGameplay() && Session::controller() == eGAME_CONTROLLER::Character;
-}
+bool playerOnFoot() { return Session::inGameplay() && Session::controller() == eGAME_CONTROLLER::Character; }
 
 float segmentDistance(eng::Vec3 p, eng::Vec3 a, eng::Vec3 b) {
   const eng::Vec3 ab = b - a;
@@ -123,6 +121,7 @@ void CarAIMovementController::DisableMovement() {
 
 void CarAIMovementController::OnCarhit() {
   _isCollision = true;
-  Session::reportKnockDown(Session::KnockDown::Car, transform().position() + eng::Vec3(0, 1.8f, 0));  // the "+25" over its roof
+  Session::reportKnockDown(Session::KnockDown::Car,
+                           transform().position() + eng::Vec3(0, 1.8f, 0));  // the "+25" over its roof
   DisableMovement();
 }

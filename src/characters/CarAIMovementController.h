@@ -20,15 +20,15 @@
 
 class CarAIMovementController final : public eng::Component, public TrafficCarHit {
  public:
-  static constexpr float kHoldDistance = 10;    ///< the goat on foot closer than this holds the car
+  static constexpr float kHoldDistance = 10;  ///< the goat on foot closer than this holds the car
   /// The player farther than this from the car and from all of its route freezes it.
   static constexpr float kFreezeDistance = 50;
 
-  bool _isCollision = false;          ///< rammed: no more movement decisions
-  float dis = 0;                      ///< distance to the look-at point in the latest frame
-  bool _isAnimating = true;           ///< within range; the route is meant to run (paused or not)
-  bool _isPause = true;               ///< held for the goat
-  eng::ObjectRef _lookAtTransform;    ///< "CamLookAt", the point that travels with the player
+  bool _isCollision = false;        ///< rammed: no more movement decisions
+  float dis = 0;                    ///< distance to the look-at point in the latest frame
+  bool _isAnimating = true;         ///< within range; the route is meant to run (paused or not)
+  bool _isPause = true;             ///< held for the goat
+  eng::ObjectRef _lookAtTransform;  ///< "CamLookAt", the point that travels with the player
 
   void PauseMovement();
   void resumeMovement();
@@ -56,12 +56,12 @@ class CarAIMovementController final : public eng::Component, public TrafficCarHi
   void readRoute();
 
   bool routeRead_ = false;
-  std::string routeName_;          // the path the points below were read from
-  std::vector<eng::Vec3> route_;   // its world points (the route never changes in a session)
+  std::string routeName_;         // the path the points below were read from
+  std::vector<eng::Vec3> route_;  // its world points (the route never changes in a session)
   bool routeClosed_ = false;
   // The route's nearest distance, worked out for the look-at point at routeFrom_. The look-at
   // point moving by m changes it by at most m, so it is worked out again only when that could
   // carry it across the freeze distance.
-  float routeReach_ = -1;          // < 0: not worked out yet
+  float routeReach_ = -1;  // < 0: not worked out yet
   eng::Vec3 routeFrom_{0};
 };

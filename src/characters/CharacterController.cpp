@@ -348,7 +348,8 @@ void CharacterController::EnableCarDrivingAnimation() {
   };
   const int goat = GlobalVariables::g_iCurrentGoatSelected;
   const Outfit& o = outfits[goat >= 1 && goat <= 5 ? goat : 0];
-  if (o.skin >= 0 && _GoatMat && o.skin < static_cast<int>(GoatTextures.size())) _GoatMat->mainTexture = GoatTextures[o.skin];
+  if (o.skin >= 0 && _GoatMat && o.skin < static_cast<int>(GoatTextures.size()))
+    _GoatMat->mainTexture = GoatTextures[o.skin];
   eng::setActive(mg_Hat, o.hat);
   eng::setActive(mg_Specs, o.specs);
   eng::setActive(mg_Tie, o.tie);
@@ -398,7 +399,8 @@ eng::Vec3 CharacterController::setDownSpot(const eng::GameObject& vehicle) const
     world->overlapSphere(spot + eng::Vec3(0, 0.6f, 0), 0.45f, inside, {.hitTriggers = true, .ignoreBody = vehicleBody});
     for (eng::Collider* c : inside) {
       const eng::GameObject& o = c->gameObject();
-      if (o.compareTag("Static") || o.compareTag("Water") || o.compareTag("LevelFailTrigger") || o.compareTag("Car")) return false;
+      if (o.compareTag("Static") || o.compareTag("Water") || o.compareTag("LevelFailTrigger") || o.compareTag("Car"))
+        return false;
     }
     eng::RaycastHit ground;
     return world->raycast(spot + eng::Vec3(0, 1.5f, 0), {0, -1, 0}, 3, &ground, {.ignoreBody = vehicleBody});

@@ -20,7 +20,15 @@ class PhysicsWorld;
 class RigidBody;
 }  // namespace eng
 
-enum class eCHARACTER_STATE : int { Idle = 0, Walking = 1, Trotting = 2, Running = 3, Attack1 = 4, Attack2 = 5, Jump = 6 };
+enum class eCHARACTER_STATE : int {
+  Idle = 0,
+  Walking = 1,
+  Trotting = 2,
+  Running = 3,
+  Attack1 = 4,
+  Attack2 = 5,
+  Jump = 6
+};
 
 class CharacterController : public eng::Component {
  public:

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "characters/Ragdoll.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/physics/Collider.h"
-#include "characters/Ragdoll.h"
 #include "platform/physics/RigidBody.h"
 
 void EnemyGoatCharacter::start() {

@@ -15,11 +15,10 @@ class Collider;
 
 class EnemyGoatCharacter : public eng::Component {
  public:
-  std::string idleAnimation1 = "Idle1", idleAnimation2 = "Idle2", idleAnimation3 = "Idle3",
-              idleAnimation4 = "Idle4", idleAnimation5 = "Idle5", eatAnimation = "Eat", roarAnimation = "Roar",
-              deathAnimation = "Death";
-  float mf_Idle1Speed = 1, mf_Idle2Speed = 1, mf_Idle3Speed = 1, mf_Idle4Speed = 1, mf_Idle5Speed = 1,
-        mf_EatSpeed = 1, mf_RoarSpeed = 1, mg_DeathSpeed = 1;
+  std::string idleAnimation1 = "Idle1", idleAnimation2 = "Idle2", idleAnimation3 = "Idle3", idleAnimation4 = "Idle4",
+              idleAnimation5 = "Idle5", eatAnimation = "Eat", roarAnimation = "Roar", deathAnimation = "Death";
+  float mf_Idle1Speed = 1, mf_Idle2Speed = 1, mf_Idle3Speed = 1, mf_Idle4Speed = 1, mf_Idle5Speed = 1, mf_EatSpeed = 1,
+        mf_RoarSpeed = 1, mg_DeathSpeed = 1;
   eng::Ref<eng::Animation> m_Animation;
   int mi_GoatID = 1;
   eng::Ref<eng::Collider> _boxCollider;

@@ -21,7 +21,7 @@ class PathMover;
 
 class TrafficQueue : public eng::Component {
  public:
-  static constexpr float kGap = 7;      ///< how far along the lane ahead is looked at (centre to centre, plus kLaneHalf)
+  static constexpr float kGap = 7;  ///< how far along the lane ahead is looked at (centre to centre, plus kLaneHalf)
   static constexpr float kLaneHalf = 1.5f;  ///< a car this close to the lane's line is in it
 
   bool mb_Queued = false;  ///< waiting behind another car

@@ -61,7 +61,7 @@ bool applyPlayFlag(const std::vector<std::string>& words, std::string& error) {
   // The menu's page animations have all finished by the time a session starts.
   GlobalVariables::g_bIsAnimationAvailable = false;
   // The scene the menu would pick: the village has a scene of its own for free roam.
-  GlobalVariables::g_sSceneToBeLoaded = theme == "city" ? "City_Theme"
+  GlobalVariables::g_sSceneToBeLoaded = theme == "city"      ? "City_Theme"
                                         : mode == "freeroam" ? "Village_ThemeFreeMode"
                                                              : "Village_Theme";
   return true;

@@ -27,9 +27,9 @@ AudioClipPtr cached(AudioClipPtr& slot, const char* key, F make) {
 AudioClipPtr click() {
   static AudioClipPtr c;
   return cached(c, __func__, [] {
-    Buffer b = shaped(tone({.wave = Wave::Square, .frequency = 1900, .endFrequency = 1100, .duration = 0.035f,
-                            .amplitude = 0.35f}),
-                      {.attack = 0.001f, .decay = 0.02f, .sustain = 0, .release = 0.01f});
+    Buffer b = shaped(
+        tone({.wave = Wave::Square, .frequency = 1900, .endFrequency = 1100, .duration = 0.035f, .amplitude = 0.35f}),
+        {.attack = 0.001f, .decay = 0.02f, .sustain = 0, .release = 0.01f});
     lowPass(b, 5000);
     return toClip(b, "ButtonClick");
   });
@@ -70,9 +70,9 @@ AudioClipPtr hitWood() {
     // A knock on a plank: a resonant band of noise and a woody tone that dies fast.
     Buffer knock = decayed(noise({.duration = 0.3f, .amplitude = 0.9f, .seed = 11}), 0.03f);
     bandPass(knock, 900, 3);
-    Buffer tonePart = decayed(tone({.wave = Wave::Triangle, .frequency = 320, .endFrequency = 260,
-                                    .duration = 0.3f, .amplitude = 0.5f}),
-                              0.05f);
+    Buffer tonePart = decayed(
+        tone({.wave = Wave::Triangle, .frequency = 320, .endFrequency = 260, .duration = 0.3f, .amplitude = 0.5f}),
+        0.05f);
     Buffer b = mix({knock, tonePart});
     normalize(b, 0.8f);
     return toClip(b, "HitWood");
@@ -106,8 +106,13 @@ AudioClipPtr goatNoise() {
   static AudioClipPtr c;
   return cached(c, __func__, [] {
     // A bleat: a buzzy voice with a fast wobble, shaped by vowel-like resonances.
-    Buffer voice = tone({.wave = Wave::Saw, .frequency = 330, .endFrequency = 290, .duration = 0.75f,
-                         .amplitude = 0.5f, .vibratoHz = 22, .vibratoDepth = 0.05f});
+    Buffer voice = tone({.wave = Wave::Saw,
+                         .frequency = 330,
+                         .endFrequency = 290,
+                         .duration = 0.75f,
+                         .amplitude = 0.5f,
+                         .vibratoHz = 22,
+                         .vibratoDepth = 0.05f});
     Buffer bleat = formants(voice, {{700, 6, 1.0f}, {1150, 7, 0.7f}, {2600, 8, 0.35f}});
     envelope(bleat, {.attack = 0.04f, .decay = 0.15f, .sustain = 0.75f, .release = 0.2f});
     normalize(bleat, 0.75f);
@@ -128,14 +133,12 @@ AudioClipPtr achievementJingle() {
   return cached(c, __func__, [] {
     // A rising fanfare: C E G C', a held chord at the end.
     const float C = noteHz(72), E = noteHz(76), G = noteHz(79), C2 = noteHz(84);
-    Buffer lead = melody({{C, 0.12f}, {E, 0.12f}, {G, 0.12f}, {C2, 0.5f}},
-                         {.wave = Wave::Triangle, .amplitude = 0.45f},
+    Buffer lead = melody({{C, 0.12f}, {E, 0.12f}, {G, 0.12f}, {C2, 0.5f}}, {.wave = Wave::Triangle, .amplitude = 0.45f},
                          {.attack = 0.005f, .decay = 0.05f, .sustain = 0.7f, .release = 0.08f});
-    Buffer pad = shaped(mix({tone({.wave = Wave::Square, .frequency = C, .duration = 0.9f, .amplitude = 0.08f,
-                                   .duty = 0.25f}),
-                             tone({.wave = Wave::Square, .frequency = G, .duration = 0.9f, .amplitude = 0.06f,
-                                   .duty = 0.25f})}),
-                        {.attack = 0.3f, .decay = 0.2f, .sustain = 0.6f, .release = 0.3f});
+    Buffer pad =
+        shaped(mix({tone({.wave = Wave::Square, .frequency = C, .duration = 0.9f, .amplitude = 0.08f, .duty = 0.25f}),
+                    tone({.wave = Wave::Square, .frequency = G, .duration = 0.9f, .amplitude = 0.06f, .duty = 0.25f})}),
+               {.attack = 0.3f, .decay = 0.2f, .sustain = 0.6f, .release = 0.3f});
     Buffer b = lead;
     mixInto(b, pad, 0.36f);
     lowPass(b, 6000);
@@ -155,18 +158,21 @@ AudioClipPtr ambientLoop() {
       std::vector<Buffer> voices;
       voices.reserve(3);
       for (int k = 0; k < 3; ++k)
-        voices.push_back(tone({.wave = Wave::Sine, .frequency = noteHz(chords[i][k]), .duration = len,
-                               .amplitude = 0.12f, .vibratoHz = 4.5f, .vibratoDepth = 0.002f}));
-      voices.push_back(tone({.wave = Wave::Triangle, .frequency = noteHz(chords[i][0] - 12), .duration = len,
-                             .amplitude = 0.1f}));
+        voices.push_back(tone({.wave = Wave::Sine,
+                               .frequency = noteHz(chords[i][k]),
+                               .duration = len,
+                               .amplitude = 0.12f,
+                               .vibratoHz = 4.5f,
+                               .vibratoDepth = 0.002f}));
+      voices.push_back(
+          tone({.wave = Wave::Triangle, .frequency = noteHz(chords[i][0] - 12), .duration = len, .amplitude = 0.1f}));
       mixInto(b, shaped(mix(voices), {.attack = 0.7f, .decay = 0.4f, .sustain = 0.8f, .release = 0.9f}),
               len * static_cast<float>(i));
     }
     // A few bell notes on top.
-    const Buffer bells = melody({{noteHz(79), 1.5f}, {noteHz(76), 1.5f}, {noteHz(72), 3.0f}, {0, 1.5f},
-                                 {noteHz(74), 1.5f}, {noteHz(71), 3.0f}},
-                                {.wave = Wave::Sine, .amplitude = 0.07f},
-                                {.attack = 0.01f, .decay = 0.6f, .sustain = 0.2f, .release = 0.5f});
+    const Buffer bells = melody(
+        {{noteHz(79), 1.5f}, {noteHz(76), 1.5f}, {noteHz(72), 3.0f}, {0, 1.5f}, {noteHz(74), 1.5f}, {noteHz(71), 3.0f}},
+        {.wave = Wave::Sine, .amplitude = 0.07f}, {.attack = 0.01f, .decay = 0.6f, .sustain = 0.2f, .release = 0.5f});
     mixInto(b, bells, 0);
     lowPass(b, 3000);
     normalize(b, 0.5f);

@@ -19,11 +19,16 @@ float stretch(const eng::Engine& e) {
 namespace {
 eng::Rect pivotInset(Pivot pivot, float w, float h) {
   switch (pivot) {
-    case Pivot::Center: return {-w / 2, -h / 2, w, h};
-    case Pivot::Left: return {0, -h / 2, w, h};
-    case Pivot::BottomLeft: return {0, 0, w, h};
-    case Pivot::Right: return {-w, -h / 2, w, h};
-    case Pivot::Top: return {-w / 2, -h, w, h};
+    case Pivot::Center:
+      return {-w / 2, -h / 2, w, h};
+    case Pivot::Left:
+      return {0, -h / 2, w, h};
+    case Pivot::BottomLeft:
+      return {0, 0, w, h};
+    case Pivot::Right:
+      return {-w, -h / 2, w, h};
+    case Pivot::Top:
+      return {-w / 2, -h, w, h};
   }
   return {-w / 2, -h / 2, w, h};
 }
@@ -162,12 +167,16 @@ void soundSwitch(eng::GameObject& button) {
   m.label = button.findChild(button.name() + "Text");
 }
 
-eng::GameObject& plate(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, eng::Vec2 size,
-                       uint32_t rgb, const std::string& caption) {
+eng::GameObject& plate(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position,
+                       eng::Vec2 size, uint32_t rgb, const std::string& caption) {
   eng::GameObject& p = frame(e, name, parent, {.position = position, .frame = art::plateFrame(rgb), .size = size});
   if (!caption.empty())
-    label(e, name + "Caption", p, {.text = caption, .fontSize = static_cast<int>(size.y * 0.42f),
-                                   .anchor = eng::ui::TextAnchor::MiddleLeft, .padding = size.y * 0.3f, .offset = {0, 2}});
+    label(e, name + "Caption", p,
+          {.text = caption,
+           .fontSize = static_cast<int>(size.y * 0.42f),
+           .anchor = eng::ui::TextAnchor::MiddleLeft,
+           .padding = size.y * 0.3f,
+           .offset = {0, 2}});
   return p;
 }
 
@@ -177,7 +186,8 @@ eng::GameObject& banner(eng::Engine& e, const std::string& name, eng::GameObject
   eng::GameObject& b =
       frame(e, name, parent,
             {.position = position, .frame = art::bannerFrame(), .size = size, .pivot = pivot, .colour = colour});
-  label(e, name + "Text", b, {.text = text, .fontSize = static_cast<int>(size.y * 0.44f), .padding = 66, .offset = {0, 4}});
+  label(e, name + "Text", b,
+        {.text = text, .fontSize = static_cast<int>(size.y * 0.44f), .padding = 66, .offset = {0, 4}});
   return b;
 }
 

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "content/art/UiArt.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
 
@@ -24,9 +24,9 @@ struct ImageDef {
   eng::Vec3 position{0.5f, 0.5f, 0};  ///< screen fractions and depth
   eng::TexturePtr texture;
   Pivot pivot = Pivot::Center;
-  eng::Vec3 scale{0};                 ///< 0: the image's own pixel size
+  eng::Vec3 scale{0};  ///< 0: the image's own pixel size
   eng::Color colour{0.5f, 0.5f, 0.5f, 1};
-  bool referenceSized = true;         ///< size from the texture on the 1280 x 800 screen
+  bool referenceSized = true;  ///< size from the texture on the 1280 x 800 screen
 };
 
 /// The screen's lesser stretch from the reference screen: min(W / 1280, H / 800).
@@ -133,8 +133,8 @@ eng::GameObject& pressButton(eng::Engine& e, const std::string& name, eng::GameO
 void soundSwitch(eng::GameObject& button);
 
 /// A label plate with an optional caption at its left, room for a value after it.
-eng::GameObject& plate(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position, eng::Vec2 size,
-                       uint32_t rgb, const std::string& caption = "");
+eng::GameObject& plate(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position,
+                       eng::Vec2 size, uint32_t rgb, const std::string& caption = "");
 /// A title ribbon with its text.
 eng::GameObject& banner(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 position,
                         const std::string& text, eng::Vec2 size = {430, 96}, Pivot pivot = Pivot::Center,

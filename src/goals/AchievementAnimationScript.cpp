@@ -27,7 +27,8 @@ void AchievementAnimationScript::StartAnimationForAchievements(int n) {
   for (eng::GameObject* o = &gameObject(); o; o = o->parent()) o->setActive(true);
   if (eng::GameObject* l = listener.get()) l->sendMessage(AchievementAnimationStartedMessage{});
 
-  if (auto* r = getComponent<eng::MeshRenderer>(); r && r->material) r->material->mainTexture = AchievementTexture[n - 1];
+  if (auto* r = getComponent<eng::MeshRenderer>(); r && r->material)
+    r->material->mainTexture = AchievementTexture[n - 1];
   if (auto* s = getComponent<eng::SpriteRenderer>()) s->texture = AchievementTexture[n - 1];
   transform().setLocalScale({0, 0, 0});
   transform().setPosition({2, -2, 0});

@@ -31,20 +31,29 @@ int at(const std::vector<int>& v, int i) { return i >= 0 && i < static_cast<int>
 
 int TaskHandler::target(int slot) const {
   switch (slot) {
-    case 0: return at(mFirst, currentTaskIndex);
-    case 1: return at(mSecond, currentTaskIndex);
-    case 2: return at(mThird, currentTaskIndex);
-    case 3: return at(mFourth, currentTaskIndex);
-    default: return 0;
+    case 0:
+      return at(mFirst, currentTaskIndex);
+    case 1:
+      return at(mSecond, currentTaskIndex);
+    case 2:
+      return at(mThird, currentTaskIndex);
+    case 3:
+      return at(mFourth, currentTaskIndex);
+    default:
+      return 0;
   }
 }
 
 int& TaskHandler::countRef(int slot) {
   switch (slot) {
-    case 0: return mtFirst;
-    case 1: return mtSecond;
-    case 2: return mtThird;
-    default: return mtFourth;
+    case 0:
+      return mtFirst;
+    case 1:
+      return mtSecond;
+    case 2:
+      return mtThird;
+    default:
+      return mtFourth;
   }
 }
 

@@ -14,8 +14,8 @@ class TaskHandler : public eng::Component {
 
   std::vector<std::string> TASK;  ///< "0" open, "1" done, per slot
   int currentTaskIndex = 0;
-  std::vector<float> mTime;       ///< countdown seconds per task index
-  std::vector<int> mFirst, mSecond, mThird, mFourth;  ///< slot targets per task index
+  std::vector<float> mTime;                                  ///< countdown seconds per task index
+  std::vector<int> mFirst, mSecond, mThird, mFourth;         ///< slot targets per task index
   int mtFirst = 0, mtSecond = 0, mtThird = 0, mtFourth = 0;  ///< running counts
   /// The texts that show each slot's target ("0 / N"), set by the session controller.
   std::vector<eng::ObjectRef> targetTexts;

@@ -85,7 +85,6 @@ void TaskInGamePage::OnAnimationComplete() {
   isRunning = false;
 }
 
-
 std::span<const eng::Binding<TaskInGamePage>> TaskInGamePage::elements() {
   using H = TaskInGamePage;
   static const eng::Binding<H> table[] = {{"TaskArrow", &H::g_Btn_Arrow}};

@@ -18,7 +18,7 @@ class TaskInGamePage : public eng::Component {
 
   eng::ObjectRef g_Btn_Arrow;
   std::array<eng::TexturePtr, 2> g_Arrow;  ///< arrow for the closed (0) and the open (1) panel
-  int taskCount = 0;  ///< 0 closed, 1 open
+  int taskCount = 0;                       ///< 0 closed, 1 open
   bool isRunning = false;
 
   void ShowTask();

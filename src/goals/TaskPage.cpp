@@ -48,7 +48,6 @@ void TaskPage::pressOk() {
   gameObject().setActive(false);
 }
 
-
 std::span<const eng::Binding<TaskPage>> TaskPage::elements() {
   using H = TaskPage;
   static const eng::Binding<H> table[] = {{"TaskOK", &H::g_Btn_ok}, {"PressOkHint", &H::g_pressOk}};

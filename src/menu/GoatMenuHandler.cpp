@@ -43,8 +43,10 @@ void GoatMenuHandler::start() {
 
 void GoatMenuHandler::GoatMenuScene() {
   SetDefaultPlayerPref();
-  if (MenuPageCameraScript* cam = MenuPageCameraScript::Instance()) cam->RequestToCameraMovement();
-  else GV::g_bIsAnimationAvailable = false;
+  if (MenuPageCameraScript* cam = MenuPageCameraScript::Instance())
+    cam->RequestToCameraMovement();
+  else
+    GV::g_bIsAnimationAvailable = false;
   if (isRetryPress) {
     turnCamera({0, 30, 0}, eCURRENTPAGE::Theme);
     moveToThemeSelectionPage();
@@ -158,8 +160,10 @@ void GoatMenuHandler::InputHandler(eng::Vec2 p) {
     }
     if (r.placement) advert(r.placement);
     clickSound();
-    if (r.button == &mg_MoreGamesButton || r.button == &mg_SettingsMoreGames) MoreGames();
-    else if (r.tag) accept(*r.button, *r.tag);
+    if (r.button == &mg_MoreGamesButton || r.button == &mg_SettingsMoreGames)
+      MoreGames();
+    else if (r.tag)
+      accept(*r.button, *r.tag);
     return;
   }
   const int W = engine().screenWidth(), H = engine().screenHeight();
@@ -235,9 +239,12 @@ void GoatMenuHandler::OnModeSelection(int mode) {
 }
 
 void GoatMenuHandler::MenuPageCloseCallBack() {
-  if (_sbuttonClicked == GV::g_sMenu_PlayButton || isRetryPress) moveToThemeSelectionPage();
-  else if (_sbuttonClicked == GV::g_sMenu_SettingsButton) MoveToSettingsPage();
-  else eng::log("wrong Selection");
+  if (_sbuttonClicked == GV::g_sMenu_PlayButton || isRetryPress)
+    moveToThemeSelectionPage();
+  else if (_sbuttonClicked == GV::g_sMenu_SettingsButton)
+    MoveToSettingsPage();
+  else
+    eng::log("wrong Selection");
 }
 
 void GoatMenuHandler::moveToMenuPage() {
@@ -251,8 +258,10 @@ void GoatMenuHandler::moveToMenuPage() {
 }
 
 void GoatMenuHandler::ModeSelectionCloseCallBack() {
-  if (_sbuttonClicked == GV::g_sModeCloseButton) moveToThemeSelectionPage();
-  else moveToGoatSelectionPage();
+  if (_sbuttonClicked == GV::g_sModeCloseButton)
+    moveToThemeSelectionPage();
+  else
+    moveToGoatSelectionPage();
 }
 
 void GoatMenuHandler::showPage(const ObjectRef& page) {
@@ -289,8 +298,10 @@ void GoatMenuHandler::SetSelectedGoatId(int goat) {
   goat = std::clamp(goat, 1, GV::g_iTotalGoatCharacters);
   GV::g_bIsAnimationAvailable = true;
   if (goat != mi_SelectedGoatID) {
-    if (MenuPageCameraScript* cam = MenuPageCameraScript::Instance()) cam->moveCameraOnGoatChange(mi_SelectedGoatID, goat);
-    else GV::g_bIsAnimationAvailable = false;
+    if (MenuPageCameraScript* cam = MenuPageCameraScript::Instance())
+      cam->moveCameraOnGoatChange(mi_SelectedGoatID, goat);
+    else
+      GV::g_bIsAnimationAvailable = false;
   }
   mi_SelectedGoatID = goat;
   if (auto* g = goatPage()) g->EnableStoreBuyButton(goat);
@@ -298,9 +309,11 @@ void GoatMenuHandler::SetSelectedGoatId(int goat) {
   if (GameObject* next = mg_NextGoat.get()) next->setActive(goat != GV::g_iTotalGoatCharacters);
   if (GameObject* name = mg_GoatName.get()) {
     if (auto* img = name->getComponent<eng::ui::ScreenImage>())
-      if (mArr_GoatNameTexture[static_cast<size_t>(goat - 1)]) img->texture = mArr_GoatNameTexture[static_cast<size_t>(goat - 1)];
+      if (mArr_GoatNameTexture[static_cast<size_t>(goat - 1)])
+        img->texture = mArr_GoatNameTexture[static_cast<size_t>(goat - 1)];
     if (auto* label = name->getComponentInChildren<eng::ui::ScreenText>(true))
-      if (!mArr_GoatNames[static_cast<size_t>(goat - 1)].empty()) label->text = mArr_GoatNames[static_cast<size_t>(goat - 1)];
+      if (!mArr_GoatNames[static_cast<size_t>(goat - 1)].empty())
+        label->text = mArr_GoatNames[static_cast<size_t>(goat - 1)];
   }
 }
 
@@ -316,9 +329,12 @@ void GoatMenuHandler::RequestToPurchased(int points) {
 }
 
 void GoatMenuHandler::ChangeScene() {
-  if (GV::mGameTheme == eGAME_THEME::CITY) GV::g_sSceneToBeLoaded = "City_Theme";
-  else if (GV::mGamePlayMode == eGAMEPLAY_MODE::TIMETRIAL) GV::g_sSceneToBeLoaded = "Village_Theme";
-  else GV::g_sSceneToBeLoaded = "Village_ThemeFreeMode";
+  if (GV::mGameTheme == eGAME_THEME::CITY)
+    GV::g_sSceneToBeLoaded = "City_Theme";
+  else if (GV::mGamePlayMode == eGAMEPLAY_MODE::TIMETRIAL)
+    GV::g_sSceneToBeLoaded = "Village_Theme";
+  else
+    GV::g_sSceneToBeLoaded = "Village_ThemeFreeMode";
   const int enabled = PlayerPrefs::GetInt(PrefKeys::TotalGoatEnabled);
   eng::log(std::to_string(mi_SelectedGoatID) + ">>>>>" + std::to_string(enabled));
   if (enabled >= mi_SelectedGoatID) {

@@ -49,8 +49,7 @@ eng::Routine MenuGoatManager::waitForClip(float seconds) {
 }
 
 void MenuGoatManager::walk() {
-  const std::string path =
-      "Goat" + std::to_string(mi_GoatID) + "Path" + std::to_string(engine().random().range(1, 3));
+  const std::string path = "Goat" + std::to_string(mi_GoatID) + "Path" + std::to_string(engine().random().range(1, 3));
   mCurrentClip = walkAnimation;
   if (eng::Animation* anim = m_Animation.get()) {
     anim->crossFade(walkAnimation, 0.25f);
@@ -59,9 +58,13 @@ void MenuGoatManager::walk() {
   mb_Walking = true;
   eng::Ref<MenuGoatManager> self(this);
   tw::moveAlongPath(gameObject(), path, {.faceAlong = true},
-                    {.time = 20, .ease = tw::Ease::linear, .onComplete = [self] {
-                       if (auto* g = self.get()) g->animationCallback();
-                     }, .completeOwner = gameObject()});
+                    {.time = 20,
+                     .ease = tw::Ease::linear,
+                     .onComplete =
+                         [self] {
+                           if (auto* g = self.get()) g->animationCallback();
+                         },
+                     .completeOwner = gameObject()});
 }
 
 void MenuGoatManager::animationCallback() {

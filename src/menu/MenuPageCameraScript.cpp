@@ -13,12 +13,18 @@ namespace tw = eng::tween;
 
 const char* pageName(eCURRENTPAGE page) {
   switch (page) {
-    case eCURRENTPAGE::Menu: return "Menu";
-    case eCURRENTPAGE::GoatSelection: return "GoatSelection";
-    case eCURRENTPAGE::Theme: return "Theme";
-    case eCURRENTPAGE::Mode: return "Mode";
-    case eCURRENTPAGE::Settings: return "Settings";
-    case eCURRENTPAGE::None: break;
+    case eCURRENTPAGE::Menu:
+      return "Menu";
+    case eCURRENTPAGE::GoatSelection:
+      return "GoatSelection";
+    case eCURRENTPAGE::Theme:
+      return "Theme";
+    case eCURRENTPAGE::Mode:
+      return "Mode";
+    case eCURRENTPAGE::Settings:
+      return "Settings";
+    case eCURRENTPAGE::None:
+      break;
   }
   return "None";
 }
@@ -107,12 +113,23 @@ void MenuPageCameraScript::rotateCameraBasedOnButtonClick(eng::Vec3 rotation, eC
   flight_ = goatFlight_ = 0;
   const eng::GameObject* anchor = nullptr;
   switch (page) {
-    case eCURRENTPAGE::Menu: anchor = mg_MenuPos.get(); break;
-    case eCURRENTPAGE::Settings: anchor = mg_SettingsPos.get(); break;
-    case eCURRENTPAGE::Theme: anchor = mg_ThemePos.get(); break;
-    case eCURRENTPAGE::Mode: anchor = mg_ModePos.get(); break;
-    case eCURRENTPAGE::GoatSelection: anchor = mg_GoatSelectionStartPos.get(); break;
-    case eCURRENTPAGE::None: break;
+    case eCURRENTPAGE::Menu:
+      anchor = mg_MenuPos.get();
+      break;
+    case eCURRENTPAGE::Settings:
+      anchor = mg_SettingsPos.get();
+      break;
+    case eCURRENTPAGE::Theme:
+      anchor = mg_ThemePos.get();
+      break;
+    case eCURRENTPAGE::Mode:
+      anchor = mg_ModePos.get();
+      break;
+    case eCURRENTPAGE::GoatSelection:
+      anchor = mg_GoatSelectionStartPos.get();
+      break;
+    case eCURRENTPAGE::None:
+      break;
   }
   if (!anchor) return;
   const eng::Vec3 a = anchor->transform().position();
@@ -134,9 +151,10 @@ void MenuPageCameraScript::moveCameraOnGoatChange(int previous, int next) {
   goatFlight_ = tw::moveAlongPath(gameObject(), path, {.reversed = !forward},
                                   {.time = 3.5f,
                                    .ease = tw::Ease::easeOutSine,
-                                   .onComplete = [self] {
-                                     if (auto* s = self.get()) s->EnableTouchAfterAnimation();
-                                   },
+                                   .onComplete =
+                                       [self] {
+                                         if (auto* s = self.get()) s->EnableTouchAfterAnimation();
+                                       },
                                    .completeOwner = gameObject()});
 }
 

@@ -32,14 +32,17 @@ GoatMenuHandler* menu() { return GoatMenuHandler::Instance(); }
 tw::TweenId move(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
   GameObject* g = o.get();
   // Pages are laid out on the reference screen and fitted to this one: they move in their own space.
-  return g ? tw::moveTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done), .local = true}) : 0;
+  return g ? tw::moveTo(*g, to,
+                        {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done), .local = true})
+           : 0;
 }
 tw::TweenId fade(const ObjectRef& o, float alpha, float time, float delay, Ease ease, std::function<void()> done = {}) {
   GameObject* g = o.get();
   return g ? tw::fadeTo(*g, alpha, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)}) : 0;
 }
 void scale(const ObjectRef& o, Vec3 to, float time, float delay, Ease ease, std::function<void()> done = {}) {
-  if (GameObject* g = o.get()) tw::scaleTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
+  if (GameObject* g = o.get())
+    tw::scaleTo(*g, to, {.time = time, .delay = delay, .ease = ease, .onComplete = std::move(done)});
 }
 void stopTweens(const ObjectRef& o) {
   if (GameObject* g = o.get()) tw::stop(*g);
@@ -220,8 +223,10 @@ void ThemeSelectionHandler::disableTouch() {
   GV::g_bIsAnimationAvailable = false;
   const int enabled = PlayerPrefs::GetInt(PrefKeys::TotalThemeEnabled);
   const int bank = PlayerPrefs::GetInt(PrefKeys::TotalScoreInGame);
-  if (enabled < GV::g_iTotalThemes && bank < unlockLimit) eng::setActive(mg_CityIndicator, true);
-  else if (enabled < GV::g_iTotalThemes) PlayerPrefs::SetInt(PrefKeys::TotalThemeEnabled, GV::g_iTotalThemes);
+  if (enabled < GV::g_iTotalThemes && bank < unlockLimit)
+    eng::setActive(mg_CityIndicator, true);
+  else if (enabled < GV::g_iTotalThemes)
+    PlayerPrefs::SetInt(PrefKeys::TotalThemeEnabled, GV::g_iTotalThemes);
 }
 
 void ThemeSelectionHandler::ExitAnimation() {
@@ -343,10 +348,14 @@ void GoatSelectionHandler::onEnable() {
   setScreenText(mg_AvailablePoints, std::to_string(bank));
   if (PlayerPrefs::GetInt(PrefKeys::TotalGoatEnabled) < GV::g_iTotalGoatCharacters) {
     int n = 0;
-    if (bank >= Goat5) n = 5;
-    else if (bank >= Goat4) n = 4;
-    else if (bank >= Goat3) n = 3;
-    else if (bank >= Goat2) n = 2;
+    if (bank >= Goat5)
+      n = 5;
+    else if (bank >= Goat4)
+      n = 4;
+    else if (bank >= Goat3)
+      n = 3;
+    else if (bank >= Goat2)
+      n = 2;
     if (n > 0) PlayerPrefs::SetInt(PrefKeys::TotalGoatEnabled, n);
   }
   // The badge of the goat on display follows the count just made.

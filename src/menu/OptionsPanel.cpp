@@ -45,11 +45,16 @@ State get(const std::string& name) {
 }
 void set(const std::string& name, State s) {
   const bool on = s != kOff;
-  if (name == "cameraShake") GameOptions::setCameraShake(on);
-  else if (name == "showFps") GameOptions::setShowFps(on);
+  if (name == "cameraShake")
+    GameOptions::setCameraShake(on);
+  else if (name == "showFps")
+    GameOptions::setShowFps(on);
   else if (name == "quality")
-    GameOptions::setQuality(s == kAuto ? GameOptions::Quality::Auto : on ? GameOptions::Quality::High : GameOptions::Quality::Low);
-  else if (name == "invertCamera") GameOptions::setInvertCamera(on);
+    GameOptions::setQuality(s == kAuto ? GameOptions::Quality::Auto
+                            : on       ? GameOptions::Quality::High
+                                       : GameOptions::Quality::Low);
+  else if (name == "invertCamera")
+    GameOptions::setInvertCamera(on);
 }
 // A tap's next state: on and off swap; with a third state it runs on, off, automatic, on.
 State next(const OptionsPanel::Toggle& t, State s) {
@@ -105,8 +110,10 @@ void OptionsPanel::InputHandler(eng::Vec2 p) {
     const int dir = hit(v.down, p) ? -1 : hit(v.up, p) ? 1 : 0;
     if (dir == 0) continue;
     const int next = percent(v.name) + dir * volumeStep;
-    if (v.name == "music") GameOptions::setMusicVolume(next);
-    else GameOptions::setEffectsVolume(next);
+    if (v.name == "music")
+      GameOptions::setMusicVolume(next);
+    else
+      GameOptions::setEffectsVolume(next);
     click();  // heard at the new effects volume
     pop(dir < 0 ? v.down : v.up);
     Refresh();
@@ -120,7 +127,6 @@ void OptionsPanel::InputHandler(eng::Vec2 p) {
     return;
   }
 }
-
 
 std::span<const eng::Binding<OptionsPanel>> OptionsPanel::elements() {
   using H = OptionsPanel;

@@ -20,15 +20,15 @@ class OptionsPanel : public eng::Component {
   /// The objects it works with, by name.
   static std::span<const eng::Binding<OptionsPanel>> elements();
   struct Toggle {
-    std::string name;         ///< which option: "cameraShake", "showFps", "quality", "invertCamera"
+    std::string name;  ///< which option: "cameraShake", "showFps", "quality", "invertCamera"
     eng::ObjectRef button;
-    eng::TexturePtr on, off;  ///< the button's picture in either state
+    eng::TexturePtr on, off;                     ///< the button's picture in either state
     std::string onText = "On", offText = "Off";  ///< its label's words, when it has a text label
     /// A third state's words (the quality's automatic setting, shown with `on`); empty: two states.
     std::string autoText;
   };
   struct Volume {
-    std::string name;         ///< "music" or "effects"
+    std::string name;  ///< "music" or "effects"
     eng::ObjectRef down, up, value;
   };
   std::vector<Toggle> toggles;

@@ -30,9 +30,11 @@ void PopUpBase::EntryAnimation() {
     if (GameObject* c = mc_Content[i].get())
       tw::moveTo(*c, mc_ContentShown[i], {.time = 0.35f, .delay = 0.1f, .ease = tw::Ease::easeOutBack, .local = true});
   if (GameObject* b = l.first->get())
-    tw::moveTo(*b, {l.firstX, l.firstY, 102}, {.time = 0.35f, .delay = l.firstDelay, .ease = tw::Ease::easeOutBack, .local = true});
+    tw::moveTo(*b, {l.firstX, l.firstY, 102},
+               {.time = 0.35f, .delay = l.firstDelay, .ease = tw::Ease::easeOutBack, .local = true});
   if (GameObject* b = l.second->get())
-    tw::moveTo(*b, {l.secondX, l.secondY, 102}, {.time = 0.35f, .delay = l.secondDelay, .ease = tw::Ease::easeOutBack, .local = true});
+    tw::moveTo(*b, {l.secondX, l.secondY, 102},
+               {.time = 0.35f, .delay = l.secondDelay, .ease = tw::Ease::easeOutBack, .local = true});
 }
 
 void PopUpBase::ExitAnimation() {
@@ -89,8 +91,10 @@ void RateUsHandler::InputHandler(eng::Vec2 p) {
     OnButtonClick(RateMe_yes);
     ExitAnimation();
     PlayerPrefs::SetInt(PrefKeys::RateUsDone, 1);
-    if (isWebAddress(mRateUsUrl)) eng::UrlOpener::open(mRateUsUrl);
-    else eng::log("rate us: the rating address \"" + mRateUsUrl + "\" is not an http(s) address; not opened");
+    if (isWebAddress(mRateUsUrl))
+      eng::UrlOpener::open(mRateUsUrl);
+    else
+      eng::log("rate us: the rating address \"" + mRateUsUrl + "\" is not an http(s) address; not opened");
     eng::log("RATEUS YES BTN");
   }
 }

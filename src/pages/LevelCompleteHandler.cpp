@@ -9,8 +9,8 @@
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GlobalVariables.h"
-#include "session/Session.h"
 #include "session/PlayerPrefs.h"
+#include "session/Session.h"
 #include "ui/ButtonScalingAnimation.h"
 
 namespace tw = eng::tween;
@@ -118,7 +118,6 @@ void LevelCompleteHandler::EntryAnimation() {
 }
 
 void LevelCompleteHandler::EntryAnimationComplete() { GlobalVariables::g_bIsAnimationAvailable = false; }
-
 
 std::span<const eng::Binding<LevelCompleteHandler>> LevelCompleteHandler::elements() {
   using H = LevelCompleteHandler;

@@ -62,9 +62,14 @@ void PausePageHandler::AnimateButtonAndDisable() {
   for (const eng::ObjectRef* b : {&mg_Sound, &mg_Home, &mg_Retry}) setScale(*b, {-0.17f, -0.11f, 0});
   fade(mg_Close, 0, {.time = 0.01f, .ease = tw::Ease::linear, .unscaled = true});
   eng::Ref<PausePageHandler> self(this);
-  fade(mg_BG, 0, {.time = 0.01f, .ease = tw::Ease::linear, .onComplete = [self] {
-                    if (PausePageHandler* p = self.get()) p->AnimationCompleteCallBack();
-                  }, .unscaled = true});
+  fade(mg_BG, 0,
+       {.time = 0.01f,
+        .ease = tw::Ease::linear,
+        .onComplete =
+            [self] {
+              if (PausePageHandler* p = self.get()) p->AnimationCompleteCallBack();
+            },
+        .unscaled = true});
   // Far enough above the page that no screen shape shows it.
   if (eng::GameObject* title = mg_Title.get()) title->transform().setLocalPosition({0.33f, 2.2f, 4});
 }
@@ -74,7 +79,6 @@ void PausePageHandler::AnimationCompleteCallBack() {
   GlobalVariables::g_bIsAnimationAvailable = false;
   gameObject().setActive(false);
 }
-
 
 std::span<const eng::Binding<PausePageHandler>> PausePageHandler::elements() {
   using H = PausePageHandler;

@@ -8,8 +8,8 @@
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GlobalVariables.h"
-#include "session/Session.h"
 #include "session/PlayerPrefs.h"
+#include "session/Session.h"
 
 namespace tw = eng::tween;
 

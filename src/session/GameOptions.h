@@ -12,8 +12,8 @@ inline constexpr std::string_view kMusicVolume = "hc.option.musicVolume";      /
 inline constexpr std::string_view kEffectsVolume = "hc.option.effectsVolume";  ///< 0..100, default 100
 inline constexpr std::string_view kCameraShake = "hc.option.cameraShake";      ///< 0/1, default 1
 inline constexpr std::string_view kShowFps = "hc.option.showFps";              ///< 0/1, default 0
-inline constexpr std::string_view kQuality = "hc.option.quality";              ///< 0 low, 1 high, 2 automatic; default 1
-inline constexpr std::string_view kInvertCamera = "hc.option.invertCamera";    ///< 0/1, default 0
+inline constexpr std::string_view kQuality = "hc.option.quality";            ///< 0 low, 1 high, 2 automatic; default 1
+inline constexpr std::string_view kInvertCamera = "hc.option.invertCamera";  ///< 0/1, default 0
 
 /// Drawing quality, stored as its value. Low: no shadows, no multisampling, simple shading and a
 /// render scale below 1; automatic: the low look with the render scale following the frame time.

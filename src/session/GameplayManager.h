@@ -85,8 +85,7 @@ class GameplayManager : public eng::Component,
   bool IsTutorialComplete() const;
   void SetToAnimation(int aIndex);
   void ShowToturial(bool isEnable);
-  void SetToPosition(eng::GameObject* goFirst, eng::GameObject* goSecond, eng::Vec2 pos, int tIndex,
-                     float defaultzPos);
+  void SetToPosition(eng::GameObject* goFirst, eng::GameObject* goSecond, eng::Vec2 pos, int tIndex, float defaultzPos);
   void EnablePausePage();
   void ClosePausePage();
   /// While the pause page is up (and the achievements list opened from it) the world stands still:
@@ -188,7 +187,7 @@ class GameplayManager : public eng::Component,
   eGAME_STATE mGameState = eGAME_STATE::InitialState;
   eGAME_STATE interrupted_ = eGAME_STATE::PlayState;  // what the unlock animation interrupted
   float heldTimeScale_ = -1;  // the time scale to give back when the world runs again; < 0: it runs
-  eng::TexturePtr carIcon_;  ///< the vehicle indicator's own picture, taken the first time it shows
+  eng::TexturePtr carIcon_;   ///< the vehicle indicator's own picture, taken the first time it shows
 
  public:
   static constexpr std::tuple inspected{eng::field("mGameState", &GameplayManager::mGameState),

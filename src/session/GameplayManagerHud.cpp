@@ -33,9 +33,9 @@ void GameplayManager::findObjectsByName() {
 }
 
 void GameplayManager::hideAtCreation() {
-  for (const ObjectRef* o : {&CharacterEnableButton, &CarEnableButton, &BikeEnableButton, &dLoadingPage, &InGameUI,
-                             &TaskPopUp, &PausePage, &TaskPageInGame, &LevelComplete, &TimeOut, &AchievementPopUp,
-                             &Instructions})
+  for (const ObjectRef* o :
+       {&CharacterEnableButton, &CarEnableButton, &BikeEnableButton, &dLoadingPage, &InGameUI, &TaskPopUp, &PausePage,
+        &TaskPageInGame, &LevelComplete, &TimeOut, &AchievementPopUp, &Instructions})
     eng::setActive(*o, false);
 }
 
@@ -167,7 +167,8 @@ void GameplayManager::InputHandler(eng::Vec2 pos) {
         return;
       }
       // The achievements list opens from the pause page (time trial, where achievements count).
-      if (tutorialDone && isTimeTrial() && hitButton(ObjectRef(engine().findIncludingInactive("pause_Achievements")), pos)) {
+      if (tutorialDone && isTimeTrial() &&
+          hitButton(ObjectRef(engine().findIncludingInactive("pause_Achievements")), pos)) {
         click();
         eng::setActive(PausePage, false);
         eng::setActive(TimerBase, true);  // under the hidden head-up display, so closing the list restores it whole
@@ -196,7 +197,8 @@ void GameplayManager::showVehicleIndicator(eGAME_CONTROLLER vehicle) {
     if (!carIcon_) carIcon_ = img->texture;
     eng::TexturePtr icon = carIcon_;
     if (GameObject* bike = BikeEnableButton.get(); bike && vehicle == eGAME_CONTROLLER::Bike)
-      if (auto* bikeImg = bike->getComponent<eng::ui::ScreenImage>(); bikeImg && bikeImg->texture) icon = bikeImg->texture;
+      if (auto* bikeImg = bike->getComponent<eng::ui::ScreenImage>(); bikeImg && bikeImg->texture)
+        icon = bikeImg->texture;
     img->texture = icon;
   }
   eng::setActive(CarEnableButton, true);

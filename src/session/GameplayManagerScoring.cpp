@@ -23,11 +23,20 @@ void playHitSound(HitSound s) {
   SoundHandler* h = SoundHandler::Instance();
   if (!h) return;
   switch (s) {
-    case HitSound::Steel: h->PlayHitSteel(); break;
-    case HitSound::Box: h->PlayHitBox(); break;
-    case HitSound::Wood: h->PlayHitWood(); break;
-    case HitSound::TrafficLight: h->PlayHitTrafficLight(); break;
-    case HitSound::None: break;
+    case HitSound::Steel:
+      h->PlayHitSteel();
+      break;
+    case HitSound::Box:
+      h->PlayHitBox();
+      break;
+    case HitSound::Wood:
+      h->PlayHitWood();
+      break;
+    case HitSound::TrafficLight:
+      h->PlayHitTrafficLight();
+      break;
+    case HitSound::None:
+      break;
   }
 }
 
@@ -73,7 +82,8 @@ std::string GameplayManager::getScoringValueBasedOnObjHit(eOBJECT_TYPE type) {
   }
 
   float value = static_cast<float>(row.points);
-  if (type == eOBJECT_TYPE::COIN_BOX) value = static_cast<float>(ScoringRules::coinBoxPoints(engine().random().range(2, 20)));
+  if (type == eOBJECT_TYPE::COIN_BOX)
+    value = static_cast<float>(ScoringRules::coinBoxPoints(engine().random().range(2, 20)));
 
   if (isTimeTrial() && row.achievement > 0 && locked(row.achievement)) advanceAchievement(row.achievement);
 

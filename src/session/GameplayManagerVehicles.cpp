@@ -71,7 +71,8 @@ void GameplayManager::checkForEnablingCarButton() {
   eGAME_CONTROLLER choice;
   if (mg_Car && toCar < 4.5f) {
     if (isTimeTrial() && PlayerPrefs::GetInt(PrefKeys::achievementBool(3)) == 0)
-      PlayerPrefs::SetInt(PrefKeys::achievementCurrent(3), saturatingAdd(PlayerPrefs::GetInt(PrefKeys::achievementCurrent(3)), 1));
+      PlayerPrefs::SetInt(PrefKeys::achievementCurrent(3),
+                          saturatingAdd(PlayerPrefs::GetInt(PrefKeys::achievementCurrent(3)), 1));
     choice = eGAME_CONTROLLER::Car;
   } else if (toBike < 4.0f) {
     choice = eGAME_CONTROLLER::Bike;
@@ -169,10 +170,21 @@ void GameplayManager::ChangeCamera() {
   const bool car = mGameController == eGAME_CONTROLLER::Car;
   float distance, height, yaw = 0;
   switch (mi_CameraID) {
-    case 1: distance = car ? 6.5f : 3.0f; height = car ? 1.8f : 1.5f; break;  // the whole car in view
-    case 2: distance = car ? 1.2f : 0.65f; height = car ? 0.5f : 0.2f; break;
-    case 3: distance = 5.0f; height = 1.25f; yaw = -10; break;
-    default: return;
+    case 1:
+      distance = car ? 6.5f : 3.0f;
+      height = car ? 1.8f : 1.5f;
+      break;  // the whole car in view
+    case 2:
+      distance = car ? 1.2f : 0.65f;
+      height = car ? 0.5f : 0.2f;
+      break;
+    case 3:
+      distance = 5.0f;
+      height = 1.25f;
+      yaw = -10;
+      break;
+    default:
+      return;
   }
   if (cam) {
     cam->distance = distance;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "session/GameOptions.h"
-
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
+#include "session/GameOptions.h"
 
 int PlayerPrefs::GetInt(std::string_view key) {
   eng::Engine* e = eng::Engine::current();
@@ -30,7 +29,8 @@ constexpr std::string_view kOptionPrefix = "hc.option.";
 int achievementNumber(std::string_view key, std::string_view prefix) {
   if (key.size() <= prefix.size() || key.substr(0, prefix.size()) != prefix) return 0;
   const std::string_view digits = key.substr(prefix.size());
-  if (digits.size() > 2 || digits[0] == '0' || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.size() > 2 || digits[0] == '0' ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return 0;
   const int n = digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
   return n <= 10 ? n : 0;

@@ -41,9 +41,15 @@ void reportKnockDown(KnockDown what, std::optional<eng::Vec3> at) {
   GameplayManager* g = gm();
   if (!g) return;
   switch (what) {
-    case KnockDown::Car: g->ScoringForCarAndHumanHit(true, at); break;
-    case KnockDown::Human: g->ScoringForCarAndHumanHit(false, at); break;
-    case KnockDown::Goat: g->ScoringForGoatCollision(); break;
+    case KnockDown::Car:
+      g->ScoringForCarAndHumanHit(true, at);
+      break;
+    case KnockDown::Human:
+      g->ScoringForCarAndHumanHit(false, at);
+      break;
+    case KnockDown::Goat:
+      g->ScoringForGoatCollision();
+      break;
   }
 }
 

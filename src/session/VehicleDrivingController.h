@@ -18,8 +18,8 @@ class VehicleDrivingController : public eng::Component {
  public:
   static VehicleDrivingController* Instance();
 
-  eng::ObjectRef GoatSitPos;                   ///< where the goat sits
-  bool isCar = true;                           ///< false on the bike
+  eng::ObjectRef GoatSitPos;                      ///< where the goat sits
+  bool isCar = true;                              ///< false on the bike
   std::vector<eng::ObjectRef> mc_WheelColliders;  ///< hidden while parked
 
   /// true parks the vehicle (kinematic body, wheels hidden and off); false makes it drivable.

@@ -2,16 +2,26 @@
 
 const char* stateName(eGAME_STATE state) {
   switch (state) {
-    case eGAME_STATE::InitialState: return "InitialState";
-    case eGAME_STATE::PauseState: return "PauseState";
-    case eGAME_STATE::GameOverState: return "GameOverState";
-    case eGAME_STATE::PlayState: return "PlayState";
-    case eGAME_STATE::InstructionState: return "InstructionState";
-    case eGAME_STATE::GameWinState: return "GameWinState";
-    case eGAME_STATE::ShowAchievement: return "ShowAchievement";
-    case eGAME_STATE::CameraChangeState: return "CameraChangeState";
-    case eGAME_STATE::AchievementAnimation: return "AchievementAnimation";
-    case eGAME_STATE::TaskState: return "TaskState";
+    case eGAME_STATE::InitialState:
+      return "InitialState";
+    case eGAME_STATE::PauseState:
+      return "PauseState";
+    case eGAME_STATE::GameOverState:
+      return "GameOverState";
+    case eGAME_STATE::PlayState:
+      return "PlayState";
+    case eGAME_STATE::InstructionState:
+      return "InstructionState";
+    case eGAME_STATE::GameWinState:
+      return "GameWinState";
+    case eGAME_STATE::ShowAchievement:
+      return "ShowAchievement";
+    case eGAME_STATE::CameraChangeState:
+      return "CameraChangeState";
+    case eGAME_STATE::AchievementAnimation:
+      return "AchievementAnimation";
+    case eGAME_STATE::TaskState:
+      return "TaskState";
   }
   return "?";
 }

@@ -13,8 +13,8 @@ struct ButtonClickAnimationCompleteMessage {
 
 class ButtonScalingAnimation : public eng::Component {
  public:
-  eng::Vec3 scaleValue{0};     ///< rest scale, taken at creation
-  eng::Vec3 newScaleValue{0};  ///< swollen scale
+  eng::Vec3 scaleValue{0};      ///< rest scale, taken at creation
+  eng::Vec3 newScaleValue{0};   ///< swollen scale
   eng::ObjectRef ParentObject;  ///< notified when the pop ends (notifying variant)
 
   /// Pop, then notify `ParentObj`.

@@ -7,8 +7,8 @@
 
 class KeyHint : public eng::Component {
  public:
-  float mf_ShowTime = 6;  ///< seconds at full strength
-  float mf_FadeTime = 1;  ///< seconds of fade-out
+  float mf_ShowTime = 6;       ///< seconds at full strength
+  float mf_FadeTime = 1;       ///< seconds of fade-out
   float mf_PlateAlpha = 0.8f;  ///< the backing plate's alpha at full strength
 
   void start() override;

@@ -28,7 +28,8 @@ void ScaleController::setGUIScale(eng::ui::Canvas& canvas) {
 void ScaleController::setCornerGUIScale(eng::ui::Canvas& canvas) {
   const float k = std::min(screenW() / customWidth, screenH() / customHeight);
   Vec3 = eng::Vec3(k, k, 1);
-  const eng::Mat4 move = glm::translate(eng::Mat4(1), eng::Vec3(screenW() - customWidth * k, screenH() - customHeight * k, 0));
+  const eng::Mat4 move =
+      glm::translate(eng::Mat4(1), eng::Vec3(screenW() - customWidth * k, screenH() - customHeight * k, 0));
   canvas.setMatrix(glm::scale(move, Vec3));
 }
 

@@ -14,7 +14,7 @@ class ScaleController {
   static constexpr float customWidth = 1280.0f;
   static constexpr float customHeight = 800.0f;
 
-  static inline eng::Rect returnRect;  ///< the last rectangle computed
+  static inline eng::Rect returnRect;     ///< the last rectangle computed
   static inline eng::Vec3 Vec3{1, 1, 1};  ///< the last canvas scale
   static inline float xValue = 0, xDivValue = 0, yDivValue = 0, yValue = 0;
 

@@ -25,7 +25,7 @@ class ScreenText;
 
 class ScorePopup : public eng::Component {
  public:
-  int fontSize = 48;  ///< reference pixels (1280 x 800), before the screen's stretch
+  int fontSize = 48;                     ///< reference pixels (1280 x 800), before the screen's stretch
   eng::Ref<eng::ui::ScreenText> label;   ///< the "+N" (on a child object)
   eng::Ref<eng::ui::ScreenText> shadow;  ///< a dark copy just below and right of it, for contrast
   static constexpr float kDepth = -1;    ///< behind every page and button, in front of the world

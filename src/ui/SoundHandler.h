@@ -13,8 +13,8 @@ class SoundHandler : public eng::Component {
   eng::Ref<eng::AudioSource> mAudioSource;       ///< one-shot effects
   eng::Ref<eng::AudioSource> mGoatWalkSource;    ///< reserved for the goat's steps
   eng::Ref<eng::AudioSource> mAchievementSound;  ///< the jingle, so it can be stopped alone
-  eng::AudioClipPtr mButtonClick, mOnHitClip, mWalkSound, mGoatNoise, mHitSteel, mHitBox, mHitWood,
-      mHitTrafficLight, mAchievementClip;
+  eng::AudioClipPtr mButtonClick, mOnHitClip, mWalkSound, mGoatNoise, mHitSteel, mHitBox, mHitWood, mHitTrafficLight,
+      mAchievementClip;
 
   void PlayButtonClick();
   void PlayHitSteel();
@@ -30,7 +30,7 @@ class SoundHandler : public eng::Component {
   void onDestroy() override;
   void inspect(eng::Inspector& out) const override;
 
- /// Seconds between two footstep sounds while the goat keeps moving.
+  /// Seconds between two footstep sounds while the goat keeps moving.
   static constexpr float kStepInterval = 0.45f;  // the clip is a pair of hoof falls
 
  private:

@@ -1,9 +1,9 @@
 #include "world/CarCollisionHandler.h"
 
 #include "platform/core/Engine.h"
-#include "session/Session.h"
 #include "session/GlobalVariables.h"
 #include "session/HitFeedback.h"
+#include "session/Session.h"
 #include "session/VehicleDrivingController.h"
 #include "world/ObjectID.h"
 #include "world/SmashSteps.h"
@@ -18,20 +18,24 @@ constexpr eng::Vec3 kUpForward = eng::kUp + eng::kForward;
 
 // The vehicle's smashable kinds, in the order they are tested.
 const std::array<Case, 12> kVillageCases{{
-    {.tags = {"CoinBox"}, .pieceDrag = 0.5f,
-     .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}, .destroyPieceLater = true},
+    {.tags = {"CoinBox"},
+     .pieceDrag = 0.5f,
+     .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp},
+     .destroyPieceLater = true},
     {.tags = {"FruitBox"}, .push = {.kind = Push::Reverse, .useHandlerForce = true}},
     {.tags = {"WoodenBox"}},  // breaks and scores, no push
     {.tags = {"Cart", "Wheel", "FruitShop"}, .push = {.kind = Push::Reverse, .amount = 2}},
     {.tags = {"BananaTree"}, .push = {.kind = Push::Reverse, .amount = 5}},
     {.tags = {"Fence"}, .push = {.kind = Push::Reverse, .amount = 5}},
     {.tags = {"Pumpkin"}, .pieceDrag = 0.5f, .push = {.kind = Push::Reverse, .amount = 5}, .heavyTouchedPiece = true},
-    {.tags = {"Cabbage", "RedFlower"}, .pieceDrag = 0.5f,
+    {.tags = {"Cabbage", "RedFlower"},
+     .pieceDrag = 0.5f,
      .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}},
     {.tags = {"Grapes"}, .pieceDrag = 0.5f, .push = {.kind = Push::Impulse, .amount = 1.5f, .direction = eng::kUp}},
     {.tags = {"Sunflower"}, .pieceDrag = 0.5f, .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}},
     {.tags = {"Wood"}, .pieceDrag = 0.2f, .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = kUpForward}},
-    {.tags = {"Barrel", "Pot", "WoodenBucket"}, .pieceDrag = 0.2f,
+    {.tags = {"Barrel", "Pot", "WoodenBucket"},
+     .pieceDrag = 0.2f,
      .push = {.kind = Push::Impulse, .amount = 1.5f, .direction = eng::kUp}},
 }};
 

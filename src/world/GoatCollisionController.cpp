@@ -3,8 +3,8 @@
 #include "characters/CharacterController.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
-#include "session/Session.h"
 #include "session/GlobalVariables.h"
+#include "session/Session.h"
 #include "world/SmashSteps.h"
 
 namespace {
@@ -18,28 +18,32 @@ constexpr eng::Vec3 kUpForward = eng::kUp + eng::kForward;
 // goat breaks it the way the vehicle does and lifts it like a barrel, so a bucket is never a solid
 // block the goat bounces off.
 const std::array<Case, 12> kVillageCases{{
-    {.tags = {"CoinBox"}, .pieceDrag = 0.5f,
-     .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}, .destroyPieceLater = true},
+    {.tags = {"CoinBox"},
+     .pieceDrag = 0.5f,
+     .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp},
+     .destroyPieceLater = true},
     {.tags = {"FruitBox"}, .push = {.kind = Push::Reverse, .useHandlerForce = true}},
     {.tags = {"WoodenBox"},
      .push = {.kind = Push::Impulse, .amount = 2, .direction = eng::kUp, .velocityPart = 1, .dragOnP = 0.5f}},
     {.tags = {"Cart", "Wheel", "FruitShop"}, .push = {.kind = Push::Reverse, .amount = 2}},
     {.tags = {"BananaTree"}, .push = {.kind = Push::Reverse, .amount = 5}},
     {.tags = {"Fence"}, .push = {.kind = Push::Reverse, .amount = 2}},
-    {.tags = {"Pumpkin"}, .pieceDrag = 0.5f,
-     .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = kUpForward}, .heavyTouchedPiece = true},
-    {.tags = {"Cabbage", "RedFlower"}, .pieceDrag = 0.5f,
+    {.tags = {"Pumpkin"},
+     .pieceDrag = 0.5f,
+     .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = kUpForward},
+     .heavyTouchedPiece = true},
+    {.tags = {"Cabbage", "RedFlower"},
+     .pieceDrag = 0.5f,
      .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}},
     {.tags = {"Grapes"}, .pieceDrag = 0.5f, .push = {.kind = Push::Impulse, .amount = 1.5f, .direction = eng::kUp}},
     {.tags = {"Sunflower"}, .pieceDrag = 0.5f, .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp}},
     {.tags = {"Wood"}, .pieceDrag = 0.1f, .push = {.kind = Push::Reverse, .amount = 10}},
-    {.tags = {"Barrel", "Pot", "WoodenBucket"}, .pieceDrag = 0.2f,
+    {.tags = {"Barrel", "Pot", "WoodenBucket"},
+     .pieceDrag = 0.2f,
      .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp * 0.5f, .velocityPart = 1}},
 }};
 
-bool onFoot() {
-  return Session::controller() == eGAME_CONTROLLER::Character;
-}
+bool onFoot() { return Session::controller() == eGAME_CONTROLLER::Character; }
 
 }  // namespace
 

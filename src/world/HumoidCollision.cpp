@@ -15,7 +15,8 @@ void HumoidCollision::createBloodParticle() {
     eng::warn("HumoidCollision on \"" + gameObject().name() + "\": no BloodParticle template; no blood effect");
   }
 
-  Session::reportKnockDown(Session::KnockDown::Human, transform().position() + eng::Vec3(0, 1.9f, 0));  // the "+20" over the head
+  Session::reportKnockDown(Session::KnockDown::Human,
+                           transform().position() + eng::Vec3(0, 1.9f, 0));  // the "+20" over the head
   invoke("deleteHumoid", 5, [this] { deleteHumoid(); });
 }
 

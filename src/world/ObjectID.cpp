@@ -7,9 +7,7 @@
 
 namespace {
 
-bool drivingCar() {
-  return currentGameController() == eGAME_CONTROLLER::Car;
-}
+bool drivingCar() { return currentGameController() == eGAME_CONTROLLER::Car; }
 
 }  // namespace
 
@@ -21,28 +19,44 @@ void ObjectID::awake() {
 float ObjectID::massForKind(eOBJECT_TYPE kind) {
   using T = eOBJECT_TYPE;
   switch (kind) {
-    case T::WOODENBOX: return 0.5f;
+    case T::WOODENBOX:
+      return 0.5f;
     case T::APPLE_FRUIT_BOX:
     case T::WATERMELON_BOX:
-    case T::MANGO_BOX: return 1.25f;
-    case T::CART: return 5;
-    case T::CART_WHEEL: return 3;
-    case T::BANANA_TREE: return 5;
-    case T::FENCE: return 2;
-    case T::GRAPES: return 2;
+    case T::MANGO_BOX:
+      return 1.25f;
+    case T::CART:
+      return 5;
+    case T::CART_WHEEL:
+      return 3;
+    case T::BANANA_TREE:
+      return 5;
+    case T::FENCE:
+      return 2;
+    case T::GRAPES:
+      return 2;
     case T::PUMPKIN:
     case T::CABBAGE:
-    case T::SUNFLOWER: return 1;
-    case T::REDFLOWER: return 4;
-    case T::WOOD: return 2;
-    case T::POT: return 0.5f;
-    case T::FRUIT_SHOP: return 0.5f;
-    case T::BARREL: return 0.25f;
-    case T::WOODEN_BUCKET: return 0.5f;
+    case T::SUNFLOWER:
+      return 1;
+    case T::REDFLOWER:
+      return 4;
+    case T::WOOD:
+      return 2;
+    case T::POT:
+      return 0.5f;
+    case T::FRUIT_SHOP:
+      return 0.5f;
+    case T::BARREL:
+      return 0.25f;
+    case T::WOODEN_BUCKET:
+      return 0.5f;
     case T::WOODEN_BOX_1:
     case T::WOODEN_BOX_2:
-    case T::WOODEN_BOX_3: return 0.25f;
-    default: return 1;
+    case T::WOODEN_BOX_3:
+      return 0.25f;
+    default:
+      return 1;
   }
 }
 

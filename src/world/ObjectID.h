@@ -14,13 +14,13 @@ class ObjectID : public eng::Component {
  public:
   // Scene data (set by the template builder).
   eOBJECT_TYPE mObjectType = eOBJECT_TYPE::NONE;
-  eng::ObjectRef mg_Particle;                ///< activated on every hit; may be empty
-  std::vector<eng::ObjectRef> objChildren;   ///< the pieces, direct children of this object
+  eng::ObjectRef mg_Particle;               ///< activated on every hit; may be empty
+  std::vector<eng::ObjectRef> objChildren;  ///< the pieces, direct children of this object
 
   // Recorded when the component is created.
   eng::Vec3 mv_ObjectPosition{0};
-  eng::Vec3 mv_ObjectRotation{0};            ///< world Euler degrees
-  bool mb_ISCollided = false;                ///< the first hit has scored; never cleared
+  eng::Vec3 mv_ObjectRotation{0};  ///< world Euler degrees
+  bool mb_ISCollided = false;      ///< the first hit has scored; never cleared
 
   /// Mass of every piece when the object breaks (divided by 3 while the car is driven).
   /// Restarts the contact timer.

@@ -6,8 +6,8 @@
 #include "world/eOBJECT_TYPE.h"
 
 struct ObjectRecreationClass {
-  eng::ObjectRef mg_RefObject;          ///< the hit object's parent; gone once it is destroyed
+  eng::ObjectRef mg_RefObject;  ///< the hit object's parent; gone once it is destroyed
   eOBJECT_TYPE mObjectType = eOBJECT_TYPE::NONE;
-  eng::Vec3 mv_ObjectPos{0};            ///< recorded placement, not where the debris lies
-  eng::Vec3 mv_ObjectRotation{0};       ///< world Euler degrees
+  eng::Vec3 mv_ObjectPos{0};       ///< recorded placement, not where the debris lies
+  eng::Vec3 mv_ObjectRotation{0};  ///< world Euler degrees
 };

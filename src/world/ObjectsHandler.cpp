@@ -46,54 +46,102 @@ bool ObjectsHandler::checkForObjectAlreadyAddedInQueueForRecreation(const eng::O
 const eng::Template* ObjectsHandler::getPrefabToInstantiate(eOBJECT_TYPE kind) const {
   using T = eOBJECT_TYPE;
   switch (kind) {
-    case T::WOODENBOX: return mp_WoodenBox;
-    case T::APPLE_FRUIT_BOX: return mp_AppleBox;
-    case T::WATERMELON_BOX: return mp_WaterMelonBox;
-    case T::MANGO_BOX: return mp_MangoBox;
-    case T::CART: return mp_Cart;
-    case T::CART_WHEEL: return mp_CartWheel;
-    case T::BANANA_TREE: return mp_BananaTree;
-    case T::FENCE: return mp_Fence;
-    case T::GRAPES: return mp_Grapes;
-    case T::PUMPKIN: return mp_Pumpkin;
-    case T::CABBAGE: return mp_Cabbage;
-    case T::SUNFLOWER: return mp_SunFlower;
-    case T::REDFLOWER: return mp_RedFlower;
-    case T::WOOD: return mp_WoodBunch;
-    case T::POT: return mp_Pot;
-    case T::FRUIT_SHOP: return mp_FruitBox;
-    case T::BARREL: return mp_Barrel;
-    case T::WOODEN_BUCKET: return mp_WoodenBucket;
-    case T::WOODEN_BOX_1: return mp_WoodenBox1;
-    case T::WOODEN_BOX_2: return mp_WoodenBox2;
-    case T::WOODEN_BOX_3: return mp_WoodenBox3;
-    case T::CITY_MAILBOX: return mp_CITY_MailBox;
-    case T::CITY_STREETSIGN_1: return mp_CITY_StreetSign1;
-    case T::CITY_STREETSIGN_2: return mp_CITY_StreetSign2;
-    case T::CITY_STREETSIGN_3: return mp_CITY_StreetSign3;
-    case T::CITY_STREETSIGN_4: return mp_CITY_StreetSign4;
-    case T::CITY_STREETSIGN_5: return mp_CITY_StreetSign5;
-    case T::CITY_STREETSIGN_6: return mp_CITY_StreetSign6;
-    case T::CITY_STREETSIGN_7: return mp_CITY_StreetSign7;
-    case T::CITY_STREETSIGN_8: return mp_CITY_StreetSign8;
-    case T::CITY_STREETSIGN_9: return mp_CITY_StreetSign9;
-    case T::CITY_STREETSIGN_10: return mp_CITY_StreetSign10;
-    case T::CITY_STREETSIGN_11: return mp_CITY_StreetSign11;
-    case T::CITY_STREETSIGN_12: return mp_CITY_StreetSign12;
-    case T::CITY_STREETSIGN_13: return mp_CITY_StreetSign13;
-    case T::CITY_STREETSIGN_14: return mp_CITY_StreetSign14;
-    case T::CITY_GARBAGECOLLECTOR: return mp_CITY_GarbageCollector;
-    case T::CITY_PAPERBOX: return mp_CITY_PaperBox;
-    case T::CITY_DUSTBIN: return mp_CITY_DustBin;
-    case T::CITY_GARBAGEBAG: return mp_CITY_GarbageBag;
-    case T::CITY_PATHBLOCKER: return mp_CITY_PathBlocker;
-    case T::CITY_WOODENCARTE: return mp_CITY_WoodenCarte;
-    case T::CITY_BARRICADE: return mp_CITY_Barricade;
-    case T::CITY_FIREHYDRANT: return mp_CITY_FireHydrant;
-    case T::CITY_STREETLAMP: return mp_CITY_StreetLamp;
-    case T::CITY_BICYCLE: return mp_CITY_BiCycle;
-    case T::CITY_TRAFFICLIGHT: return mp_CITY_TrafficLight;
-    default: return nullptr;  // NONE, COIN_BOX
+    case T::WOODENBOX:
+      return mp_WoodenBox;
+    case T::APPLE_FRUIT_BOX:
+      return mp_AppleBox;
+    case T::WATERMELON_BOX:
+      return mp_WaterMelonBox;
+    case T::MANGO_BOX:
+      return mp_MangoBox;
+    case T::CART:
+      return mp_Cart;
+    case T::CART_WHEEL:
+      return mp_CartWheel;
+    case T::BANANA_TREE:
+      return mp_BananaTree;
+    case T::FENCE:
+      return mp_Fence;
+    case T::GRAPES:
+      return mp_Grapes;
+    case T::PUMPKIN:
+      return mp_Pumpkin;
+    case T::CABBAGE:
+      return mp_Cabbage;
+    case T::SUNFLOWER:
+      return mp_SunFlower;
+    case T::REDFLOWER:
+      return mp_RedFlower;
+    case T::WOOD:
+      return mp_WoodBunch;
+    case T::POT:
+      return mp_Pot;
+    case T::FRUIT_SHOP:
+      return mp_FruitBox;
+    case T::BARREL:
+      return mp_Barrel;
+    case T::WOODEN_BUCKET:
+      return mp_WoodenBucket;
+    case T::WOODEN_BOX_1:
+      return mp_WoodenBox1;
+    case T::WOODEN_BOX_2:
+      return mp_WoodenBox2;
+    case T::WOODEN_BOX_3:
+      return mp_WoodenBox3;
+    case T::CITY_MAILBOX:
+      return mp_CITY_MailBox;
+    case T::CITY_STREETSIGN_1:
+      return mp_CITY_StreetSign1;
+    case T::CITY_STREETSIGN_2:
+      return mp_CITY_StreetSign2;
+    case T::CITY_STREETSIGN_3:
+      return mp_CITY_StreetSign3;
+    case T::CITY_STREETSIGN_4:
+      return mp_CITY_StreetSign4;
+    case T::CITY_STREETSIGN_5:
+      return mp_CITY_StreetSign5;
+    case T::CITY_STREETSIGN_6:
+      return mp_CITY_StreetSign6;
+    case T::CITY_STREETSIGN_7:
+      return mp_CITY_StreetSign7;
+    case T::CITY_STREETSIGN_8:
+      return mp_CITY_StreetSign8;
+    case T::CITY_STREETSIGN_9:
+      return mp_CITY_StreetSign9;
+    case T::CITY_STREETSIGN_10:
+      return mp_CITY_StreetSign10;
+    case T::CITY_STREETSIGN_11:
+      return mp_CITY_StreetSign11;
+    case T::CITY_STREETSIGN_12:
+      return mp_CITY_StreetSign12;
+    case T::CITY_STREETSIGN_13:
+      return mp_CITY_StreetSign13;
+    case T::CITY_STREETSIGN_14:
+      return mp_CITY_StreetSign14;
+    case T::CITY_GARBAGECOLLECTOR:
+      return mp_CITY_GarbageCollector;
+    case T::CITY_PAPERBOX:
+      return mp_CITY_PaperBox;
+    case T::CITY_DUSTBIN:
+      return mp_CITY_DustBin;
+    case T::CITY_GARBAGEBAG:
+      return mp_CITY_GarbageBag;
+    case T::CITY_PATHBLOCKER:
+      return mp_CITY_PathBlocker;
+    case T::CITY_WOODENCARTE:
+      return mp_CITY_WoodenCarte;
+    case T::CITY_BARRICADE:
+      return mp_CITY_Barricade;
+    case T::CITY_FIREHYDRANT:
+      return mp_CITY_FireHydrant;
+    case T::CITY_STREETLAMP:
+      return mp_CITY_StreetLamp;
+    case T::CITY_BICYCLE:
+      return mp_CITY_BiCycle;
+    case T::CITY_TRAFFICLIGHT:
+      return mp_CITY_TrafficLight;
+    default:
+      return nullptr;  // NONE, COIN_BOX
   }
 }
 
@@ -125,8 +173,7 @@ void ObjectsHandler::createObjectAfterSomeDelay() {
   if (!isOutOfView(head.mv_ObjectPos)) return;
   // Made at the recorded placement in one go, so the copy's ObjectID records that same placement
   // when it wakes; then kept under the handler with its world placement.
-  eng::GameObject& copy =
-      engine().instantiate(*tpl, head.mv_ObjectPos, eng::quatFromEuler(head.mv_ObjectRotation));
+  eng::GameObject& copy = engine().instantiate(*tpl, head.mv_ObjectPos, eng::quatFromEuler(head.mv_ObjectRotation));
   copy.setParent(&gameObject(), true);
   mc_ObjectsToBeCreated->pop_front();
 }

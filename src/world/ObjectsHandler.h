@@ -21,24 +21,20 @@ class ObjectsHandler : public eng::Component {
 
   // Templates, one per kind (scene data); null: the kind is never re-created.
   const eng::Template *mp_WoodenBox = nullptr, *mp_AppleBox = nullptr, *mp_WaterMelonBox = nullptr,
-                      *mp_MangoBox = nullptr, *mp_Cart = nullptr, *mp_CartWheel = nullptr,
-                      *mp_BananaTree = nullptr, *mp_Fence = nullptr, *mp_Grapes = nullptr,
-                      *mp_Pumpkin = nullptr, *mp_Cabbage = nullptr, *mp_SunFlower = nullptr,
-                      *mp_RedFlower = nullptr, *mp_WoodBunch = nullptr, *mp_Pot = nullptr,
+                      *mp_MangoBox = nullptr, *mp_Cart = nullptr, *mp_CartWheel = nullptr, *mp_BananaTree = nullptr,
+                      *mp_Fence = nullptr, *mp_Grapes = nullptr, *mp_Pumpkin = nullptr, *mp_Cabbage = nullptr,
+                      *mp_SunFlower = nullptr, *mp_RedFlower = nullptr, *mp_WoodBunch = nullptr, *mp_Pot = nullptr,
                       *mp_FruitBox = nullptr, *mp_Barrel = nullptr, *mp_WoodenBucket = nullptr,
                       *mp_WoodenBox1 = nullptr, *mp_WoodenBox2 = nullptr, *mp_WoodenBox3 = nullptr;
-  const eng::Template *mp_CITY_MailBox = nullptr, *mp_CITY_StreetSign1 = nullptr,
-                      *mp_CITY_StreetSign2 = nullptr, *mp_CITY_StreetSign3 = nullptr,
-                      *mp_CITY_StreetSign4 = nullptr, *mp_CITY_StreetSign5 = nullptr,
-                      *mp_CITY_StreetSign6 = nullptr, *mp_CITY_StreetSign7 = nullptr,
-                      *mp_CITY_StreetSign8 = nullptr, *mp_CITY_StreetSign9 = nullptr,
-                      *mp_CITY_StreetSign10 = nullptr, *mp_CITY_StreetSign11 = nullptr,
-                      *mp_CITY_StreetSign12 = nullptr, *mp_CITY_StreetSign13 = nullptr,
-                      *mp_CITY_StreetSign14 = nullptr, *mp_CITY_GarbageCollector = nullptr,
-                      *mp_CITY_PaperBox = nullptr, *mp_CITY_DustBin = nullptr, *mp_CITY_GarbageBag = nullptr,
-                      *mp_CITY_PathBlocker = nullptr, *mp_CITY_WoodenCarte = nullptr,
-                      *mp_CITY_Barricade = nullptr, *mp_CITY_FireHydrant = nullptr,
-                      *mp_CITY_StreetLamp = nullptr, *mp_CITY_BiCycle = nullptr, *mp_CITY_TrafficLight = nullptr;
+  const eng::Template *mp_CITY_MailBox = nullptr, *mp_CITY_StreetSign1 = nullptr, *mp_CITY_StreetSign2 = nullptr,
+                      *mp_CITY_StreetSign3 = nullptr, *mp_CITY_StreetSign4 = nullptr, *mp_CITY_StreetSign5 = nullptr,
+                      *mp_CITY_StreetSign6 = nullptr, *mp_CITY_StreetSign7 = nullptr, *mp_CITY_StreetSign8 = nullptr,
+                      *mp_CITY_StreetSign9 = nullptr, *mp_CITY_StreetSign10 = nullptr, *mp_CITY_StreetSign11 = nullptr,
+                      *mp_CITY_StreetSign12 = nullptr, *mp_CITY_StreetSign13 = nullptr, *mp_CITY_StreetSign14 = nullptr,
+                      *mp_CITY_GarbageCollector = nullptr, *mp_CITY_PaperBox = nullptr, *mp_CITY_DustBin = nullptr,
+                      *mp_CITY_GarbageBag = nullptr, *mp_CITY_PathBlocker = nullptr, *mp_CITY_WoodenCarte = nullptr,
+                      *mp_CITY_Barricade = nullptr, *mp_CITY_FireHydrant = nullptr, *mp_CITY_StreetLamp = nullptr,
+                      *mp_CITY_BiCycle = nullptr, *mp_CITY_TrafficLight = nullptr;
 
   /// The player's goat; distances are measured from it. Taken from the goat controller at start.
   eng::ObjectRef Character;

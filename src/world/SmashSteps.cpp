@@ -22,8 +22,11 @@ eng::RigidBody& bodyOf(eng::GameObject& obj) {
 
 void applyPush(eng::GameObject& piece, const Push& push, eng::Vec3 v, float handlerForce) {
   switch (push.kind) {
-    case Push::None: return;
-    case Push::Reverse: reversePush(piece, push.useHandlerForce ? handlerForce : push.amount, v); return;
+    case Push::None:
+      return;
+    case Push::Reverse:
+      reversePush(piece, push.useHandlerForce ? handlerForce : push.amount, v);
+      return;
     case Push::Impulse: {
       auto* body = piece.getComponent<eng::RigidBody>();
       if (!body) return;
@@ -36,7 +39,7 @@ void applyPush(eng::GameObject& piece, const Push& push, eng::Vec3 v, float hand
 
 struct Breaking {
   float mass;
-  float drag;                // < 0: none
+  float drag;  // < 0: none
   bool heavyTouchedPiece;
 };
 

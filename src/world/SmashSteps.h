@@ -27,14 +27,14 @@ struct Push {
   float amount = 0;
   eng::Vec3 direction{0};
   float velocityPart = 0;
-  float dragOnP = -1;           ///< set on P's body before the push; < 0 leaves it
-  bool useHandlerForce = false; ///< Reverse with the handler's mf_Force instead of `amount`
+  float dragOnP = -1;            ///< set on P's body before the push; < 0 leaves it
+  bool useHandlerForce = false;  ///< Reverse with the handler's mf_Force instead of `amount`
 };
 
 /// One row of a handler's table of smashable kinds, matched on P's tag.
 struct Case {
   std::array<std::string_view, 3> tags{};
-  float pieceDrag = -1;            ///< linear drag every piece gets at the break; < 0: none
+  float pieceDrag = -1;  ///< linear drag every piece gets at the break; < 0: none
   Push push{};
   bool heavyTouchedPiece = false;  ///< the pumpkin: P itself weighs 10 × the others
   bool destroyPieceLater = false;  ///< the coin box: P is destroyed 2 s later

@@ -8,7 +8,10 @@
 using namespace app;
 
 TEST(InputScript, ReportsTheFirstMalformedLine) {
-  const struct { const char* text; const char* error; } cases[] = {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
       {"at 1 quit\nat x quit", "line 2: frame \"x\""},
       {"at -3 quit", "line 1: frame"},
       {"touch-down 1 2", "line 1: expected \"at FRAME EVENT"},
@@ -21,7 +24,9 @@ TEST(InputScript, ReportsTheFirstMalformedLine) {
       {"# comment\n\nat 1 jump", "line 3: unknown event \"jump\""},
       {"at 1 quit now", "line 1: quit takes nothing"},
       {"at 1 tap", "line 1: tap wants NAME"},
-      {"at 1 quit\n\xEF\xBB\xBF" "at 2 quit", "line 2: expected"},  // a byte-order mark only opens a file
+      {"at 1 quit\n\xEF\xBB\xBF"
+       "at 2 quit",
+       "line 2: expected"},  // a byte-order mark only opens a file
   };
   for (const auto& c : cases) {
     std::string error;

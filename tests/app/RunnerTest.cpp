@@ -1,6 +1,5 @@
 // The runner end to end, through the real binary: exit status, dumps, preferences, bad input.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -58,15 +57,17 @@ TEST_F(Runner, HeadlessRunWritesAValidDump) {
   EXPECT_NE(dump.find("\"IsPlayerPrefs\":1"), std::string::npos) << "the menu wrote the first-run defaults";
   EXPECT_NE(dump.find("\"objects\":["), std::string::npos);
   // The document must parse: python is on every machine the tests run on.
-  const int parsed = std::system(("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + path("out.json")).c_str());
+  const int parsed =
+      std::system(("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + path("out.json")).c_str());
   EXPECT_EQ(parsed, 0);
 }
 
 TEST_F(Runner, BadFlagsAndScriptsFailBeforeTheFirstFrame) {
-  {
-    std::ofstream(path("bad.txt")) << "at 0 key-down w\nat 3 wiggle\n";
-  }
-  const struct { std::string args; const char* message; } cases[] = {
+  { std::ofstream(path("bad.txt")) << "at 0 key-down w\nat 3 wiggle\n"; }
+  const struct {
+    std::string args;
+    const char* message;
+  } cases[] = {
       {"--frobnicate", "unknown flag"},
       {"--frames", "--frames needs"},
       {"--frames -2", "--frames wants"},
@@ -141,8 +142,10 @@ TEST_F(Runner, ScriptedSessionScoresAndStoresTheBank) {
   std::ofstream(path("stall.txt")) << "at 640 key-down escape\nat 642 key-up escape\n"
                                       "at 660 axis Horizontal 0.5\nat 795 axis Horizontal 0\n"
                                       "at 800 axis Vertical 0.3\nat 1100 axis Vertical 0\n";
-  const Result r = runGame("--play village timetrial 1 --set-pref tutorialIndex=1 --set-pref TotalScoreInGame=1000 "
-                           "--headless --frames 1200 --input " + path("stall.txt") + " --dump " + path("stall.json"));
+  const Result r = runGame(
+      "--play village timetrial 1 --set-pref tutorialIndex=1 --set-pref TotalScoreInGame=1000 "
+      "--headless --frames 1200 --input " +
+      path("stall.txt") + " --dump " + path("stall.json"));
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string check = R"(
 import json, sys
@@ -162,8 +165,9 @@ assert d["prefs"]["CurrentScoreForLevel"] == 20
 TEST_F(Runner, HelpAndVersion) {
   const Result help = runGame("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* flag : {"--headless", "--frames", "--dt", "--seed", "--prefs", "--log", "--input", "--set-pref",
-                           "--dump", "--screen", "--screenshot", "--fullscreen", "--windowed", "--version", "--verbose"})
+  for (const char* flag :
+       {"--headless", "--frames", "--dt", "--seed", "--prefs", "--log", "--input", "--set-pref", "--dump", "--screen",
+        "--screenshot", "--fullscreen", "--windowed", "--version", "--verbose"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
   const Result v = runGame("--version");
   EXPECT_EQ(v.status, 0);

@@ -1,7 +1,8 @@
 // The player's store when the file is out of reach for a while, as the game runs it (the store
 // with the game's merge rule): another game on it, a file this user may not read, a read-only
-// place, a lock at start-up, a full disk (a tmpfs of 128 KB: the store's files take some 70). Each case starts from a file that holds a bank of 1215
-// and a finished tutorial, lets a game earn 215, and checks what the file holds afterwards.
+// place, a lock at start-up, a full disk (a tmpfs of 128 KB: the store's files take some 70). Each case starts from a
+// file that holds a bank of 1215 and a finished tutorial, lets a game earn 215, and checks what the file holds
+// afterwards.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -70,7 +71,9 @@ Values rows(const std::string& path) {
   return out;
 }
 
-void exec(sqlite3* db, const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db); }
+void exec(sqlite3* db, const char* sql) {
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+}
 
 // A store file as a player has it: written by the game, closed.
 void makeStore(const std::string& path) {

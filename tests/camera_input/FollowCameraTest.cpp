@@ -7,11 +7,11 @@
 #include "camera_input/SmoothFollowCamera.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "session/GameOptions.h"
-#include "session/GlobalVariables.h"
 #include "session/GameplayManager.h"
+#include "session/GlobalVariables.h"
 #include "world/ObjectID.h"
 
 namespace {
@@ -171,7 +171,9 @@ TEST(FollowCameraClearance, AnEndPageCameraKeepsClearOfStandingPropsToo) {
   const struct {
     const char* what;
     bool ended, broken, pulls;
-  } cases[] = {{"in play", false, false, false}, {"under an end page", true, false, true}, {"broken, under an end page", true, true, false}};
+  } cases[] = {{"in play", false, false, false},
+               {"under an end page", true, false, true},
+               {"broken, under an end page", true, true, false}};
   for (const auto& c : cases) {
     id.mb_ISCollided = c.broken;
     followrig::Clearance clearance;
@@ -227,7 +229,8 @@ TEST(FollowCameraPlacement, UnderAParentItTrailsAsAtTheRoot) {
     void frame(int i) {
       // The target walks, turns and stops; the back-up swing comes and goes.
       GlobalVariables::g_bIsMoveBack = (i / 20) % 2 == 0;
-      if (i < 50) target->transform().setPositionAndRotation({0.1f * i, 0, 0.05f * i}, eng::quatFromEuler({0, 3.0f * i, 0}));
+      if (i < 50)
+        target->transform().setPositionAndRotation({0.1f * i, 0, 0.05f * i}, eng::quatFromEuler({0, 3.0f * i, 0}));
       e->tick(1.0f / 30);
     }
     std::unique_ptr<eng::Engine> e;

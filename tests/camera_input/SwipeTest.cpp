@@ -44,10 +44,10 @@ TEST(SwipeRelease, SpringsBackRoundsAndCarriesAFlick) {
       {0.15f, still(0.15f), 0, 0},  // within the 0.2 offset: back to the current item
       {0.3f, still(0.3f), 0, 0},    // past the offset, but it rounds to the current item
       {0.6f, still(0.6f), 0, 1},
-      {2.5f, still(2.5f), 0, 2},    // halves go to the even neighbour
+      {2.5f, still(2.5f), 0, 2},  // halves go to the even neighbour
       {3.5f, still(3.5f), 0, 4},
       {1.2f, {1.2f, 1.0f, 0.8f, 0.6f, 0.4f}, 0, 2},  // momentum 0.4 carries it one further
-      {9.0f, still(9.0f), 0, 5},    // never past the last item
+      {9.0f, still(9.0f), 0, 5},                     // never past the last item
       {-0.12f, {-0.12f, -0.1f, -0.05f, 0, 0}, 1, 0},
   };
   for (const auto& c : cases)

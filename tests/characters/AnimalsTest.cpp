@@ -201,8 +201,8 @@ TEST(AnimalRoute, StepsAlongItsPointsOncePerPhysicsStep) {
     const char* name;
     std::vector<Vec3> points;
     bool loop;
-    Vec3 end;       ///< where the animal is after 4 s
-    int waypoint;   ///< currentWaypoint then (-1: don't care)
+    Vec3 end;      ///< where the animal is after 4 s
+    int waypoint;  ///< currentWaypoint then (-1: don't care)
   };
   const Row rows[] = {
       {"no points", {}, true, {0, 0, 0}, 0},

@@ -67,13 +67,12 @@ void spread(GameObject& o, Vec3 from, float& farthest, float& lowest) {
 
 TEST(GoatModel, EveryGoatCarriesWhatTheGameLooksFor) {
   const CharacterController names;  // the clip names the controller plays and checks
-  const std::string clips[] = {names.Idle1_Animation, names.Idle2_Animation, names.Idle3_Animation,
-                               names.IdleEat_Animation, names.Attack1_Animation, names.Attack2_Animation,
-                               names.ButtHitting_Animation, names.Death_Animation, names.Walk_Animation,
-                               names.WalkBack_Animation, names.Run_Animation, names.Roar_Animation,
-                               names.Surprised_Animation, names.Jump_Animation, names.TurnLeft_Animation,
-                               names.TurnRight_Animation, names.Stand_Animation, names.CarDriving_Animation,
-                               names.BikeDriving_Animation};
+  const std::string clips[] = {
+      names.Idle1_Animation,     names.Idle2_Animation,      names.Idle3_Animation,       names.IdleEat_Animation,
+      names.Attack1_Animation,   names.Attack2_Animation,    names.ButtHitting_Animation, names.Death_Animation,
+      names.Walk_Animation,      names.WalkBack_Animation,   names.Run_Animation,         names.Roar_Animation,
+      names.Surprised_Animation, names.Jump_Animation,       names.TurnLeft_Animation,    names.TurnRight_Animation,
+      names.Stand_Animation,     names.CarDriving_Animation, names.BikeDriving_Animation};
   for (int n = 1; n <= 5; ++n) {
     SCOPED_TRACE(n);
     Stage s;
@@ -103,7 +102,8 @@ TEST(GoatModel, EveryGoatCarriesWhatTheGameLooksFor) {
     GameObject* body = goat.findDescendant("Body");
     ASSERT_NE(body, nullptr);
     EXPECT_NE(body->getComponent<Collider>(), nullptr) << "blast zones and markers know the goat by \"Body\"";
-    for (const char* name : {"CamLookAt", "MoveBackPos", "Goat_Shadow"}) EXPECT_NE(goat.findDescendant(name), nullptr) << name;
+    for (const char* name : {"CamLookAt", "MoveBackPos", "Goat_Shadow"})
+      EXPECT_NE(goat.findDescendant(name), nullptr) << name;
   }
 }
 

@@ -3,16 +3,16 @@
 #include <set>
 
 #include "characters/CharacterController.h"
+#include "content/village/Village.h"
 #include "platform/anim/Animation.h"
-#include "platform/ui/ScreenImage.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleBurst.h"
-#include "content/village/Village.h"
+#include "platform/ui/ScreenImage.h"
 #include "session/VehicleDrivingController.h"
-#include "world/ObjectID.h"
 #include "support/GameFixture.h"
+#include "world/ObjectID.h"
 
 namespace {
 
@@ -56,7 +56,10 @@ class Goat : public GameFixture {
 
 TEST_F(Goat, WalkAndRunSpeedsWithAnAbruptStep) {
   startPlay();
-  const struct { float v; float unitsPerSecond; } cases[] = {{0.34f, 1.7f}, {0.35f, 14.583f}, {0.1f, 0}, {-0.5f, 2.5f}};
+  const struct {
+    float v;
+    float unitsPerSecond;
+  } cases[] = {{0.34f, 1.7f}, {0.35f, 14.583f}, {0.1f, 0}, {-0.5f, 2.5f}};
   for (const auto& c : cases) {
     tick(10);
     const float moved = travel(c.v, 0, 60);
@@ -159,8 +162,10 @@ TEST_F(Goat, JumpWaitsForItsTutorialStep) {
 
 TEST_F(Goat, UprightSnapBeyondFiveDegreesOfRoll) {
   startPlay();
-  const struct { eng::Vec3 euler; bool snapped; } cases[] = {
-      {{0, 30, 3}, false}, {{0, 30, 6}, true}, {{10, 30, 359}, true}};
+  const struct {
+    eng::Vec3 euler;
+    bool snapped;
+  } cases[] = {{{0, 30, 3}, false}, {{0, 30, 6}, true}, {{10, 30, 359}, true}};
   for (const auto& c : cases) {
     t().setEulerAngles(c.euler);
     tick();
@@ -177,8 +182,9 @@ TEST_F(Goat, UprightSnapBeyondFiveDegreesOfRoll) {
 
 TEST(GoatUpright, RollAloneIsTheEulerAnglesRoll) {
   // Rolls either side of the snap, pitched and yawed, near and at gimbal lock, and unnormalised.
-  const eng::Vec3 eulers[] = {{0, 0, 0},    {0, 30, 3},   {0, 30, 5},    {0, 30, 6},  {10, 30, 359}, {-40, 200, 90},
-                              {89.99f, 0, 20}, {90, 45, 30}, {-90, 10, 170}, {30, -75, -4}, {0, 180, 180}};
+  const eng::Vec3 eulers[] = {{0, 0, 0},      {0, 30, 3},     {0, 30, 5},      {0, 30, 6},
+                              {10, 30, 359},  {-40, 200, 90}, {89.99f, 0, 20}, {90, 45, 30},
+                              {-90, 10, 170}, {30, -75, -4},  {0, 180, 180}};
   for (const eng::Vec3& e : eulers)
     for (float scale : {1.0f, 2.5f}) {
       const eng::Quat q = eng::quatFromEuler(e) * scale;
@@ -187,9 +193,12 @@ TEST(GoatUpright, RollAloneIsTheEulerAnglesRoll) {
 }
 
 TEST_F(Goat, OutfitWhileSeatedByChosenGoat) {
-  const struct { int goat; bool hat, specs, tie; int skin; } cases[] = {
-      {1, true, false, true, 1}, {2, true, true, false, 1}, {3, false, true, true, 0},
-      {4, true, false, false, 1}, {5, false, true, true, 0}, {0, false, false, false, 0}};
+  const struct {
+    int goat;
+    bool hat, specs, tie;
+    int skin;
+  } cases[] = {{1, true, false, true, 1},  {2, true, true, false, 1}, {3, false, true, true, 0},
+               {4, true, false, false, 1}, {5, false, true, true, 0}, {0, false, false, false, 0}};
   for (const auto& o : cases) {
     startPlay(o.goat == 0 ? 1 : o.goat);
     GlobalVariables::g_iCurrentGoatSelected = o.goat;
@@ -226,7 +235,8 @@ TEST_F(Goat, BoardingNeedsAFingerDownTheCarWinsAndLeavingSetsTheGoatTenUnitsTowa
   e().input().touchUp(3);
   // Boarding the car unlocks achievement 3: its badge keeps its 6.5 s hold, then the camera changes.
   EXPECT_TRUE(until([&] { return state() == eGAME_STATE::AchievementAnimation; }, 60)) << "the badge first";
-  EXPECT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameController != eGAME_CONTROLLER::Character; }, 900));
+  EXPECT_TRUE(until(
+      [&] { return state() == eGAME_STATE::PlayState && gm()->mGameController != eGAME_CONTROLLER::Character; }, 900));
   EXPECT_EQ(gm()->mGameController, eGAME_CONTROLLER::Car) << "the car wins over the bike";
   EXPECT_TRUE(c().mb_CarDriving);
   EXPECT_EQ(c().gameObject().parent(), car);
@@ -282,7 +292,8 @@ TEST_F(Goat, LeavingTheVehicleAvoidsWallsWaterAndFailZonesAtTheTenUnitSpot) {
     t().setPosition(carAt + eng::Vec3(1.5f, 0, -1));
     e().input().touchDown(3, {640, 400});
     // The first boarding in time trial unlocks achievement 3: its badge keeps its hold first.
-    ASSERT_TRUE(until([&] { return state() == eGAME_STATE::PlayState && gm()->mGameController == eGAME_CONTROLLER::Car; }, 900));
+    ASSERT_TRUE(until(
+        [&] { return state() == eGAME_STATE::PlayState && gm()->mGameController == eGAME_CONTROLLER::Car; }, 900));
     e().input().touchUp(3);
     tick(2);
     ASSERT_TRUE(tap("CharacterEnableButton"));
@@ -354,7 +365,9 @@ TEST_F(Goat, TheBikeDoesNotCountTowardsTheCarAchievement) {
 
 TEST_F(Goat, TheVehicleIndicatorShowsTheVehicleRidden) {
   startPlay();
-  auto picture = [&](const char* name) { return e().findIncludingInactive(name)->getComponent<eng::ui::ScreenImage>()->texture; };
+  auto picture = [&](const char* name) {
+    return e().findIncludingInactive(name)->getComponent<eng::ui::ScreenImage>()->texture;
+  };
   const eng::TexturePtr carIcon = picture("CarEnableButton"), bikeIcon = picture("BikeEnableButton");
   ASSERT_TRUE(carIcon && bikeIcon && carIcon != bikeIcon);
   // The bike, then the car: the one indicator changes its picture both ways.
@@ -386,7 +399,8 @@ TEST_F(Goat, RidingTheBikeSitsOnTheSaddleAndSetsOffNoParticles) {
   t().setPosition(bike.transform().position() + eng::Vec3(1.5f, 0, 0));
   tick(2);
   gm()->HandleCharacterController(eGAME_CONTROLLER::Bike);
-  ASSERT_TRUE(until([&] { return gm()->mGameController == eGAME_CONTROLLER::Bike && state() == eGAME_STATE::PlayState; }, 900));
+  ASSERT_TRUE(
+      until([&] { return gm()->mGameController == eGAME_CONTROLLER::Bike && state() == eGAME_STATE::PlayState; }, 900));
   tick(10);
   // In the bike's frame: the saddle's top is 1.04 up, the tank 0.35 wide below it, the grips at 1.15.
   const eng::Transform& frame = bike.transform();
@@ -411,7 +425,8 @@ TEST_F(Goat, RidingTheBikeSitsOnTheSaddleAndSetsOffNoParticles) {
     tick();
     for (const eng::ParticleBurst* b : eng::ParticleBurst::all())
       if (b->aliveCount() > 0) {
-        ASSERT_GT(glm::distance(b->transform().position(), t().position()), 5.0f) << b->gameObject().name() << " at frame " << f;
+        ASSERT_GT(glm::distance(b->transform().position(), t().position()), 5.0f)
+            << b->gameObject().name() << " at frame " << f;
       }
   }
   axes(0, 0);

@@ -73,10 +73,9 @@ TEST(CharacterAnimator, FlagsAreMadeExclusiveWithWalkFirst) {
     bool wantWalk, wantIdle, wantRun;
   };
   const Row rows[] = {
-      {true, false, true, true, false, false},   // walk and run: walks
-      {true, true, true, true, false, false},
-      {false, true, true, false, true, false},   // idle wins over run
-      {false, false, true, false, false, true},  // run alone is left alone
+      {true, false, true, true, false, false},                                              // walk and run: walks
+      {true, true, true, true, false, false},     {false, true, true, false, true, false},  // idle wins over run
+      {false, false, true, false, false, true},                                             // run alone is left alone
       {false, false, false, false, false, false},
   };
   for (const Row& r : rows) {

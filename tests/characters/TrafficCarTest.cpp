@@ -61,14 +61,23 @@ TEST(TrafficCar, HeldForTheGoatOnFootWithinTenAndFrozenBeyondFiftyWithStrictThre
   };
   using C = eGAME_CONTROLLER;
   const Row rows[] = {
-      {"the goat walks up and away", C::Character,
-       {{20, false, true, State::Moving}, {10, false, true, State::Moving}, {9.9f, true, true, State::Paused},
-        {10, true, true, State::Paused}, {10.1f, false, true, State::Moving}}},
+      {"the goat walks up and away",
+       C::Character,
+       {{20, false, true, State::Moving},
+        {10, false, true, State::Moving},
+        {9.9f, true, true, State::Paused},
+        {10, true, true, State::Paused},
+        {10.1f, false, true, State::Moving}}},
       {"a driver never holds it", C::Car, {{20, true, true, State::Moving}, {3, true, true, State::Moving}}},
-      {"far away it freezes and wakes", C::Character,
-       {{20, false, true, State::Moving}, {50, false, true, State::Moving}, {50.1f, false, false, State::Paused},
-        {50, false, false, State::Paused}, {49.9f, false, true, State::Moving}}},
-      {"a rider only wakes it", C::Bike,
+      {"far away it freezes and wakes",
+       C::Character,
+       {{20, false, true, State::Moving},
+        {50, false, true, State::Moving},
+        {50.1f, false, false, State::Paused},
+        {50, false, false, State::Paused},
+        {49.9f, false, true, State::Moving}}},
+      {"a rider only wakes it",
+       C::Bike,
        {{60, true, false, State::Paused}, {30, false, true, State::Moving}, {5, false, true, State::Moving}}},
   };
   for (const Row& r : rows) {

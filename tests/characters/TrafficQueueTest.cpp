@@ -38,7 +38,9 @@ struct Lane {
     c.addComponent<TrafficQueue>();
     return c;
   }
-  static void put(GameObject& o, Vec3 at, float yaw = 0) { o.transform().setPositionAndRotation(at, quatFromEuler({0, yaw, 0})); }
+  static void put(GameObject& o, Vec3 at, float yaw = 0) {
+    o.transform().setPositionAndRotation(at, quatFromEuler({0, yaw, 0}));
+  }
   World w;
   GameplayManager* gm;
   GameObject *back, *front, *other, *player;
@@ -100,9 +102,14 @@ TEST(TrafficQueue, WaitsBehindWhatStandsInItsLaneAndDrivesOnWhenItClears) {
 // A wreck lying in the lane ahead is waited behind however it lies (a traffic car knocked round by
 // the player's car); one pushed off the lane is passed.
 TEST(TrafficQueue, WaitsBehindAWreckInItsLaneWhicheverWayItLies) {
-  const struct { const char* what; Vec3 at; float yaw; bool queued; } cases[] = {
-      {"along the lane", {0, 0, 6}, 0, true},        {"across it", {0, 0, 6}, 90, true},
-      {"turned round", {0.5f, 0, 6}, 180, true},     {"pushed off beside the lane", {2, 0, 6}, 90, false},
+  const struct {
+    const char* what;
+    Vec3 at;
+    float yaw;
+    bool queued;
+  } cases[] = {
+      {"along the lane", {0, 0, 6}, 0, true},    {"across it", {0, 0, 6}, 90, true},
+      {"turned round", {0.5f, 0, 6}, 180, true}, {"pushed off beside the lane", {2, 0, 6}, 90, false},
       {"behind the car", {0, 0, -3}, 90, false},
   };
   for (const auto& c : cases) {

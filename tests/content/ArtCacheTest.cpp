@@ -2,7 +2,6 @@
 // build, or a damaged one, is dropped and nothing wrong is read from it; without a folder nothing
 // is kept.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,7 +32,9 @@ struct ArtCache : ::testing::Test {
     for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 7);
     return {3, 2, px, "Test image"};
   }
-  eng::AudioClip sound() { return {"Test sound", {1, -2, 300, -32768, 32767, 0}, {.channels = 2, .sampleRate = 22050}}; }
+  eng::AudioClip sound() {
+    return {"Test sound", {1, -2, 300, -32768, 32767, 0}, {.channels = 2, .sampleRate = 22050}};
+  }
   std::string folder;
 };
 

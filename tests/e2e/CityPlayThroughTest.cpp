@@ -28,7 +28,9 @@ TEST_F(CityPlayThrough, EveryTaskKindOfTheCitySmashesAndCounts) {
   const struct {
     eOBJECT_TYPE kind;
     int slot;
-  } rows[] = {{eOBJECT_TYPE::CITY_BICYCLE, 0}, {eOBJECT_TYPE::CITY_BARRICADE, 1}, {eOBJECT_TYPE::CITY_TRAFFICLIGHT, 2},
+  } rows[] = {{eOBJECT_TYPE::CITY_BICYCLE, 0},
+              {eOBJECT_TYPE::CITY_BARRICADE, 1},
+              {eOBJECT_TYPE::CITY_TRAFFICLIGHT, 2},
               {eOBJECT_TYPE::CITY_STREETLAMP, 3}};
   for (const auto& r : rows) {
     SCOPED_TRACE(objectTypeName(r.kind));
@@ -52,7 +54,8 @@ TEST_F(CityPlayThrough, TheCarRamsATrafficCarOnceThenDrivesIntoTheHarbour) {
   const eng::Vec3 heading = target->transform().forward();
   const int scoreBefore = gm()->m_iCurrentScore;
   ASSERT_EQ(carHits(), 0);
-  ASSERT_TRUE(driveUntil(car, target->transform().position() + heading * 14.0f, -heading, [&] { return target->_isCollision; }, 6));
+  ASSERT_TRUE(driveUntil(
+      car, target->transform().position() + heading * 14.0f, -heading, [&] { return target->_isCollision; }, 6));
   EXPECT_EQ(carHits(), 1);
   EXPECT_EQ(gm()->m_iCurrentScore, scoreBefore + 25);
   EXPECT_NE(target->getComponent<eng::RigidBody>(), nullptr) << "a wreck the car can shove";
@@ -64,7 +67,8 @@ TEST_F(CityPlayThrough, TheCarRamsATrafficCarOnceThenDrivesIntoTheHarbour) {
   EXPECT_GT(target->transform().position().y, -0.05f) << "the wreck rests on its wheels, not sunk into the road";
 
   // Off the quay into the harbour: the session ends once.
-  ASSERT_TRUE(driveUntil(car, {0, 0, -46}, {0, 0, -1}, [&] { return state() == eGAME_STATE::GameOverState; }, 6));
+  ASSERT_TRUE(driveUntil(
+      car, {0, 0, -46}, {0, 0, -1}, [&] { return state() == eGAME_STATE::GameOverState; }, 6));
   seconds(1.1f);
   EXPECT_TRUE(shown("TimeOut"));
   EXPECT_FALSE(car.getComponent<VehicleDrivingController>()->enabled());
@@ -73,15 +77,16 @@ TEST_F(CityPlayThrough, TheCarRamsATrafficCarOnceThenDrivesIntoTheHarbour) {
 // The tasks with the largest targets of each slot (5 bicycles, 4 barricades, 4 traffic lights,
 // 5 street lamps between them) are won on foot with the city's own objects.
 TEST_F(CityPlayThrough, TheLargestTasksAreWonWithTheCitysObjects) {
-  const eOBJECT_TYPE kinds[4] = {eOBJECT_TYPE::CITY_BICYCLE, eOBJECT_TYPE::CITY_BARRICADE, eOBJECT_TYPE::CITY_TRAFFICLIGHT,
-                                 eOBJECT_TYPE::CITY_STREETLAMP};
+  const eOBJECT_TYPE kinds[4] = {eOBJECT_TYPE::CITY_BICYCLE, eOBJECT_TYPE::CITY_BARRICADE,
+                                 eOBJECT_TYPE::CITY_TRAFFICLIGHT, eOBJECT_TYPE::CITY_STREETLAMP};
   for (int taskIndex : {6, 7, 3}) {
     SCOPED_TRACE(taskIndex);
     start(taskIndex);
     ASSERT_EQ(state(), eGAME_STATE::PlayState);
     TaskHandler* task = TaskHandler::Instance();
     for (int slot = 0; slot < 4 && state() == eGAME_STATE::PlayState; ++slot)
-      while (task->TASK[slot] == "0" && state() == eGAME_STATE::PlayState) ASSERT_TRUE(smash(kinds[slot])) << "slot " << slot;
+      while (task->TASK[slot] == "0" && state() == eGAME_STATE::PlayState)
+        ASSERT_TRUE(smash(kinds[slot])) << "slot " << slot;
     EXPECT_EQ(state(), eGAME_STATE::GameWinState);
     EXPECT_GT(gm()->levelCompleteTimer, 0) << "with time to spare";
   }

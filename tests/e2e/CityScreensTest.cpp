@@ -55,7 +55,8 @@ TEST_F(CityScreens, AtRestWithTrafficAndASmashInTheCar) {
   ASSERT_NE(lamp, nullptr);
   eng::Ref<ObjectID> ref = lamp;
   const eng::Vec3 at = lamp->transform().position();
-  ASSERT_TRUE(driveUntil(car, at - eng::Vec3(12, 0, 0), {1, 0, 0}, [&] { return ref && ref->mb_ISCollided; }, 6));
+  ASSERT_TRUE(driveUntil(
+      car, at - eng::Vec3(12, 0, 0), {1, 0, 0}, [&] { return ref && ref->mb_ISCollided; }, 6));
   tick(8);
   e2e::Image smash(capture("city-car-smash"));
   e2e::expectNotBlank(smash);

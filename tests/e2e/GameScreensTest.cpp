@@ -7,10 +7,10 @@
 #include "characters/CharacterController.h"
 #include "characters/RagdollController.h"
 #include "goals/AchievementAnimationScript.h"
-#include "ui/KeyHint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/ScreenImage.h"
 #include "support/GameFixture.h"
+#include "ui/KeyHint.h"
 #include "world/ObjectID.h"
 
 namespace {
@@ -130,11 +130,13 @@ TEST_F(Screens, GoatAtRestRunningBackingUpAndSmashing) {
   // Smash a fruit shop and look at the flying pieces and the "+20".
   ObjectID* shop = nullptr;
   for (ObjectID* id : e().findComponents<ObjectID>())
-    if (id->mObjectType == eOBJECT_TYPE::FRUIT_SHOP && (!shop || glm::distance(id->transform().position(), goat().transform().position()) <
-                                                                    glm::distance(shop->transform().position(), goat().transform().position())))
+    if (id->mObjectType == eOBJECT_TYPE::FRUIT_SHOP &&
+        (!shop || glm::distance(id->transform().position(), goat().transform().position()) <
+                      glm::distance(shop->transform().position(), goat().transform().position())))
       shop = id;
   ASSERT_NE(shop, nullptr);
-  eng::Vec3 at = shop->objChildren.empty() ? shop->transform().position() : shop->objChildren[0]->transform().position();
+  eng::Vec3 at =
+      shop->objChildren.empty() ? shop->transform().position() : shop->objChildren[0]->transform().position();
   eng::Vec3 d = at - goat().transform().position();
   d.y = 0;
   d = glm::normalize(d);
@@ -147,7 +149,7 @@ TEST_F(Screens, GoatAtRestRunningBackingUpAndSmashing) {
   e().input().virtualAxis("Vertical").set("test", 0);
   tick(12);
   EXPECT_NE(e().find("Score"), nullptr) << "the floating score; score " << gm()->m_iCurrentScore << " state "
-                                       << static_cast<int>(state());
+                                        << static_cast<int>(state());
   e2e::Image smash(capture("smash"));
   e2e::expectNotBlank(smash);
 }
@@ -293,8 +295,8 @@ TEST_P(ScreenShapes, EveryInGamePageFitsTheScreen) {
   seconds(1.5f);
   shot("time-up");
   expectLaidOut("TimeOut");
-  e2e::expectInsidePanel("TimeUpBG", {"TimeUpBGTitleBand", "TU_ScoreBase", "TU_TotalBase", "FB", "Messanger", "Whatsapp", "TU_Retry",
-                                      "TU_Home", "TU_Moregames"});
+  e2e::expectInsidePanel("TimeUpBG", {"TimeUpBGTitleBand", "TU_ScoreBase", "TU_TotalBase", "FB", "Messanger",
+                                      "Whatsapp", "TU_Retry", "TU_Home", "TU_Moregames"});
   e().loadSceneNow("Village_Theme");
   tick();
   gm()->SetToInGamePage();
@@ -304,8 +306,8 @@ TEST_P(ScreenShapes, EveryInGamePageFitsTheScreen) {
   seconds(4.2f);
   shot("level-complete");
   expectLaidOut("LevelComplete");
-  e2e::expectInsidePanel("LevelCompleteBG", {"LevelCompleteBGTitleBand", "lc_Star_02", "lc_ScoreDisplay", "lc_TotalScoreDisplay",
-                                             "lc_Next", "lc_Home", "lc_MoreGame"});
+  e2e::expectInsidePanel("LevelCompleteBG", {"LevelCompleteBGTitleBand", "lc_Star_02", "lc_ScoreDisplay",
+                                             "lc_TotalScoreDisplay", "lc_Next", "lc_Home", "lc_MoreGame"});
   {
     // Home and More games share a row: the same height, level with each other.
     const eng::Rect home = *eng::ui::findDrawnRect("lc_Home"), more = *eng::ui::findDrawnRect("lc_MoreGame");
@@ -317,7 +319,9 @@ TEST_P(ScreenShapes, EveryInGamePageFitsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
                          ::testing::Values(Shape{1280, 800}, Shape{1920, 1080}, Shape{2400, 1080}, Shape{1024, 768},
                                            Shape{800, 1280}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 // The goat with its back to a house: the camera's place behind it is inside the house, so the
 // camera is held in front of the wall and the goat stays in view (capture "camera-wall").

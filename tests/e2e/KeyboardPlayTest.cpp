@@ -35,8 +35,9 @@ TEST(KeyboardPlay, EBoardsTheCarAndWDrivesIt) {
   ASSERT_NE(f, nullptr);
   std::fputs(script, f);
   std::fclose(f);
-  const e2e::RunResult r = e2e::runGame("--headless --play village freeroam 1 --frames 870 --prefs " + dir.path("p.sqlite") +
-                                        " --input " + dir.path("keys.txt") + " --dump " + dir.path("d.json"));
+  const e2e::RunResult r =
+      e2e::runGame("--headless --play village freeroam 1 --frames 870 --prefs " + dir.path("p.sqlite") + " --input " +
+                   dir.path("keys.txt") + " --dump " + dir.path("d.json"));
   ASSERT_EQ(r.status, 0) << r.output;
   Json dump;
   ASSERT_TRUE(e2e::JsonReader::parse(e2e::slurp(dir.path("d.json")), dump));

@@ -21,7 +21,9 @@ class MenuWindow : public GameFixture {
   static void expectPicture(const std::string& path) { e2e::expectNotBlank(e2e::Image(path), path); }
   GoatMenuHandler* menu() { return GoatMenuHandler::Instance(); }
   eCURRENTPAGE page() { return menu() ? menu()->mCurrentPage : eCURRENTPAGE::None; }
-  bool settle() { return until([] { return !GV::g_bIsAnimationAvailable; }, 1200); }
+  bool settle() {
+    return until([] { return !GV::g_bIsAnimationAvailable; }, 1200);
+  }
   bool go(const std::string& button, eCURRENTPAGE next) {
     if (!settle() || !tap(button)) return false;
     seconds(0.2f);
@@ -48,8 +50,7 @@ class MenuWindow : public GameFixture {
     gm()->SetToGameOver("test");
     if (!until([&] { return shown("TimeOut"); }, 300)) return false;
     if (!settle() || !tap(button)) return false;
-    return until([&] { return e().sceneName() == "GoatSelectionScene" && !e().find("LoadingPage"); }, 1500) &&
-           settle();
+    return until([&] { return e().sceneName() == "GoatSelectionScene" && !e().find("LoadingPage"); }, 1500) && settle();
   }
 };
 
@@ -65,7 +66,8 @@ class MenuPagesOnScreens : public MenuWindow, public ::testing::WithParamInterfa
   eng::Vec2 onScreen(eng::Vec3 p) {
     const eng::Camera* cam = eng::Camera::main();
     const eng::Vec4 c = cam->viewProjection() * eng::Vec4(p, 1);
-    return {(c.x / c.w * 0.5f + 0.5f) * static_cast<float>(e().screenWidth()), (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(e().screenHeight())};
+    return {(c.x / c.w * 0.5f + 0.5f) * static_cast<float>(e().screenWidth()),
+            (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(e().screenHeight())};
   }
 };
 
@@ -135,10 +137,22 @@ TEST_P(MenuPagesOnScreens, EveryPageAndPopUpIsDrawn) {
   expectPage("SettingsPage");
   {
     // Everything of the settings page inside its one panel, nothing running into anything else.
-    std::vector<std::string> inside = {"SettingsPanelTitleBand", GV::g_sSettingsCloseButton, GV::g_sSoundButton, "SettingsMoreGames",
-                                       "PromoButton", "OptionMusicDown", "OptionMusicUp", "OptionEffectsDown", "OptionEffectsUp",
-                                       "OptionCameraShake", "OptionShowFps", "OptionQuality", "OptionInvertCamera", "RateUsButton",
-                                       "ShareButton", "AchievementsLabel"};
+    std::vector<std::string> inside = {"SettingsPanelTitleBand",
+                                       GV::g_sSettingsCloseButton,
+                                       GV::g_sSoundButton,
+                                       "SettingsMoreGames",
+                                       "PromoButton",
+                                       "OptionMusicDown",
+                                       "OptionMusicUp",
+                                       "OptionEffectsDown",
+                                       "OptionEffectsUp",
+                                       "OptionCameraShake",
+                                       "OptionShowFps",
+                                       "OptionQuality",
+                                       "OptionInvertCamera",
+                                       "RateUsButton",
+                                       "ShareButton",
+                                       "AchievementsLabel"};
     for (int n = 1; n <= 10; ++n) inside.push_back("AchievementBadge" + std::to_string(n));
     e2e::expectInsidePanel("SettingsPanel", inside);
     // Each badge card shows its name and its progress; the locked ones are drawn grey.
@@ -148,9 +162,12 @@ TEST_P(MenuPagesOnScreens, EveryPageAndPopUpIsDrawn) {
       EXPECT_FALSE(name->text.empty());
       EXPECT_NE(progress->text.find(" / "), std::string::npos) << progress->text;
     }
-    EXPECT_EQ(e().find("AchievementProgress1")->getComponent<eng::ui::ScreenText>()->text, "200 / 200") << "unlocked: done";
+    EXPECT_EQ(e().find("AchievementProgress1")->getComponent<eng::ui::ScreenText>()->text, "200 / 200")
+        << "unlocked: done";
     EXPECT_EQ(e().find("AchievementProgress2")->getComponent<eng::ui::ScreenText>()->text, "0 / 500");
-    auto disc = [&](int n) { return e().find("AchievementBadgeDisc" + std::to_string(n))->getComponent<eng::ui::ScreenImage>()->texture; };
+    auto disc = [&](int n) {
+      return e().find("AchievementBadgeDisc" + std::to_string(n))->getComponent<eng::ui::ScreenImage>()->texture;
+    };
     EXPECT_NE(disc(1)->name(), disc(2)->name());
     EXPECT_NE(disc(2)->name().find("locked"), std::string::npos);
   }
@@ -158,7 +175,8 @@ TEST_P(MenuPagesOnScreens, EveryPageAndPopUpIsDrawn) {
   seconds(2.6f);
   expectPicture(capture("rate-popup-" + size));
   expectPage("RateUsPopUp");
-  e2e::expectInsidePanel("RateMe_Popup", {"RateMe_PopupTitleBand", "RateMe_yes", "RateMe_No", "RateMe_Star1", "RateMe_Star5"});
+  e2e::expectInsidePanel("RateMe_Popup",
+                         {"RateMe_PopupTitleBand", "RateMe_yes", "RateMe_No", "RateMe_Star1", "RateMe_Star5"});
   ASSERT_TRUE(tap("RateMe_No"));
   seconds(0.8f);
   ASSERT_FALSE(shown("RateUsPopUp"));
@@ -175,8 +193,10 @@ TEST_P(MenuPagesOnScreens, EveryPageAndPopUpIsDrawn) {
   expectPicture(capture("theme-" + size));
   ASSERT_TRUE(shown("CityLock"));
   expectPage("ThemeSelection");
-  e2e::expectInsidePanel(GV::g_sVillageThemeButton, {GV::g_sVillageThemeButton + "Picture", GV::g_sVillageThemeButton + "TitleBand"});
-  e2e::expectInsidePanel(GV::g_sCityThemeButton, {GV::g_sCityThemeButton + "Picture", GV::g_sCityThemeButton + "TitleBand"});
+  e2e::expectInsidePanel(GV::g_sVillageThemeButton,
+                         {GV::g_sVillageThemeButton + "Picture", GV::g_sVillageThemeButton + "TitleBand"});
+  e2e::expectInsidePanel(GV::g_sCityThemeButton,
+                         {GV::g_sCityThemeButton + "Picture", GV::g_sCityThemeButton + "TitleBand"});
   ASSERT_TRUE(go(GV::g_sVillageThemeButton, eCURRENTPAGE::Mode));
   seconds(1);
   expectPicture(capture("mode-" + size));
@@ -189,7 +209,8 @@ TEST_P(MenuPagesOnScreens, EveryPageAndPopUpIsDrawn) {
     // The name ribbon stands under its goat: their middles within a twentieth of the screen.
     const eng::Rect ribbon = *eng::ui::findDrawnRect("GoatName");
     const eng::Vec2 goat = onScreen(e().find("MenuGoat1")->transform().position() + eng::Vec3(0, 0.6f, 0));
-    EXPECT_NEAR(ribbon.x + ribbon.width / 2, goat.x, 0.05f * static_cast<float>(w)) << "the goat stands at x " << goat.x;
+    EXPECT_NEAR(ribbon.x + ribbon.width / 2, goat.x, 0.05f * static_cast<float>(w))
+        << "the goat stands at x " << goat.x;
     EXPECT_LT(ribbon.y + ribbon.height, goat.y) << "below it";
   }
   ASSERT_TRUE(go(GV::g_sNextGoatButton, eCURRENTPAGE::GoatSelection));
@@ -201,4 +222,6 @@ TEST_P(MenuPagesOnScreens, EveryPageAndPopUpIsDrawn) {
 INSTANTIATE_TEST_SUITE_P(Screens, MenuPagesOnScreens,
                          ::testing::Values(std::pair{1280, 800}, std::pair{2400, 1080}, std::pair{1920, 1080},
                                            std::pair{1024, 768}, std::pair{800, 1280}),
-                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });

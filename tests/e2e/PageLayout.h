@@ -26,12 +26,14 @@ inline void expectUnsquashed(eng::GameObject& root) {
   std::vector<eng::ui::ScreenImage*> images;
   root.getComponentsInChildren(images, false);
   for (eng::ui::ScreenImage* img : images) {
-    if (!img->isActiveAndEnabled() || !img->texture || img->border != eng::Vec4(0) || !restingScale(img->gameObject())) continue;
+    if (!img->isActiveAndEnabled() || !img->texture || img->border != eng::Vec4(0) || !restingScale(img->gameObject()))
+      continue;
     const float tw = static_cast<float>(img->texture->width()), th = static_cast<float>(img->texture->height());
     const eng::Rect r = img->screenRect();
     if (tw < 24 || th < 24 || r.width <= 1 || r.height <= 1) continue;
     EXPECT_NEAR((r.width / r.height) / (tw / th), 1.0f, 0.03f)
-        << img->gameObject().name() << " is drawn " << r.width << " x " << r.height << " from a " << tw << " x " << th << " picture";
+        << img->gameObject().name() << " is drawn " << r.width << " x " << r.height << " from a " << tw << " x " << th
+        << " picture";
   }
   std::vector<eng::ui::ScreenText*> texts;
   root.getComponentsInChildren(texts, false);

@@ -46,7 +46,8 @@ double distanceToLoop(P p, const std::vector<P>& loop) {
 class PhysicsDump {
  public:
   PhysicsDump(long frames, const std::string& script = "") {
-    std::string args = "--headless --scene DevPhysics --frames " + std::to_string(frames) + " --dump " + dir_.path("d.json");
+    std::string args =
+        "--headless --scene DevPhysics --frames " + std::to_string(frames) + " --dump " + dir_.path("d.json");
     if (!script.empty()) {
       std::FILE* f = std::fopen(dir_.path("input.txt").c_str(), "w");
       if (f) std::fputs(script.c_str(), f), std::fclose(f);
@@ -144,7 +145,10 @@ TEST(PhysicsDemoDump, HeldKeysDriveTheCarAlongItsHeading) {
   const PhysicsDump parked(1);
   ASSERT_TRUE(parked.ok()) << parked.error();
   const P start = positionOf(parked.one("Car"));
-  const struct { const char* script; double minForward, maxForward; } cases[] = {
+  const struct {
+    const char* script;
+    double minForward, maxForward;
+  } cases[] = {
       {"at 0 key-down up\n", 8, 60},
       {"at 0 key-down w\n", 8, 60},
       {"at 0 key-down down\n", -30, -2},  // brakes, then reverses
@@ -176,7 +180,8 @@ TEST(PhysicsDemoShot, StackRegionChangesInADrawnScene) {
     engine.forEachObject([&](eng::GameObject& o) {
       if (o.name() != "Box") return;
       for (int corner = 0; corner < 8; ++corner) {
-        const eng::Vec3 local((corner & 1) ? 0.45f : -0.45f, (corner & 2) ? 0.45f : -0.45f, (corner & 4) ? 0.45f : -0.45f);
+        const eng::Vec3 local((corner & 1) ? 0.45f : -0.45f, (corner & 2) ? 0.45f : -0.45f,
+                              (corner & 4) ? 0.45f : -0.45f);
         const eng::Vec3 s = eng::Camera::main()->worldToScreenPoint(o.transform().transformPoint(local));
         lo = glm::min(lo, eng::Vec2(s)), hi = glm::max(hi, eng::Vec2(s));
       }
@@ -190,9 +195,9 @@ TEST(PhysicsDemoShot, StackRegionChangesInADrawnScene) {
   e2e::TempDir dir;
   auto shoot = [&](int frames) {
     const std::string png = dir.path("shot" + std::to_string(frames) + ".png");
-    const e2e::RunResult r = e2e::runGame("--scene DevPhysics --frames " + std::to_string(frames) +
-                                          " --dt 0.016 --screen 1280x800 --prefs " + dir.path("prefs.db") +
-                                          " --screenshot " + png);
+    const e2e::RunResult r =
+        e2e::runGame("--scene DevPhysics --frames " + std::to_string(frames) +
+                     " --dt 0.016 --screen 1280x800 --prefs " + dir.path("prefs.db") + " --screenshot " + png);
     EXPECT_EQ(r.status, 0) << r.output;
     return png;
   };

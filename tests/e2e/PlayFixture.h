@@ -9,9 +9,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "session/GameplayManager.h"
 #include "support/GameFixture.h"
 #include "world/ObjectID.h"
-#include "session/GameplayManager.h"
 
 class PlayFixture : public GameFixture {
  protected:
@@ -119,14 +119,16 @@ class PlayFixture : public GameFixture {
     setDownBefore(car->transform().position(), 3.5f);
     e().input().touchDown(4, {640, 400});
     // In time trial the first boarding unlocks achievement 3: its badge keeps its hold first.
-    EXPECT_TRUE(until([&] { return gm()->mGameController == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 900));
+    EXPECT_TRUE(until(
+        [&] { return gm()->mGameController == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 900));
     e().input().touchUp(4);
     tick(2);
     return *car;
   }
 
   /// Puts the car at `at` facing `direction`, at rest, and holds the throttle until `done`.
-  bool driveUntil(eng::GameObject& car, eng::Vec3 at, eng::Vec3 direction, const std::function<bool()>& done, float seconds) {
+  bool driveUntil(eng::GameObject& car, eng::Vec3 at, eng::Vec3 direction, const std::function<bool()>& done,
+                  float seconds) {
     car.transform().setPositionAndRotation(at + eng::Vec3(0, 0.6f, 0), eng::lookRotation(direction));
     car.getComponent<eng::RigidBody>()->setVelocity({0, 0, 0});
     tick(10);

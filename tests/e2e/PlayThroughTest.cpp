@@ -2,14 +2,14 @@
 // walks into it on the joystick axes, so every hit comes from real contacts.
 #include <sstream>
 
+#include "PlayFixture.h"
 #include "app/Dump.h"
 #include "characters/CharacterController.h"
+#include "characters/SheepController.h"
 #include "goals/TaskHandler.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "PlayFixture.h"
-#include "characters/SheepController.h"
 #include "session/VehicleDrivingController.h"
 #include "world/ObjectID.h"
 #include "world/ObjectsHandler.h"
@@ -98,10 +98,13 @@ TEST_F(PlayThrough, FruitShopCartSheepAndPedestrianThenThePond) {
   setDownBefore(sheep->transform().position(), 2.0f);
   const int before = gm()->m_iCurrentScore;
   eng::ObjectRef sheepRef = sheep;
-  ASSERT_TRUE(chase(sheepRef, [&] {
-    auto* s = sheepRef ? sheepRef->getComponent<SheepController>() : nullptr;
-    return s && s->mb_IsCollided;
-  }, 4, 0.36f));
+  ASSERT_TRUE(chase(
+      sheepRef,
+      [&] {
+        auto* s = sheepRef ? sheepRef->getComponent<SheepController>() : nullptr;
+        return s && s->mb_IsCollided;
+      },
+      4, 0.36f));
   EXPECT_EQ(gm()->m_iCurrentScore, before) << "a sheep never scores";
 
   eng::GameObject* person = nullptr;
@@ -112,7 +115,8 @@ TEST_F(PlayThrough, FruitShopCartSheepAndPedestrianThenThePond) {
   setDownBefore(person->transform().position(), 2.5f);
   const size_t logFrom = e().log().lines().size();
   // People walk their loops: run after them.
-  const bool knocked = chase(personRef, [&] { return gm()->m_iCurrentScore >= before + 20; }, 6, 0.36f);
+  const bool knocked = chase(
+      personRef, [&] { return gm()->m_iCurrentScore >= before + 20; }, 6, 0.36f);
   if (!knocked)
     for (size_t i = logFrom; i < e().log().lines().size(); ++i) ADD_FAILURE() << e().log().lines()[i];
   ASSERT_TRUE(knocked);
@@ -142,7 +146,8 @@ TEST_F(PlayThrough, DrivingTheCarIntoThePondEndsTheSession) {
   ASSERT_NE(car, nullptr);
   setDownBefore(car->transform().position(), 3.5f);
   e().input().touchDown(4, {640, 400});
-  ASSERT_TRUE(until([&] { return gm()->mGameController == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 900))
+  ASSERT_TRUE(
+      until([&] { return gm()->mGameController == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 900))
       << "boarded, after the badge of the achievement boarding unlocks";
   e().input().touchUp(4);
   tick(2);

@@ -1,8 +1,7 @@
 // The GL renderer in a hidden window: identical props cost one instanced call, a running frame
 // allocates nothing, and after a lost context everything is rebuilt and drawn the same.
-#include <gtest/gtest.h>
-
 #include <GLES3/gl3.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -16,8 +15,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Install.h"
 #include "platform/render/Light.h"
-#include "platform/render/Meshes.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -104,7 +103,8 @@ TEST_F(GpuScene, RunningFrameAllocatesNothing) {
   const eng::MaterialPtr glass = eng::makeMaterial({.transparent = true});
   for (int i = 0; i < 200; ++i) place({(i % 20) - 10.0f, 0, 20.0f + i / 20}, crate, i % 10 ? wood : glass);
   engine->createObject("sign").addComponent<eng::SpriteRenderer>().transform().setPosition({0, 2, 10});
-  auto& fx = engine->createObject("fx").addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{.count = 50, .lifetime = 5});
+  auto& fx =
+      engine->createObject("fx").addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{.count = 50, .lifetime = 5});
   fx.emit();
   for (int i = 0; i < 3; ++i) engine->tick(1.0f / 60);
   gCounting = true;
@@ -116,8 +116,7 @@ TEST_F(GpuScene, RunningFrameAllocatesNothing) {
 }
 
 TEST_F(GpuScene, ContextLossRebuildsAndDrawsTheSame) {
-  place({0, 0, 5}, eng::meshes::box({.size = eng::Vec3(2)}),
-        eng::makeMaterial({.color = {1, 0, 0, 1}, .unlit = true}));
+  place({0, 0, 5}, eng::meshes::box({.size = eng::Vec3(2)}), eng::makeMaterial({.color = {1, 0, 0, 1}, .unlit = true}));
   engine->tick(1.0f / 60);
   const eng::Vec3 before = centre();
   EXPECT_GT(before.x, 200) << "the unlit red box fills the centre";
@@ -183,8 +182,7 @@ TEST_F(GpuScene, APackedTextureKeepsItsPixelsAndDrawsAgainAfterContextLoss) {
 
 TEST_F(GpuScene, TheLowCostPathDrawsTheSameSceneThroughItsSmallerTarget) {
   engine->createObject("sun").addComponent<eng::Light>().transform().setEulerAngles({50, 30, 0});
-  place({0, 0, 5}, eng::meshes::box({.size = eng::Vec3(2)}),
-        eng::makeMaterial({.color = {1, 0, 0, 1}, .unlit = true}));
+  place({0, 0, 5}, eng::meshes::box({.size = eng::Vec3(2)}), eng::makeMaterial({.color = {1, 0, 0, 1}, .unlit = true}));
   place({0, -1.5f, 8}, eng::meshes::box({.size = {20, 0.2f, 20}}), eng::makeMaterial());  // the box's shadow falls here
   auto corner = [&] {
     unsigned char px[4] = {};

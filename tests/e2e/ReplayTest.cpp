@@ -47,15 +47,20 @@ TEST(Replay, WindowAndHeadlessRunsOfOneScriptAgree) {
   }
   // The city: where its people and traffic meet the goat (the village plays through in PlayThrough).
   for (const char* theme : {"city"}) {
-    const std::string common = std::string("--play ") + theme + " freeroam 2 --seed 11 --dt 0.016666668 --frames 420 --screen 480x300 --input " +
+    const std::string common = std::string("--play ") + theme +
+                               " freeroam 2 --seed 11 --dt 0.016666668 --frames 420 --screen 480x300 --input " +
                                dir.path("play.txt");
-    const e2e::RunResult h = e2e::runGame(common + " --headless --prefs " + dir.path("h.db") + " --dump " + dir.path("h.json"));
+    const e2e::RunResult h =
+        e2e::runGame(common + " --headless --prefs " + dir.path("h.db") + " --dump " + dir.path("h.json"));
     ASSERT_EQ(h.status, 0) << h.output;
     const e2e::RunResult w = e2e::runGame(common + " --prefs " + dir.path("w.db") + " --dump " + dir.path("w.json"));
     ASSERT_EQ(w.status, 0) << w.output;
     for (const char* side : {"h", "w"}) {
       const std::string s(side);
-      ASSERT_EQ(std::system(("python3 " + dir.path("strip.py") + " " + dir.path(s + ".json") + " " + dir.path(s + ".txt")).c_str()), 0);
+      ASSERT_EQ(
+          std::system(
+              ("python3 " + dir.path("strip.py") + " " + dir.path(s + ".json") + " " + dir.path(s + ".txt")).c_str()),
+          0);
     }
     FILE* p = popen(("diff " + dir.path("h.txt") + " " + dir.path("w.txt") + " | head -40").c_str(), "r");
     ASSERT_TRUE(p);

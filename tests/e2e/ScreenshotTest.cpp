@@ -10,9 +10,8 @@
 #include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include "e2e/GameRun.h"
-
 #include "content/dev/DevShowcase.h"
+#include "e2e/GameRun.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -33,9 +32,9 @@ class ShowcaseShot : public ::testing::Test {
     if (!std::getenv("DISPLAY")) return;
     dir_ = new e2e::TempDir();
     const std::string png = dir_->path("shot.png");
-    const e2e::RunResult r = e2e::runGame("--scene DevShowcase --frames " + std::to_string(kFrames) + " --dt " +
-                                          std::to_string(kDt) + " --screen 1280x800 --prefs " +
-                                          dir_->path("prefs.db") + " --screenshot " + png);
+    const e2e::RunResult r =
+        e2e::runGame("--scene DevShowcase --frames " + std::to_string(kFrames) + " --dt " + std::to_string(kDt) +
+                     " --screen 1280x800 --prefs " + dir_->path("prefs.db") + " --screenshot " + png);
     status_ = r.status;
     output_ = new std::string(r.output);
     shot_ = new Image(png);
@@ -134,7 +133,11 @@ TEST_F(ShowcaseShot, ScreenLayerDrawsOverTheStreet) {
               !inside(l.badge, buttonOverPanel));
   ASSERT_TRUE(!inside(l.panel, buttonOnly) && inside(l.button, buttonOnly));
   ASSERT_TRUE(inside(l.panel, badgeOverBoth) && inside(l.button, badgeOverBoth) && inside(l.badge, badgeOverBoth));
-  const struct { const char* what; eng::Vec2 at; Rgb want; } stack[] = {
+  const struct {
+    const char* what;
+    eng::Vec2 at;
+    Rgb want;
+  } stack[] = {
       {"panel alone", panelOnly, panel},
       {"button over the panel", buttonOverPanel, button},
       {"button alone", buttonOnly, button},
@@ -172,7 +175,11 @@ TEST_F(ShowcaseShot, ScreenLayerDrawsOverTheStreet) {
   const float midY = l.clip.y + l.clip.height / 2, midX = l.fill.x + l.fill.width / 2;
   EXPECT_TRUE(near(img().pixel(midX, midY, 4), fill, 20)) << "fill inside the clip";
   EXPECT_TRUE(near(img().pixel(l.fill.x + l.fill.width - 6, midY, 2), fill, 25)) << "fill at its end";
-  const struct { const char* what; eng::Vec2 at; int radius; } outside[] = {
+  const struct {
+    const char* what;
+    eng::Vec2 at;
+    int radius;
+  } outside[] = {
       {"just left of the clip", {l.clip.x - 3, midY}, 1},
       {"far left of the clip", {l.clip.x - 24, midY}, 4},
       {"above the clip", {midX, l.clip.y + l.clip.height + 3}, 1},

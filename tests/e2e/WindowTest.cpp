@@ -1,8 +1,7 @@
 // The window as an input device: SDL events pushed into its queue come out as the engine's touches
 // (pixels from the bottom-left), keys, pause on focus loss and resume, and quit.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -108,7 +107,10 @@ TEST_F(WindowEvents, RealFingersGetTheirOwnIdsInPixels) {
 }
 
 TEST_F(WindowEvents, BackKeysArrowsAndLetters) {
-  const struct { SDL_Scancode sc; eng::Key key; } cases[] = {
+  const struct {
+    SDL_Scancode sc;
+    eng::Key key;
+  } cases[] = {
       {SDL_SCANCODE_ESCAPE, eng::Key::Escape}, {SDL_SCANCODE_AC_BACK, eng::Key::Escape},
       {SDL_SCANCODE_UP, eng::Key::Up},         {SDL_SCANCODE_W, eng::Key::W},
       {SDL_SCANCODE_SPACE, eng::Key::Space},   {SDL_SCANCODE_RETURN, eng::Key::Enter},

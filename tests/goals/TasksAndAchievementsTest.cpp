@@ -29,7 +29,10 @@ class Goals : public GameFixture {
 
 TEST_F(Goals, ScriptedTasksAdvanceOnWinsOnlyThenTheRandomPool) {
   // A loss repeats the task; a win moves on; after the fourth win every task comes from 4..8.
-  const struct { bool win; int expect; } sessions[] = {{false, 0}, {true, 0}, {true, 1}, {false, 2}, {true, 2}, {true, 3}};
+  const struct {
+    bool win;
+    int expect;
+  } sessions[] = {{false, 0}, {true, 0}, {true, 1}, {false, 2}, {true, 2}, {true, 3}};
   for (const auto& s : sessions) {
     startPlay();
     EXPECT_EQ(chosenTask(), s.expect);
@@ -50,7 +53,13 @@ TEST_F(Goals, ScriptedTasksAdvanceOnWinsOnlyThenTheRandomPool) {
 }
 
 TEST_F(Goals, TimeBonusBanksExactlyTheRoundedBonus) {
-  const struct { float left; int score; const char* bonus; const char* total; int banked; } cases[] = {
+  const struct {
+    float left;
+    int score;
+    const char* bonus;
+    const char* total;
+    int banked;
+  } cases[] = {
       {12.34f, 100, "617", "717", 617}, {12.352f, 100, "618", "718", 618}, {700.0f, 200, "35000", "35200", 35000}};
   for (const auto& c : cases) {
     startPlay();

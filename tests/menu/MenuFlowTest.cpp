@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "menu/MenuGoatManager.h"
+#include "menu/MenuTestKit.h"
 #include "menu/PopUps.h"
 #include "platform/core/WaypointPath.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
-#include "platform/tween/Tween.h"
-#include "menu/MenuTestKit.h"
 
 using GV = GlobalVariables;
 
@@ -70,8 +70,12 @@ TEST_F(Menu, EachThemeAndModeLoadsItsSceneWithTheChosenGoat) {
     SCOPED_TRACE(std::string(c.theme) + " " + c.mode);
     GV::resetToDefaults();
     GoatMenuHandler::sessionStarted = false;  // no rating request over the walk
-    openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::TotalThemeEnabled, 2}, {PrefKeys::FreeModePurchased, 1},
-              {PrefKeys::TotalGoatEnabled, 2}, {PrefKeys::TotalScoreInGame, 12000}, {PrefKeys::ISGameStart, 1},
+    openMenu({{PrefKeys::IsPlayerPrefs, 1},
+              {PrefKeys::TotalThemeEnabled, 2},
+              {PrefKeys::FreeModePurchased, 1},
+              {PrefKeys::TotalGoatEnabled, 2},
+              {PrefKeys::TotalScoreInGame, 12000},
+              {PrefKeys::ISGameStart, 1},
               {PrefKeys::ISGameStart_Camera, 1}});
     ASSERT_TRUE(walkToGoats(c.theme, c.mode));
     ASSERT_TRUE(go(GV::g_sNextGoatButton, eCURRENTPAGE::GoatSelection));
@@ -96,8 +100,11 @@ TEST_F(Menu, TheCityUnlocksAtTenThousandAndStaysUnlocked) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bank);
-    openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::TotalScoreInGame, c.bank}, {PrefKeys::ISGameStart, 1},
-              {PrefKeys::ISGameStart_Camera, 1}, {PrefKeys::TotalThemeEnabled, c.enabledBefore}});
+    openMenu({{PrefKeys::IsPlayerPrefs, 1},
+              {PrefKeys::TotalScoreInGame, c.bank},
+              {PrefKeys::ISGameStart, 1},
+              {PrefKeys::ISGameStart_Camera, 1},
+              {PrefKeys::TotalThemeEnabled, c.enabledBefore}});
     ASSERT_TRUE(go(GV::g_sMenu_PlayButton, eCURRENTPAGE::Theme));
     EXPECT_EQ(shown("CityLock"), c.indicator);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::TotalThemeEnabled), c.enabledAfter);
@@ -112,8 +119,11 @@ TEST_F(Menu, TheCityUnlocksAtTenThousandAndStaysUnlocked) {
 TEST_F(Menu, FreeRoamCostsTwoThousandFiveHundredPoints) {
   for (int bank : {2499, 2500}) {
     SCOPED_TRACE(bank);
-    openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::TotalScoreInGame, bank}, {PrefKeys::ISGameStart, 1},
-              {PrefKeys::ISGameStart_Camera, 1}, {PrefKeys::FreeModePurchased, 0}});
+    openMenu({{PrefKeys::IsPlayerPrefs, 1},
+              {PrefKeys::TotalScoreInGame, bank},
+              {PrefKeys::ISGameStart, 1},
+              {PrefKeys::ISGameStart_Camera, 1},
+              {PrefKeys::FreeModePurchased, 0}});
     ASSERT_TRUE(go(GV::g_sMenu_PlayButton, eCURRENTPAGE::Theme));
     ASSERT_TRUE(go(GV::g_sVillageThemeButton, eCURRENTPAGE::Mode));
     EXPECT_TRUE(shown("FreeModeLock"));
@@ -141,8 +151,11 @@ TEST_F(Menu, GoatUnlocksFollowTheBankAndTheBadgeShowsWhatALockedGoatNeeds) {
   } cases[] = {{25000, 1, 3}, {18500, 3, 2}, {5000, 3, 3}, {40000, 4, 5}, {0, 5, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bank);
-    openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::TotalScoreInGame, c.bank}, {PrefKeys::ISGameStart, 1},
-              {PrefKeys::ISGameStart_Camera, 1}, {PrefKeys::TotalGoatEnabled, c.enabledBefore}});
+    openMenu({{PrefKeys::IsPlayerPrefs, 1},
+              {PrefKeys::TotalScoreInGame, c.bank},
+              {PrefKeys::ISGameStart, 1},
+              {PrefKeys::ISGameStart_Camera, 1},
+              {PrefKeys::TotalGoatEnabled, c.enabledBefore}});
     ASSERT_TRUE(walkToGoats(GV::g_sVillageThemeButton, GV::g_sTimeTrialButton));
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::TotalGoatEnabled), c.enabledAfter);
     EXPECT_FALSE(shown("GoatPriceBadge")) << "goat 1 is never locked";
@@ -150,8 +163,11 @@ TEST_F(Menu, GoatUnlocksFollowTheBankAndTheBadgeShowsWhatALockedGoatNeeds) {
     EXPECT_TRUE(shown(GV::g_sNextGoatButton));
   }
   // Bank 25000: goat 4 shows $30000; goat 5 hides the next button; and back to 4 shows both.
-  openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::TotalScoreInGame, 25000}, {PrefKeys::ISGameStart, 1},
-            {PrefKeys::ISGameStart_Camera, 1}, {PrefKeys::TotalGoatEnabled, 1}});
+  openMenu({{PrefKeys::IsPlayerPrefs, 1},
+            {PrefKeys::TotalScoreInGame, 25000},
+            {PrefKeys::ISGameStart, 1},
+            {PrefKeys::ISGameStart_Camera, 1},
+            {PrefKeys::TotalGoatEnabled, 1}});
   ASSERT_TRUE(walkToGoats(GV::g_sVillageThemeButton, GV::g_sTimeTrialButton));
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(go(GV::g_sNextGoatButton, eCURRENTPAGE::GoatSelection));
   EXPECT_EQ(menu()->mi_SelectedGoatID, 4);
@@ -231,7 +247,8 @@ TEST_F(Menu, ATapAnywhereWhileTheOpeningFlightRunsCutsItShort) {
     EXPECT_LT(glm::length(camera()->transform().position() - at), 1e-3f) << "at the menu's place at once";
     seconds(0.8f);
     EXPECT_FALSE(GV::g_bIsAnimationAvailable) << "the buttons are in, quickly, and take taps";
-    EXPECT_LT(glm::length(e().find(GV::g_sMenu_PlayButton)->transform().localPosition() - eng::Vec3(0.42f, 0.2f, 0)), 1e-4f);
+    EXPECT_LT(glm::length(e().find(GV::g_sMenu_PlayButton)->transform().localPosition() - eng::Vec3(0.42f, 0.2f, 0)),
+              1e-4f);
     EXPECT_NEAR(alphaOf("MenuTitle"), 1, 1e-4f);
     EXPECT_EQ(page(), eCURRENTPAGE::Menu);
   }
@@ -315,8 +332,10 @@ TEST_F(Menu, ASecondBackWhileAPageLeavesKeepsTheCameraOnItsCourse) {
     const eng::Vec3 menuAngles = camera()->transform().eulerAngles();
     ASSERT_TRUE(go(*c.open, c.opened));
     for (int i = 0; i < 2; ++i) {
-      if (c.byKey) key(eng::Key::Escape);
-      else ASSERT_TRUE(tap(*c.close));
+      if (c.byKey)
+        key(eng::Key::Escape);
+      else
+        ASSERT_TRUE(tap(*c.close));
       seconds(0.25f);
     }
     ASSERT_TRUE(until([&] { return page() == eCURRENTPAGE::Menu; }, 300));
@@ -344,9 +363,13 @@ TEST_F(Menu, RatingStoresTheAnswerAndOpensOnlyWebAddresses) {
   const struct {
     const char* url;
     bool web;
-  } cases[] = {{"https://play.google.com/store/apps/details?id=x", true}, {"http://example.org/rate", true},
-               {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"market://details?id=x", false},
-               {"https://x.org/a b", false}, {"", false}};
+  } cases[] = {{"https://play.google.com/store/apps/details?id=x", true},
+               {"http://example.org/rate", true},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"market://details?id=x", false},
+               {"https://x.org/a b", false},
+               {"", false}};
   for (const auto& c : cases) EXPECT_EQ(isWebAddress(c.url), c.web) << c.url;
 }
 
@@ -355,7 +378,9 @@ TEST_F(Menu, EveryThirdSessionAsksForARatingUntilThePlayerRated) {
     SCOPED_TRACE(done);
     PlayerPrefs::SetInt(GoatMenuHandler::kSessionsPlayedKey, 2);
     GoatMenuHandler::sessionStarted = true;
-    openMenu({{PrefKeys::IsPlayerPrefs, 1}, {PrefKeys::ISGameStart, 1}, {PrefKeys::ISGameStart_Camera, 1},
+    openMenu({{PrefKeys::IsPlayerPrefs, 1},
+              {PrefKeys::ISGameStart, 1},
+              {PrefKeys::ISGameStart_Camera, 1},
               {PrefKeys::RateUsDone, done}});
     seconds(2.5f);
     EXPECT_EQ(PlayerPrefs::GetInt(GoatMenuHandler::kSessionsPlayedKey), 3);

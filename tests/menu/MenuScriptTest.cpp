@@ -2,7 +2,6 @@
 // taps by button name to the goat page, and the dump showing the menu's fields and the camera's
 // target page.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,9 +46,11 @@ TEST(MenuScript, TapsByNameWalkFromBootToTheGoatPageAndTheDumpShowsIt) {
                                         "at 1300 tap MoveToNextGoat\n";
   }
   int status = -1;
-  const std::string out = run("--headless --frames 1600 --set-pref ISGameStart_Camera=1 --set-pref ISGameStart=1 "
-                              "--set-pref TotalScoreInGame=12000 --input " + dir + "/walk.txt --dump " + dir + "/out.json",
-                              status);
+  const std::string out =
+      run("--headless --frames 1600 --set-pref ISGameStart_Camera=1 --set-pref ISGameStart=1 "
+          "--set-pref TotalScoreInGame=12000 --input " +
+              dir + "/walk.txt --dump " + dir + "/out.json",
+          status);
   ASSERT_EQ(status, 0) << out;
   const std::string dump = slurp(dir + "/out.json");
   EXPECT_NE(dump.find("\"scene\":\"GoatSelectionScene\""), std::string::npos);

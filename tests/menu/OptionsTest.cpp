@@ -176,8 +176,10 @@ TEST_F(Options, TheQualityButtonRunsHighLowAutomaticAndTheRendererFollows) {
 
 TEST_F(Options, StoredQualityValuesKeepTheirMeaning) {
   // Values written before the automatic setting existed read as they did then.
-  const std::pair<int, GameOptions::Quality> cases[] = {{0, GameOptions::Quality::Low}, {1, GameOptions::Quality::High},
-                                                        {2, GameOptions::Quality::Auto}, {-4, GameOptions::Quality::Low},
+  const std::pair<int, GameOptions::Quality> cases[] = {{0, GameOptions::Quality::Low},
+                                                        {1, GameOptions::Quality::High},
+                                                        {2, GameOptions::Quality::Auto},
+                                                        {-4, GameOptions::Quality::Low},
                                                         {7, GameOptions::Quality::High}};
   for (auto [stored, quality] : cases) {
     SCOPED_TRACE(stored);

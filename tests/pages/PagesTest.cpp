@@ -35,7 +35,8 @@ TEST_F(Pages, PauseIgnoresTapsWhileEnteringAndReopensFresh) {
   seconds(0.3f);
   EXPECT_EQ(state(), eGAME_STATE::PlayState);
   EXPECT_FALSE(shown("PausePage"));
-  EXPECT_EQ(e().findIncludingInactive("PauseTitle")->transform().localPosition().y, 2.2f) << "title back above, out of sight";
+  EXPECT_EQ(e().findIncludingInactive("PauseTitle")->transform().localPosition().y, 2.2f)
+      << "title back above, out of sight";
   EXPECT_EQ(e().findIncludingInactive("pause_Home")->transform().localScale(), eng::Vec3(-0.17f, -0.11f, 0));
   key(eng::Key::Escape);
   seconds(1.0f);
@@ -44,8 +45,11 @@ TEST_F(Pages, PauseIgnoresTapsWhileEnteringAndReopensFresh) {
 }
 
 TEST_F(Pages, TimeUpShowsTheScoresAndTheFallBackgroundOnlyInFreeRoamVillage) {
-  const struct { const char* mode; const char* scene; bool levelFail; } cases[] = {
-      {"timetrial", "Village_Theme", false}, {"freeroam", "Village_ThemeFreeMode", true}};
+  const struct {
+    const char* mode;
+    const char* scene;
+    bool levelFail;
+  } cases[] = {{"timetrial", "Village_Theme", false}, {"freeroam", "Village_ThemeFreeMode", true}};
   for (const auto& c : cases) {
     PlayerPrefs::SetInt("TotalScoreInGame", 4321);
     startPlay(c.mode);
@@ -58,7 +62,8 @@ TEST_F(Pages, TimeUpShowsTheScoresAndTheFallBackgroundOnlyInFreeRoamVillage) {
     EXPECT_EQ(e().find("TU_TotalScore")->getComponent<eng::ui::ScreenText>()->text, "4331");
     auto* bg = e().find("TimeUpBG")->getComponent<eng::ui::ScreenImage>();
     EXPECT_EQ(bg->texture && bg->texture->name() == "LEVELFAIL", c.levelFail) << c.scene;
-    EXPECT_EQ(e().find("TimeUpBGTitle")->getComponent<eng::ui::ScreenText>()->text, c.levelFail ? "OOPS! YOU FELL" : "TIME UP!")
+    EXPECT_EQ(e().find("TimeUpBGTitle")->getComponent<eng::ui::ScreenText>()->text,
+              c.levelFail ? "OOPS! YOU FELL" : "TIME UP!")
         << "the title says how the session ended";
     // Twitter, Messenger and WhatsApp are not buttons; Retry is.
     ASSERT_TRUE(tap("Messanger"));
@@ -81,7 +86,6 @@ TEST_F(Pages, PauseBackgroundFadesIn) {
   EXPECT_TRUE(bg->isActiveAndEnabled());
   EXPECT_GT(bg->screenRect().width, 1000);
 }
-
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "characters/CharacterController.h"
-#include "session/GameTimerHandler.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "session/GameTimerHandler.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -16,7 +16,8 @@ class AppLifecycle : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    path_ = (std::filesystem::temp_directory_path() / ("horncrash-life-" + std::to_string(getpid()) + ".sqlite")).string();
+    path_ =
+        (std::filesystem::temp_directory_path() / ("horncrash-life-" + std::to_string(getpid()) + ".sqlite")).string();
     std::filesystem::remove(path_);
     e().setPrefs(eng::SqlitePrefStore::open(path_));
     PlayerPrefs::SetInt("tutorialIndex", 1);
@@ -45,7 +46,8 @@ TEST_F(AppLifecycle, BackgroundPausesTheSessionAndSavesAndForegroundLeavesItPaus
     e().setPaused(true);
     EXPECT_EQ(state(), eGAME_STATE::PauseState) << mode;
     EXPECT_TRUE(shown("PausePage")) << mode;
-    EXPECT_EQ(onDisk().at("TotalScoreInGame"), PlayerPrefs::GetInt("TotalScoreInGame")) << mode << ": saved on the way out";
+    EXPECT_EQ(onDisk().at("TotalScoreInGame"), PlayerPrefs::GetInt("TotalScoreInGame"))
+        << mode << ": saved on the way out";
     e().setPaused(false);
     tick(30);
     EXPECT_EQ(state(), eGAME_STATE::PauseState) << mode << ": the player resumes from the pause page";
@@ -71,17 +73,34 @@ TEST_F(AppLifecycle, ALongStallDoesNotBurstTheSessionForward) {
   e().input().virtualAxis("Vertical").set("test", 0);
   EXPECT_GE(timer->mf_LevelCompleteTimer, countdown - e().time().maxDeltaTime - 1e-4f)
       << "the countdown lost at most one clamped frame";
-  EXPECT_LT(glm::distance(at, goat.position()), normal * 1.2f + 0.1f) << "the goat ran no further than in a quarter second";
+  EXPECT_LT(glm::distance(at, goat.position()), normal * 1.2f + 0.1f)
+      << "the goat ran no further than in a quarter second";
   EXPECT_EQ(state(), eGAME_STATE::PlayState);
 }
 
 TEST_F(AppLifecycle, QuittingFromAnyPageLeavesTheStoreAsWritten) {
-  const struct { const char* page; std::function<void()> reach; } pages[] = {
+  const struct {
+    const char* page;
+    std::function<void()> reach;
+  } pages[] = {
       {"play", [this] { startPlay(); }},
-      {"pause", [this] { startPlay(); key(eng::Key::Escape); }},
-      {"time up", [this] { startPlay(); gm()->SetToGameOver("test"); seconds(1.5f); }},
+      {"pause",
+       [this] {
+         startPlay();
+         key(eng::Key::Escape);
+       }},
+      {"time up",
+       [this] {
+         startPlay();
+         gm()->SetToGameOver("test");
+         seconds(1.5f);
+       }},
       {"task", [this] { play("village", "timetrial"); }},
-      {"menu", [this] { e().loadSceneNow("GoatSelectionScene"); tick(30); }},
+      {"menu",
+       [this] {
+         e().loadSceneNow("GoatSelectionScene");
+         tick(30);
+       }},
   };
   for (const auto& p : pages) {
     p.reach();

@@ -6,7 +6,10 @@
 
 TEST(ScoringRules, KnockDownsStreetSignsAndCoinBoxes) {
   using K = Session::KnockDown;
-  const struct { K what; int points, achievement; } knockDowns[] = {{K::Car, 25, 8}, {K::Human, 20, 9}, {K::Goat, 20, 9}};
+  const struct {
+    K what;
+    int points, achievement;
+  } knockDowns[] = {{K::Car, 25, 8}, {K::Human, 20, 9}, {K::Goat, 20, 9}};
   for (const auto& r : knockDowns) {
     EXPECT_EQ(ScoringRules::knockDownRow(r.what).points, r.points);
     EXPECT_EQ(ScoringRules::knockDownRow(r.what).achievement, r.achievement);

@@ -1,14 +1,14 @@
 // The scoring rules: the score table, states that earn nothing, task and achievement counting.
 #include <set>
 
+#include "camera_input/SmoothFollowCamera.h"
 #include "characters/CarAIMovementController.h"
 #include "goals/TaskHandler.h"
-#include "camera_input/SmoothFollowCamera.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GameOptions.h"
 #include "session/HitFeedback.h"
-#include "platform/audio/AudioSource.h"
 #include "support/GameFixture.h"
 #include "ui/ScorePopup.h"
 #include "ui/SoundHandler.h"
@@ -36,19 +36,48 @@ TEST_F(Scoring, EveryRowOfTheTable) {
   // Make every slot need many hits, so no row ends the session.
   for (auto* v : {&task->mFirst, &task->mSecond, &task->mThird, &task->mFourth}) v->assign(9, 1000);
   using T = eOBJECT_TYPE;
-  const struct { T type; int points; int slot; int achievement; } rows[] = {
-      {T::WOODENBOX, 5, -1, 0},       {T::APPLE_FRUIT_BOX, 5, -1, 0},  {T::WATERMELON_BOX, 10, -1, 0},
-      {T::MANGO_BOX, 5, -1, 0},       {T::CART, 10, 1, 0},             {T::CART_WHEEL, 15, -1, 0},
-      {T::BANANA_TREE, 10, 2, 6},     {T::FENCE, 10, -1, 0},           {T::GRAPES, 10, -1, 0},
-      {T::PUMPKIN, 5, -1, 0},         {T::CABBAGE, 5, -1, 0},          {T::SUNFLOWER, 5, 3, 0},
-      {T::REDFLOWER, 20, -1, 0},      {T::WOOD, 10, -1, 0},            {T::POT, 10, -1, 0},
-      {T::FRUIT_SHOP, 20, 0, 4},      {T::BARREL, 5, -1, 0},           {T::WOODEN_BUCKET, 5, -1, 0},
-      {T::WOODEN_BOX_1, 5, -1, 5},    {T::WOODEN_BOX_2, 5, -1, 5},     {T::WOODEN_BOX_3, 5, -1, 5},
-      {T::CITY_MAILBOX, 15, -1, 0},   {T::CITY_STREETSIGN_1, 5, -1, 10}, {T::CITY_STREETSIGN_14, 5, -1, 10},
-      {T::CITY_GARBAGECOLLECTOR, 10, -1, 0}, {T::CITY_PAPERBOX, 5, -1, 0}, {T::CITY_DUSTBIN, 10, -1, 0},
-      {T::CITY_GARBAGEBAG, 5, -1, 0}, {T::CITY_PATHBLOCKER, 5, -1, 0}, {T::CITY_WOODENCARTE, 10, -1, 0},
-      {T::CITY_BARRICADE, 5, 1, 0},   {T::CITY_FIREHYDRANT, 5, -1, 0}, {T::CITY_STREETLAMP, 5, 3, 0},
-      {T::CITY_BICYCLE, 20, 0, 0},    {T::CITY_TRAFFICLIGHT, 10, 2, 7}, {T::NONE, 0, -1, 0},
+  const struct {
+    T type;
+    int points;
+    int slot;
+    int achievement;
+  } rows[] = {
+      {T::WOODENBOX, 5, -1, 0},
+      {T::APPLE_FRUIT_BOX, 5, -1, 0},
+      {T::WATERMELON_BOX, 10, -1, 0},
+      {T::MANGO_BOX, 5, -1, 0},
+      {T::CART, 10, 1, 0},
+      {T::CART_WHEEL, 15, -1, 0},
+      {T::BANANA_TREE, 10, 2, 6},
+      {T::FENCE, 10, -1, 0},
+      {T::GRAPES, 10, -1, 0},
+      {T::PUMPKIN, 5, -1, 0},
+      {T::CABBAGE, 5, -1, 0},
+      {T::SUNFLOWER, 5, 3, 0},
+      {T::REDFLOWER, 20, -1, 0},
+      {T::WOOD, 10, -1, 0},
+      {T::POT, 10, -1, 0},
+      {T::FRUIT_SHOP, 20, 0, 4},
+      {T::BARREL, 5, -1, 0},
+      {T::WOODEN_BUCKET, 5, -1, 0},
+      {T::WOODEN_BOX_1, 5, -1, 5},
+      {T::WOODEN_BOX_2, 5, -1, 5},
+      {T::WOODEN_BOX_3, 5, -1, 5},
+      {T::CITY_MAILBOX, 15, -1, 0},
+      {T::CITY_STREETSIGN_1, 5, -1, 10},
+      {T::CITY_STREETSIGN_14, 5, -1, 10},
+      {T::CITY_GARBAGECOLLECTOR, 10, -1, 0},
+      {T::CITY_PAPERBOX, 5, -1, 0},
+      {T::CITY_DUSTBIN, 10, -1, 0},
+      {T::CITY_GARBAGEBAG, 5, -1, 0},
+      {T::CITY_PATHBLOCKER, 5, -1, 0},
+      {T::CITY_WOODENCARTE, 10, -1, 0},
+      {T::CITY_BARRICADE, 5, 1, 0},
+      {T::CITY_FIREHYDRANT, 5, -1, 0},
+      {T::CITY_STREETLAMP, 5, 3, 0},
+      {T::CITY_BICYCLE, 20, 0, 0},
+      {T::CITY_TRAFFICLIGHT, 10, 2, 7},
+      {T::NONE, 0, -1, 0},
   };
   for (const auto& r : rows) {
     const int before = gm()->m_iCurrentScore, bank = gm()->m_iTotalScore;
@@ -134,10 +163,13 @@ TEST_F(Scoring, RammingATrafficCarBurstsShakesAndSoundsLikeAHit) {
   play("city", "timetrial");
   if (state() == eGAME_STATE::TaskState) key(eng::Key::Escape);
   gm()->HandleCharacterController(eGAME_CONTROLLER::Car);
-  ASSERT_TRUE(until([&] { return gm()->mGameController == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 600));
+  ASSERT_TRUE(
+      until([&] { return gm()->mGameController == eGAME_CONTROLLER::Car && state() == eGAME_STATE::PlayState; }, 600));
   eng::GameObject& jeep = *gm()->mg_Car;
   CarAIMovementController* traffic = nullptr;
-  auto distance = [&](const CarAIMovementController* c) { return glm::distance(c->transform().position(), jeep.transform().position()); };
+  auto distance = [&](const CarAIMovementController* c) {
+    return glm::distance(c->transform().position(), jeep.transform().position());
+  };
   for (CarAIMovementController* c : e().findComponents<CarAIMovementController>())
     if (!traffic || distance(c) < distance(traffic)) traffic = c;
   ASSERT_NE(traffic, nullptr);
@@ -172,7 +204,9 @@ TEST_F(Scoring, TheFourthSlotWinsBeforeItsPoints) {
   startPlay();
   TaskHandler* task = TaskHandler::Instance();
   // Task 0: one fruit shop, one cart, one banana tree, two sunflowers.
-  for (eOBJECT_TYPE t : {eOBJECT_TYPE::FRUIT_SHOP, eOBJECT_TYPE::CART, eOBJECT_TYPE::BANANA_TREE, eOBJECT_TYPE::SUNFLOWER}) hit(t);
+  for (eOBJECT_TYPE t :
+       {eOBJECT_TYPE::FRUIT_SHOP, eOBJECT_TYPE::CART, eOBJECT_TYPE::BANANA_TREE, eOBJECT_TYPE::SUNFLOWER})
+    hit(t);
   EXPECT_EQ(task->TASK, (std::vector<std::string>{"1", "1", "1", "0"}));
   EXPECT_EQ(PlayerPrefs::GetInt("LevelDone"), 1);
   hit(eOBJECT_TYPE::FRUIT_SHOP);
@@ -211,7 +245,11 @@ TEST_F(Scoring, HitShakesTheCameraUnlessTurnedOffAndBurstsDust) {
 TEST_F(Scoring, BankAndCountersStopAtTheTopInsteadOfWrapping) {
   // A bank and counters a hit away from the largest int: every way of scoring holds them there.
   const int top = INT32_MAX;
-  const struct { const char* what; std::function<void(GameplayManager&)> score; int achievement; } ways[] = {
+  const struct {
+    const char* what;
+    std::function<void(GameplayManager&)> score;
+    int achievement;
+  } ways[] = {
       {"object", [](GameplayManager& g) { g.getScoringValueBasedOnObjHit(eOBJECT_TYPE::FRUIT_SHOP); }, 4},
       {"car", [](GameplayManager& g) { g.ScoringForCarAndHumanHit(true); }, 8},
       {"pedestrian", [](GameplayManager& g) { g.ScoringForCarAndHumanHit(false); }, 9},

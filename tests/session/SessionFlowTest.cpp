@@ -47,8 +47,7 @@ TEST_F(SessionFlow, StartUpKeepsTheChosenGoatAndHidesThePages) {
   EXPECT_FALSE(joystickOn()) << "off until the tutorial's last step";
   EXPECT_EQ(gm()->ScoringText->transform().position().y, -0.1f);
   const int fontSize = e().screenWidth() / 48;
-  for (int i = 0; i < 8; ++i)
-    EXPECT_EQ(gm()->UIGUIText[i]->getComponent<eng::ui::ScreenText>()->fontSize, fontSize);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(gm()->UIGUIText[i]->getComponent<eng::ui::ScreenText>()->fontSize, fontSize);
 }
 
 TEST_F(SessionFlow, FreeRoamPlaysAtOnceWithTheJoystickOn) {
@@ -183,8 +182,12 @@ TEST_F(SessionFlow, CameraChangeRecoveryHoldsTenFramesThenClimbsThirteen) {
 TEST_F(SessionFlow, CameraViewsSetTheFollowCamera) {
   PlayerPrefs::SetInt("tutorialIndex", 1);
   play();
-  const struct { int view; eGAME_CONTROLLER controller; float distance, height, yaw; } cases[] = {
-      {1, eGAME_CONTROLLER::Character, 3, 1.5f, 0},   {2, eGAME_CONTROLLER::Character, 0.65f, 0.2f, 0},
+  const struct {
+    int view;
+    eGAME_CONTROLLER controller;
+    float distance, height, yaw;
+  } cases[] = {
+      {1, eGAME_CONTROLLER::Character, 3, 1.5f, 0},    {2, eGAME_CONTROLLER::Character, 0.65f, 0.2f, 0},
       {3, eGAME_CONTROLLER::Character, 5, 1.25f, 350}, {1, eGAME_CONTROLLER::Car, 6.5f, 1.8f, 0},
       {2, eGAME_CONTROLLER::Car, 1.2f, 0.5f, 0},       {3, eGAME_CONTROLLER::Car, 5, 1.25f, 350},
       {2, eGAME_CONTROLLER::Bike, 0.65f, 0.2f, 0},

@@ -19,16 +19,16 @@
 namespace {
 
 enum class Ev {
-  Fall,         // the goat, on foot, drops below the world
-  Water,        // the goat (or the vehicle it drives) goes into the pond
-  FailZone,     // the goat, on foot, walks into a fail zone
-  KillDepth,    // the car drops below the world
-  LastTaskHit,  // the hit that completes the last open task slot (time trial)
-  CountdownEnd, // the countdown runs out (time trial)
-  UnlockStart,  // an unlock animation takes over (the play-time check starts it only in play)
-  UnlockEnd,    // ...and ends
-  Pause,        // the pause button
-  Resume,       // the back key on the pause page (which closes it)
+  Fall,          // the goat, on foot, drops below the world
+  Water,         // the goat (or the vehicle it drives) goes into the pond
+  FailZone,      // the goat, on foot, walks into a fail zone
+  KillDepth,     // the car drops below the world
+  LastTaskHit,   // the hit that completes the last open task slot (time trial)
+  CountdownEnd,  // the countdown runs out (time trial)
+  UnlockStart,   // an unlock animation takes over (the play-time check starts it only in play)
+  UnlockEnd,     // ...and ends
+  Pause,         // the pause button
+  Resume,        // the back key on the pause page (which closes it)
   Background,
   Foreground,
   BoardCar,
@@ -39,9 +39,9 @@ enum class Ev {
 };
 
 const char* evName(Ev e) {
-  constexpr const char* names[] = {"Fall",   "Water",  "FailZone",   "KillDepth",  "LastTaskHit", "CountdownEnd",
-                                   "UnlockStart", "UnlockEnd", "Pause", "Resume", "Background", "Foreground",
-                                   "BoardCar", "BoardBike", "Leave", "Drive", "Idle"};
+  constexpr const char* names[] = {"Fall",        "Water",     "FailZone", "KillDepth", "LastTaskHit", "CountdownEnd",
+                                   "UnlockStart", "UnlockEnd", "Pause",    "Resume",    "Background",  "Foreground",
+                                   "BoardCar",    "BoardBike", "Leave",    "Drive",     "Idle"};
   return names[static_cast<int>(e)];
 }
 constexpr int kEvents = static_cast<int>(Ev::Idle) + 1;
@@ -100,10 +100,12 @@ class SessionSequence : public GameFixture {
   /// Boards, then waits into the camera change's slow motion (0.4 s to the seat, 0.8 s more to it).
   void boardIntoSlowMotion(eGAME_CONTROLLER which) {
     if (!board(which)) return;
-    until([&] {
-      const eGAME_STATE s = state();
-      return e().time().timeScale < 1 || (s != eGAME_STATE::PlayState && s != eGAME_STATE::CameraChangeState);
-    }, 120);
+    until(
+        [&] {
+          const eGAME_STATE s = state();
+          return e().time().timeScale < 1 || (s != eGAME_STATE::PlayState && s != eGAME_STATE::CameraChangeState);
+        },
+        120);
   }
 
   void apply(Ev ev) {
@@ -112,7 +114,9 @@ class SessionSequence : public GameFixture {
       case Ev::Fall:
         if (onFoot()) teleport(goat(), goat().transform().position() + eng::Vec3(0, -150, 0));
         break;
-      case Ev::Water: into("Water"); break;
+      case Ev::Water:
+        into("Water");
+        break;
       case Ev::FailZone:
         if (onFoot()) into("LevelFailTrigger");
         break;
@@ -154,10 +158,18 @@ class SessionSequence : public GameFixture {
         if (shown("PausePage") && !shown("TimeOut") && !shown("LevelComplete")) key(eng::Key::Escape);
         seconds(0.6f);
         break;
-      case Ev::Background: e().setPaused(true); break;
-      case Ev::Foreground: e().setPaused(false); break;
-      case Ev::BoardCar: boardIntoSlowMotion(eGAME_CONTROLLER::Car); break;
-      case Ev::BoardBike: boardIntoSlowMotion(eGAME_CONTROLLER::Bike); break;
+      case Ev::Background:
+        e().setPaused(true);
+        break;
+      case Ev::Foreground:
+        e().setPaused(false);
+        break;
+      case Ev::BoardCar:
+        boardIntoSlowMotion(eGAME_CONTROLLER::Car);
+        break;
+      case Ev::BoardBike:
+        boardIntoSlowMotion(eGAME_CONTROLLER::Bike);
+        break;
       case Ev::Leave:
         if (gm()->mGameController != eGAME_CONTROLLER::Character) key(eng::Key::E);
         seconds(0.5f);
@@ -167,7 +179,9 @@ class SessionSequence : public GameFixture {
         seconds(1.0f);
         e().input().key(eng::Key::W, false);
         break;
-      case Ev::Idle: seconds(1.0f); break;
+      case Ev::Idle:
+        seconds(1.0f);
+        break;
     }
   }
 
@@ -232,21 +246,33 @@ TEST_F(SessionSequence, ShortSequences) {
     eGAME_STATE end;
   };
   const Row rows[] = {
-      {"a fall during the badge stays lost", "timetrial", {E::UnlockStart, E::Fall, E::UnlockEnd, E::Idle}, S::GameOverState},
-      {"a win during the badge stays won", "timetrial", {E::UnlockStart, E::LastTaskHit, E::UnlockEnd}, S::GameWinState},
+      {"a fall during the badge stays lost",
+       "timetrial",
+       {E::UnlockStart, E::Fall, E::UnlockEnd, E::Idle},
+       S::GameOverState},
+      {"a win during the badge stays won",
+       "timetrial",
+       {E::UnlockStart, E::LastTaskHit, E::UnlockEnd},
+       S::GameWinState},
       {"the badge gives play back", "timetrial", {E::UnlockStart, E::UnlockEnd, E::Idle}, S::PlayState},
       {"water after a win", "timetrial", {E::LastTaskHit, E::Water, E::Idle}, S::GameWinState},
       {"a fail zone after a win", "timetrial", {E::LastTaskHit, E::FailZone, E::Idle}, S::GameWinState},
       {"the kill depth after a win", "timetrial", {E::LastTaskHit, E::KillDepth, E::Idle}, S::GameWinState},
-      {"the kill depth under the pause page, then close", "timetrial",
-       {E::Pause, E::KillDepth, E::Resume, E::Idle}, S::GameOverState},
+      {"the kill depth under the pause page, then close",
+       "timetrial",
+       {E::Pause, E::KillDepth, E::Resume, E::Idle},
+       S::GameOverState},
       {"background, foreground, resume", "timetrial", {E::Background, E::Foreground, E::Resume, E::Idle}, S::PlayState},
       {"the pond in the boarding's slow motion", "freeroam", {E::BoardCar, E::Water, E::Idle}, S::GameOverState},
       {"the kill depth in the boarding's slow motion", "freeroam", {E::BoardCar, E::KillDepth}, S::GameOverState},
-      {"the car left stops, the bike stays parked", "freeroam",
-       {E::BoardCar, E::Idle, E::Drive, E::Leave, E::Idle}, S::PlayState},
-      {"the bike left stops, the car stays parked", "freeroam",
-       {E::BoardBike, E::Idle, E::Drive, E::Leave, E::BoardCar, E::Idle, E::Leave}, S::PlayState},
+      {"the car left stops, the bike stays parked",
+       "freeroam",
+       {E::BoardCar, E::Idle, E::Drive, E::Leave, E::Idle},
+       S::PlayState},
+      {"the bike left stops, the car stays parked",
+       "freeroam",
+       {E::BoardBike, E::Idle, E::Drive, E::Leave, E::BoardCar, E::Idle, E::Leave},
+       S::PlayState},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);

@@ -17,8 +17,8 @@
 #include "characters/CharacterController.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/ui/ScreenImage.h"
-#include "world/ObjectID.h"
 #include "support/GameFixture.h"
+#include "world/ObjectID.h"
 
 namespace {
 
@@ -70,7 +70,9 @@ class Soak : public GameFixture, public ::testing::WithParamInterface<std::pair<
     } else if (r < 0.62f) {  // head for a vehicle: a finger down near it boards
       if (GameplayManager* g = gm(); g && CharacterController::Instance()) {
         eng::GameObject* v = (uniform() < 0.5f ? g->mg_Car : g->mg_Bike).get();
-        if (v) CharacterController::Instance()->transform().setPosition(v->transform().position() + eng::Vec3(1.5f, 0.2f, 0));
+        if (v)
+          CharacterController::Instance()->transform().setPosition(v->transform().position() +
+                                                                   eng::Vec3(1.5f, 0.2f, 0));
       }
       in.touchDown(1, {640, 400});
       touchHeld_ = true;
@@ -148,7 +150,8 @@ TEST_P(Soak, RandomPlayStaysSoundAndRecoverable) {
     const bool playing = gm() && state() == eGAME_STATE::PlayState;
     sinceRecoverable = playing || inMenu ? 0 : sinceRecoverable + kDt;
     playFrames += playing;
-    if (std::getenv("HC_SOAK_TRACE") && f % 60 == 0) std::printf("t=%d scene=%s state=%d\n", f / 60, e().sceneName().c_str(), static_cast<int>(state()));
+    if (std::getenv("HC_SOAK_TRACE") && f % 60 == 0)
+      std::printf("t=%d scene=%s state=%d\n", f / 60, e().sceneName().c_str(), static_cast<int>(state()));
     // Pages, unlock animations and endings wait a few seconds at most before the bot's taps and
     // back key lead on; longer than this is a session the player cannot leave.
     ASSERT_LT(sinceRecoverable, 60) << theme << " " << mode << ": stuck in state " << static_cast<int>(state())
@@ -167,10 +170,11 @@ TEST_P(Soak, RandomPlayStaysSoundAndRecoverable) {
   const auto before = e().prefs().all();
   auto again = eng::SqlitePrefStore::open(storePath_);
   EXPECT_EQ(again->all(), before);
-  std::printf("soak %s %s: %ld s, %d sessions, %d%% in play, %d points, objects %zu at most (%zu at the start), resident +%ld MiB\n",
-              theme, mode, seconds, sessions, frames ? 100 * playFrames / frames : 0,
-              PlayerPrefs::GetInt("TotalScoreInGame") - 50000, maxObjects_, baseline,
-              (residentKiB() - rssStart) / 1024);
+  std::printf(
+      "soak %s %s: %ld s, %d sessions, %d%% in play, %d points, objects %zu at most (%zu at the start), resident +%ld "
+      "MiB\n",
+      theme, mode, seconds, sessions, frames ? 100 * playFrames / frames : 0,
+      PlayerPrefs::GetInt("TotalScoreInGame") - 50000, maxObjects_, baseline, (residentKiB() - rssStart) / 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThemesAndModes, Soak,

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <functional>
@@ -12,7 +11,6 @@
 #include <utility>
 
 #include "app/Window.h"
-#include "ui/KeyHint.h"
 #include "content/Content.h"
 #include "content/scenes/GameplayScene.h"
 #include "menu/GoatMenuHandler.h"
@@ -25,6 +23,7 @@
 #include "session/GameplayManager.h"
 #include "session/GlobalVariables.h"
 #include "session/PlayerPrefs.h"
+#include "ui/KeyHint.h"
 
 class GameFixture : public ::testing::Test {
  protected:
@@ -79,8 +78,8 @@ class GameFixture : public ::testing::Test {
   /// Plays the gameplay scenes on the flat stand-in meadow (with the game's own goats): for
   /// measurements the village's slopes and walls would disturb.
   void useFlatWorld() {
-    content::GameplayBuilders b{.village = content::buildStandInWorld, .city = content::buildStandInWorld,
-                                .goat = content::buildPlayerGoat};
+    content::GameplayBuilders b{
+        .village = content::buildStandInWorld, .city = content::buildStandInWorld, .goat = content::buildPlayerGoat};
     content::registerGameplayScenes(*engine_, b);
   }
 

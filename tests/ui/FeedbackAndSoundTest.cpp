@@ -1,11 +1,11 @@
 // Button press feedback, screen scaling and the mute switch.
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
 #include "support/GameFixture.h"
 #include "ui/ButtonScalingAnimation.h"
-#include "platform/ui/Canvas.h"
 #include "ui/GUISizeHandler.h"
 #include "ui/ScaleController.h"
 #include "ui/SoundHandler.h"
@@ -45,16 +45,23 @@ TEST_F(Feedback, PopNotifiesOnceAfterOneHundredFiftyMillisecondsAndRestsExactly)
 }
 
 TEST_F(Feedback, ScaledRectsAndTextureSizing) {
-  const struct { int w, h; eng::Rect expect; } cases[] = {{1920, 1200, {0, 217.5f, 1920, 720}}, {1280, 720, {0, 130.5f, 1280, 432}}};
+  const struct {
+    int w, h;
+    eng::Rect expect;
+  } cases[] = {{1920, 1200, {0, 217.5f, 1920, 720}}, {1280, 720, {0, 130.5f, 1280, 432}}};
   for (const auto& c : cases) {
     e().setScreenSize(c.w, c.h);
     EXPECT_EQ(ScaleController::scaledRect(0, 145, 1280, 480), c.expect);
   }
   // A 218 x 88 button: the same share of a 16:10 screen; on any other shape the lesser stretch on
   // both axes, so it keeps its proportions; a stretched frame from the size it was given.
-  const struct { int w, h; eng::Vec2 reference, expect; } sizes[] = {
-      {2560, 1600, {0, 0}, {436, 176}}, {2400, 1080, {0, 0}, {294.3f, 118.8f}}, {800, 1280, {0, 0}, {136.25f, 55}},
-      {1920, 1080, {640, 600}, {864, 810}}};
+  const struct {
+    int w, h;
+    eng::Vec2 reference, expect;
+  } sizes[] = {{2560, 1600, {0, 0}, {436, 176}},
+               {2400, 1080, {0, 0}, {294.3f, 118.8f}},
+               {800, 1280, {0, 0}, {136.25f, 55}},
+               {1920, 1080, {640, 600}, {864, 810}}};
   for (const auto& c : sizes) {
     e().setScreenSize(c.w, c.h);
     eng::GameObject& o = e().createObject("Img");
@@ -74,12 +81,16 @@ TEST_F(Feedback, ScaledRectsAndTextureSizing) {
 // The loading bar's canvas: the lesser stretch on both axes, the reference's bottom-right corner
 // on the screen's, so the bar keeps its shape in its corner.
 TEST_F(Feedback, TheCornerCanvasScaleKeepsShapesInTheBottomRightCorner) {
-  const struct { int w, h; float k; } cases[] = {{1280, 800, 1}, {2400, 1080, 1.35f}, {800, 1280, 0.625f}};
+  const struct {
+    int w, h;
+    float k;
+  } cases[] = {{1280, 800, 1}, {2400, 1080, 1.35f}, {800, 1280, 0.625f}};
   for (const auto& c : cases) {
     e().setScreenSize(c.w, c.h);
     eng::ui::Canvas canvas({static_cast<float>(c.w), static_cast<float>(c.h)}, nullptr, nullptr);
     ScaleController::setCornerGUIScale(canvas);
-    const eng::Vec4 corner = canvas.matrix() * eng::Vec4(1280, 800, 0, 1), bar = canvas.matrix() * eng::Vec4(327, 62, 0, 0);
+    const eng::Vec4 corner = canvas.matrix() * eng::Vec4(1280, 800, 0, 1),
+                    bar = canvas.matrix() * eng::Vec4(327, 62, 0, 0);
     EXPECT_NEAR(corner.x, c.w, 1e-2f) << c.w << "x" << c.h;
     EXPECT_NEAR(corner.y, c.h, 1e-2f);
     EXPECT_NEAR(bar.x / bar.y, 327.0f / 62, 1e-4f) << "not stretched";

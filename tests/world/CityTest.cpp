@@ -83,8 +83,8 @@ TEST(City, PiecesAreIntactTaggedChildrenThatNothingStandsIn) {
       ASSERT_NE(col, nullptr) << p->name();
       EXPECT_EQ(p->getComponent<RigidBody>(), nullptr) << p->name();
       const auto hits = c.blockers(col->worldCenter(), 0.05f, &id->gameObject());
-      EXPECT_TRUE(hits.empty()) << p->name() << " at " << id->transform().position().x << ", " << id->transform().position().z
-                                << " touches " << (hits.empty() ? "" : hits[0]);
+      EXPECT_TRUE(hits.empty()) << p->name() << " at " << id->transform().position().x << ", "
+                                << id->transform().position().z << " touches " << (hits.empty() ? "" : hits[0]);
       ++checked;
     }
     ASSERT_TRUE(id->mg_Particle);
@@ -156,7 +156,8 @@ TEST(City, TrafficCarsDriveTheirOwnClosedRoutesInTheLanes) {
     // anything solid.
     for (Vec3 p : path->worldPoints()) {
       float offRoad = 1e9f;
-      for (float line : {-36.0f, 0.0f, 36.0f}) offRoad = std::min({offRoad, std::abs(p.x - line), std::abs(p.z - line)});
+      for (float line : {-36.0f, 0.0f, 36.0f})
+        offRoad = std::min({offRoad, std::abs(p.x - line), std::abs(p.z - line)});
       EXPECT_LT(offRoad, 4.5f) << p.x << ", " << p.z;
       std::vector<std::string> hits = c.blockers(p + Vec3(0, 1, 0), 0.8f);
       std::erase_if(hits, [](const std::string& h) { return h.ends_with("(Car)"); });  // the cars themselves
@@ -194,7 +195,10 @@ TEST(City, CarsSharingALaneQueueBehindEachOtherInsteadOfMerging) {
   };
   // The player idles at the goat's start while the ring's cars drive off and freeze one after
   // another where they leave the range, then walks up to where they stand.
-  const struct { Vec3 at; float seconds; } stays[] = {{c.world.goatStart.position, 15}, {{18, 0, -18}, 5}};
+  const struct {
+    Vec3 at;
+    float seconds;
+  } stays[] = {{c.world.goatStart.position, 15}, {{18, 0, -18}, 5}};
   float nearest = 1e9f;
   for (const auto& s : stays) {
     look.transform().setPosition(s.at);
@@ -255,8 +259,12 @@ float routeReach(const std::string& pathName, Vec3 at) {
 // every car on a route that comes within 50 goes on round it, out of range and back; only a car
 // whose whole route lies farther stands (and holds no one up).
 TEST(City, TrafficKeepsDrivingRoundAPlayerWhoStandsStill) {
-  const struct { const char* where; Vec3 at; int standing; } places[] = {
-      {"the goat's start", Vec3(-1), -1},  // (-1: wherever the world puts it)
+  const struct {
+    const char* where;
+    Vec3 at;
+    int standing;
+  } places[] = {
+      {"the goat's start", Vec3(-1), -1},                 // (-1: wherever the world puts it)
       {"the promenade's west end", {-24, 0, -49.5f}, 2},  // the two northern blocks' loops lie beyond 50
       {"the park", {21, 0, 21}, 0},
   };

@@ -66,11 +66,11 @@ TEST(GoatCollision, CasesByTagFromAGoatAtRest) {
     float dragP;
   };
   const Row rows[] = {
-      {eOBJECT_TYPE::WOODENBOX, "WoodenBox", 0.5f, 0.5f, 4, 0.5f},    // (up + v) × 2
-      {eOBJECT_TYPE::BARREL, "Barrel", 0.25f, 0.25f, 5, 0.2f},        // up × 0.5 × 2.5
+      {eOBJECT_TYPE::WOODENBOX, "WoodenBox", 0.5f, 0.5f, 4, 0.5f},  // (up + v) × 2
+      {eOBJECT_TYPE::BARREL, "Barrel", 0.25f, 0.25f, 5, 0.2f},      // up × 0.5 × 2.5
       {eOBJECT_TYPE::POT, "Pot", 0.5f, 0.5f, 2.5f, 0.2f},
       {eOBJECT_TYPE::WOODEN_BUCKET, "WoodenBucket", 0.5f, 0.5f, 2.5f, 0.2f},  // broken like a barrel
-      {eOBJECT_TYPE::PUMPKIN, "Pumpkin", 10, 1, 0.25f, 0.5f},         // (up + forward) × 2.5 on 10 kg
+      {eOBJECT_TYPE::PUMPKIN, "Pumpkin", 10, 1, 0.25f, 0.5f},                 // (up + forward) × 2.5 on 10 kg
       {eOBJECT_TYPE::CABBAGE, "Cabbage", 1, 1, 2.5f, 0.5f},
       {eOBJECT_TYPE::REDFLOWER, "RedFlower", 4, 4, 0.625f, 0.5f},
       {eOBJECT_TYPE::GRAPES, "Grapes", 2, 2, 0.75f, 0.5f},
@@ -98,7 +98,8 @@ TEST(GoatCollision, CasesByTagFromAGoatAtRest) {
     w.e.tick(w.e.time().fixedDeltaTime);
     for (size_t i = 0; i < std::size(rows); ++i)
       if (!seen[i])
-        if (auto* b = World::piece(*objects[i], 0).getComponent<RigidBody>()) velocity[i] = b->velocity(), seen[i] = true;
+        if (auto* b = World::piece(*objects[i], 0).getComponent<RigidBody>())
+          velocity[i] = b->velocity(), seen[i] = true;
   }
   for (size_t i = 0; i < std::size(rows); ++i) {
     const Row& r = rows[i];
@@ -155,10 +156,8 @@ TEST(GoatCollision, FatalZonesEndTheSessionOnlyOnFoot) {
     bool ends;
   };
   const Row rows[] = {
-      {"Water", eGAME_CONTROLLER::Character, true},
-      {"LevelFailTrigger", eGAME_CONTROLLER::Character, true},
-      {"Water", eGAME_CONTROLLER::Car, false},
-      {"LevelFailTrigger", eGAME_CONTROLLER::Bike, false},
+      {"Water", eGAME_CONTROLLER::Character, true},  {"LevelFailTrigger", eGAME_CONTROLLER::Character, true},
+      {"Water", eGAME_CONTROLLER::Car, false},       {"LevelFailTrigger", eGAME_CONTROLLER::Bike, false},
       {"Grass", eGAME_CONTROLLER::Character, false},
   };
   for (const Row& r : rows) {

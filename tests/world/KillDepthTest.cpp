@@ -35,13 +35,19 @@ class KillDepth : public GameFixture {
 }  // namespace
 
 TEST_F(KillDepth, TheGoatOrAVehicleBelowEndsTheSessionOnce) {
-  const struct { const char* who; const char* mode; } cases[] = {
-      {"goat", "timetrial"}, {"goat", "freeroam"}, {"car", "timetrial"}, {"bike", "freeroam"},
+  const struct {
+    const char* who;
+    const char* mode;
+  } cases[] = {
+      {"goat", "timetrial"},
+      {"goat", "freeroam"},
+      {"car", "timetrial"},
+      {"bike", "freeroam"},
   };
   for (const auto& c : cases) {
     startPlay(c.mode);
     const std::string who = c.who;
-    eng::GameObject* fallen = who == "goat" ? &CharacterController::Instance()->gameObject()
+    eng::GameObject* fallen = who == "goat"  ? &CharacterController::Instance()->gameObject()
                               : who == "car" ? gm()->mg_Car.get()
                                              : gm()->mg_Bike.get();
     ASSERT_NE(fallen, nullptr) << who;

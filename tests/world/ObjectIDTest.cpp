@@ -11,13 +11,32 @@ TEST(ObjectID, MassTableByKindAndController) {
     float mass;
   };
   const Row rows[] = {
-      {T::NONE, 1},          {T::WOODENBOX, 0.5f},  {T::APPLE_FRUIT_BOX, 1.25f}, {T::WATERMELON_BOX, 1.25f},
-      {T::MANGO_BOX, 1.25f}, {T::CART, 5},          {T::CART_WHEEL, 3},          {T::BANANA_TREE, 5},
-      {T::FENCE, 2},         {T::GRAPES, 2},        {T::PUMPKIN, 1},             {T::CABBAGE, 1},
-      {T::SUNFLOWER, 1},     {T::REDFLOWER, 4},     {T::WOOD, 2},                {T::POT, 0.5f},
-      {T::FRUIT_SHOP, 0.5f}, {T::BARREL, 0.25f},    {T::WOODEN_BUCKET, 0.5f},    {T::WOODEN_BOX_1, 0.25f},
-      {T::WOODEN_BOX_2, 0.25f}, {T::WOODEN_BOX_3, 0.25f}, {T::COIN_BOX, 1},      {T::CITY_MAILBOX, 1},
-      {T::CITY_TRAFFICLIGHT, 1}, {static_cast<T>(99), 1},
+      {T::NONE, 1},
+      {T::WOODENBOX, 0.5f},
+      {T::APPLE_FRUIT_BOX, 1.25f},
+      {T::WATERMELON_BOX, 1.25f},
+      {T::MANGO_BOX, 1.25f},
+      {T::CART, 5},
+      {T::CART_WHEEL, 3},
+      {T::BANANA_TREE, 5},
+      {T::FENCE, 2},
+      {T::GRAPES, 2},
+      {T::PUMPKIN, 1},
+      {T::CABBAGE, 1},
+      {T::SUNFLOWER, 1},
+      {T::REDFLOWER, 4},
+      {T::WOOD, 2},
+      {T::POT, 0.5f},
+      {T::FRUIT_SHOP, 0.5f},
+      {T::BARREL, 0.25f},
+      {T::WOODEN_BUCKET, 0.5f},
+      {T::WOODEN_BOX_1, 0.25f},
+      {T::WOODEN_BOX_2, 0.25f},
+      {T::WOODEN_BOX_3, 0.25f},
+      {T::COIN_BOX, 1},
+      {T::CITY_MAILBOX, 1},
+      {T::CITY_TRAFFICLIGHT, 1},
+      {static_cast<T>(99), 1},
   };
   World w;
   GameplayManager& gm = w.session();
@@ -25,8 +44,9 @@ TEST(ObjectID, MassTableByKindAndController) {
   for (const Row& r : rows) {
     SCOPED_TRACE(objectTypeName(r.kind));
     id.mObjectType = r.kind;
-    for (auto [controller, divisor] : {std::pair{eGAME_CONTROLLER::Character, 1.0f},
-                                       std::pair{eGAME_CONTROLLER::Bike, 1.0f}, std::pair{eGAME_CONTROLLER::Car, 3.0f}}) {
+    for (auto [controller, divisor] :
+         {std::pair{eGAME_CONTROLLER::Character, 1.0f}, std::pair{eGAME_CONTROLLER::Bike, 1.0f},
+          std::pair{eGAME_CONTROLLER::Car, 3.0f}}) {
       gm.mGameController = controller;
       EXPECT_FLOAT_EQ(id.getMassBasedOnObjectType(), r.mass / divisor);
     }

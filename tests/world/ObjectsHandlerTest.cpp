@@ -81,8 +81,8 @@ TEST(ObjectsHandler, NothingIsRemovedOrCreatedInFrontOfTheCameraPlane) {
     Vec3 at;
     bool outOfView;
   };
-  for (const Row& r : {Row{{0, 0, 0.5f}, false}, Row{{30, 0, 0.5f}, false}, Row{{40, 0, 0}, true},
-                       Row{{0, 0, -60}, true}}) {
+  for (const Row& r :
+       {Row{{0, 0, 0.5f}, false}, Row{{30, 0, 0.5f}, false}, Row{{40, 0, 0}, true}, Row{{0, 0, -60}, true}}) {
     SCOPED_TRACE(r.at.x + r.at.z);
     QueueWorld w;
     ObjectRef a = w.object(eOBJECT_TYPE::WOODENBOX, r.at);

@@ -8,8 +8,8 @@
 #include "content/village/Village.h"
 #include "content/village/VillageProps.h"
 #include "platform/core/WaypointPath.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
 #include "session/EnvironmentController.h"
 #include "world/BlastEffect.h"
@@ -23,11 +23,28 @@ namespace {
 const std::map<eOBJECT_TYPE, std::string>& tags() {
   using T = eOBJECT_TYPE;
   static const std::map<T, std::string> t = {
-      {T::WOODENBOX, "WoodenBox"}, {T::APPLE_FRUIT_BOX, "FruitBox"}, {T::WATERMELON_BOX, "FruitBox"}, {T::MANGO_BOX, "FruitBox"},
-      {T::CART, "Cart"}, {T::CART_WHEEL, "Wheel"}, {T::BANANA_TREE, "BananaTree"}, {T::FENCE, "Fence"}, {T::GRAPES, "Grapes"},
-      {T::PUMPKIN, "Pumpkin"}, {T::CABBAGE, "Cabbage"}, {T::SUNFLOWER, "Sunflower"}, {T::REDFLOWER, "RedFlower"},
-      {T::WOOD, "Wood"}, {T::POT, "Pot"}, {T::FRUIT_SHOP, "FruitShop"}, {T::BARREL, "Barrel"}, {T::WOODEN_BUCKET, "WoodenBucket"},
-      {T::WOODEN_BOX_1, "WoodenBox"}, {T::WOODEN_BOX_2, "WoodenBox"}, {T::WOODEN_BOX_3, "WoodenBox"}, {T::COIN_BOX, "CoinBox"},
+      {T::WOODENBOX, "WoodenBox"},
+      {T::APPLE_FRUIT_BOX, "FruitBox"},
+      {T::WATERMELON_BOX, "FruitBox"},
+      {T::MANGO_BOX, "FruitBox"},
+      {T::CART, "Cart"},
+      {T::CART_WHEEL, "Wheel"},
+      {T::BANANA_TREE, "BananaTree"},
+      {T::FENCE, "Fence"},
+      {T::GRAPES, "Grapes"},
+      {T::PUMPKIN, "Pumpkin"},
+      {T::CABBAGE, "Cabbage"},
+      {T::SUNFLOWER, "Sunflower"},
+      {T::REDFLOWER, "RedFlower"},
+      {T::WOOD, "Wood"},
+      {T::POT, "Pot"},
+      {T::FRUIT_SHOP, "FruitShop"},
+      {T::BARREL, "Barrel"},
+      {T::WOODEN_BUCKET, "WoodenBucket"},
+      {T::WOODEN_BOX_1, "WoodenBox"},
+      {T::WOODEN_BOX_2, "WoodenBox"},
+      {T::WOODEN_BOX_3, "WoodenBox"},
+      {T::COIN_BOX, "CoinBox"},
   };
   return t;
 }
@@ -92,7 +109,8 @@ TEST(Village, PiecesAreIntactTaggedChildrenWithCollidersAndAnIdleEffect) {
     for (const ObjectRef& p : id->objChildren) {
       ASSERT_TRUE(p);
       EXPECT_EQ(p->parent(), &o);
-      EXPECT_TRUE(p->compareTag(tag) || (id->mObjectType == eOBJECT_TYPE::CART && p->compareTag("Wheel"))) << p->name() << " " << p->tag();
+      EXPECT_TRUE(p->compareTag(tag) || (id->mObjectType == eOBJECT_TYPE::CART && p->compareTag("Wheel")))
+          << p->name() << " " << p->tag();
       EXPECT_NE(p->getComponent<Collider>(), nullptr) << p->name();
       EXPECT_EQ(p->getComponent<RigidBody>(), nullptr) << p->name();
     }
@@ -313,7 +331,8 @@ TEST(Village, EveryTaskTargetCanBeWalkedToThroughGapsAsWideAsTheGoat) {
   auto reached = [&](Vec3 at) {
     for (int i = cellOf(at.x - kReach); i <= cellOf(at.x + kReach); ++i)
       for (int j = cellOf(at.z - kReach); j <= cellOf(at.z + kReach); ++j)
-        if (state[static_cast<size_t>(i) * N + j] == 1 && glm::distance(centre(i, j), Vec2(at.x, at.z)) <= kReach) return true;
+        if (state[static_cast<size_t>(i) * N + j] == 1 && glm::distance(centre(i, j), Vec2(at.x, at.z)) <= kReach)
+          return true;
     return false;
   };
   int targets = 0;

@@ -102,20 +102,26 @@ struct Approach {
 // Every wall, the village's from spots round its rim, where the hills rise before the walls.
 std::vector<Approach> wallApproaches(bool village) {
   if (village)
-    return {{60, 0, {1, 0, 0}},   {-60, 0, {-1, 0, 0}}, {0, 60, {0, 0, 1}},     {0, -60, {0, 0, -1}},
-            {60, 50, {1, 0, 0}},  {-60, -60, {-1, 0, 0}}, {30, 60, {0, 0, 1}},  {-50, -60, {0, 0, -1}},
+    return {{60, 0, {1, 0, 0}},   {-60, 0, {-1, 0, 0}},   {0, 60, {0, 0, 1}},  {0, -60, {0, 0, -1}},
+            {60, 50, {1, 0, 0}},  {-60, -60, {-1, 0, 0}}, {30, 60, {0, 0, 1}}, {-50, -60, {0, 0, -1}},
             {-30, 70, {0, 0, 1}}, {50, -75, {0, 0, -1}},  {70, 70, {1, 0, 1}}};
   // The city's walls stand behind its outer buildings: the promenade's ends reach the east and west
   // walls, the gap at the north-east corner the north wall, and the quay drops into the harbour.
-  return {{20, -58, {1, 0, 0}}, {-20, -58, {-1, 0, 0}}, {52, 40.5f, {0, 0, 1}}, {0, -56, {0, 0, -1}}, {10, -60, {1, 0, -1}}};
+  return {{20, -58, {1, 0, 0}},
+          {-20, -58, {-1, 0, 0}},
+          {52, 40.5f, {0, 0, 1}},
+          {0, -56, {0, 0, -1}},
+          {10, -60, {1, 0, -1}}};
 }
 
 }  // namespace
 
 TEST_P(WorldEdges, EveryStartHasRoomRoundItAndGroundUnderIt) {
   start();
-  const struct { const char* who; eng::GameObject* o; } starts[] = {
-      {"goat", &goat()}, {"car", gm()->mg_Car.get()}, {"bike", gm()->mg_Bike.get()}};
+  const struct {
+    const char* who;
+    eng::GameObject* o;
+  } starts[] = {{"goat", &goat()}, {"car", gm()->mg_Car.get()}, {"bike", gm()->mg_Bike.get()}};
   constexpr float kRoom = 15;
   for (const auto& s : starts) {
     ASSERT_NE(s.o, nullptr) << s.who;
@@ -125,7 +131,8 @@ TEST_P(WorldEdges, EveryStartHasRoomRoundItAndGroundUnderIt) {
     physics().overlapSphere(at, kRoom, near, {.hitTriggers = true});
     for (eng::Collider* c : near) {
       const eng::GameObject& o = c->gameObject();
-      EXPECT_FALSE(o.compareTag("Water") || o.compareTag("LevelFailTrigger")) << s.who << " starts within " << kRoom << " m of " << o.name();
+      EXPECT_FALSE(o.compareTag("Water") || o.compareTag("LevelFailTrigger"))
+          << s.who << " starts within " << kRoom << " m of " << o.name();
     }
     // No drop: ground under every spot round the start, at the start's own level.
     std::string drop;
@@ -134,7 +141,8 @@ TEST_P(WorldEdges, EveryStartHasRoomRoundItAndGroundUnderIt) {
         const float a = i * 6.2831853f / 16;
         const Vec3 p = at + Vec3(std::cos(a), 0, std::sin(a)) * r;
         eng::RaycastHit hit;
-        if (!physics().raycast(p + Vec3(0, 5, 0), {0, -1, 0}, 10, &hit, groundOnly()) || std::abs(hit.point.y - at.y) > 1.5f)
+        if (!physics().raycast(p + Vec3(0, 5, 0), {0, -1, 0}, 10, &hit, groundOnly()) ||
+            std::abs(hit.point.y - at.y) > 1.5f)
           drop = (::testing::Message() << "a drop " << r << " m from the start, at " << p.x << ", " << p.z).GetString();
       }
     EXPECT_EQ(drop, "") << s.who;
@@ -157,9 +165,12 @@ TEST_P(WorldEdges, HoldingWAtTheStartRunsTheGoatOnAndAway) {
 }
 
 TEST_P(WorldEdges, NoRunOrBackUpFromTheStartLeavesTheWorld) {
-  const struct { const char* what; float turn, vertical, horizontal; } runs[] = {
-      {"ahead", 0, 1, 0},    {"to the right", 90, 1, 0},  {"back the way it faces", 180, 1, 0}, {"to the left", 270, 1, 0},
-      {"backing up", 0, -1, 0}, {"circling right", 0, 1, 1}, {"circling left", 0, 1, -1}};
+  const struct {
+    const char* what;
+    float turn, vertical, horizontal;
+  } runs[] = {{"ahead", 0, 1, 0},         {"to the right", 90, 1, 0}, {"back the way it faces", 180, 1, 0},
+              {"to the left", 270, 1, 0}, {"backing up", 0, -1, 0},   {"circling right", 0, 1, 1},
+              {"circling left", 0, 1, -1}};
   for (const auto& r : runs) {
     SCOPED_TRACE(r.what);
     start();

@@ -65,8 +65,8 @@ class World {
 
   /// A smashable object: pieces in a row along X (0.6 apart), each a box collider with `tag`,
   /// and an inactive effect object.
-  GameObject& smashable(eOBJECT_TYPE kind, const std::string& tag, Vec3 at, int pieces = 2,
-                        Vec3 pieceSize = Vec3(0.5f), float yaw = 0) {
+  GameObject& smashable(eOBJECT_TYPE kind, const std::string& tag, Vec3 at, int pieces = 2, Vec3 pieceSize = Vec3(0.5f),
+                        float yaw = 0) {
     Engine::DeferAwake d(e);
     GameObject& parent = e.createObject("Smashable");
     parent.transform().setPosition(at);

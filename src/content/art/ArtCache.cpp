@@ -95,18 +95,28 @@ void load(Cache& c) {
   }
   while (ok && at < n) {
     RecordHeader h;
-    if (n - at < sizeof h) { ok = false; break; }
+    if (n - at < sizeof h) {
+      ok = false;
+      break;
+    }
     std::memcpy(&h, c.bytes.data() + at, sizeof h);
     const size_t pixels = h.byteLength;
-    ok = h.magic == kRecordMagic && h.width > 0 && h.height > 0 && h.byteLength <= kMaxBytes &&
-         h.keyLength < 4096 && h.nameLength < 4096 && n - at - sizeof h >= size_t{h.keyLength} + h.nameLength + pixels;
+    ok = h.magic == kRecordMagic && h.width > 0 && h.height > 0 && h.byteLength <= kMaxBytes && h.keyLength < 4096 &&
+         h.nameLength < 4096 && n - at - sizeof h >= size_t{h.keyLength} + h.nameLength + pixels;
     if (!ok) break;
     const uint8_t* p = c.bytes.data() + at + sizeof h;
-    if (fnv(p, h.keyLength + h.nameLength + pixels) != h.checksum) { ok = false; break; }
+    if (fnv(p, h.keyLength + h.nameLength + pixels) != h.checksum) {
+      ok = false;
+      break;
+    }
     std::string key(reinterpret_cast<const char*>(p), h.keyLength);
     std::string name(reinterpret_cast<const char*>(p + h.keyLength), h.nameLength);
-    c.kept[std::move(key)] = {h.kind, std::move(name), static_cast<int>(h.width), static_cast<int>(h.height),
-                              at + sizeof h + h.keyLength + h.nameLength, pixels};
+    c.kept[std::move(key)] = {h.kind,
+                              std::move(name),
+                              static_cast<int>(h.width),
+                              static_cast<int>(h.height),
+                              at + sizeof h + h.keyLength + h.nameLength,
+                              pixels};
     at += sizeof h + h.keyLength + h.nameLength + pixels;
   }
   if (!ok) {
@@ -171,8 +181,14 @@ void keep(Kind kind, const std::string& key, const std::string& name, uint32_t a
     std::memcpy(out.data() + sizeof kMagic, &stampLength, 4);
     std::memcpy(out.data() + sizeof kMagic + 4, c.stamp.data(), stampLength);
   }
-  RecordHeader h{kRecordMagic, kind, static_cast<uint32_t>(key.size()), static_cast<uint32_t>(name.size()), a, b,
-                 static_cast<uint32_t>(size), 0};
+  RecordHeader h{kRecordMagic,
+                 kind,
+                 static_cast<uint32_t>(key.size()),
+                 static_cast<uint32_t>(name.size()),
+                 a,
+                 b,
+                 static_cast<uint32_t>(size),
+                 0};
   const size_t body = out.size() + sizeof h;
   out.resize(body);
   out.insert(out.end(), key.begin(), key.end());
@@ -213,8 +229,10 @@ void keepArt(const std::string& key, const eng::Texture& t) {
   for (size_t i = 0; i < pixels.size(); i += 4) {
     uint32_t v;
     std::memcpy(&v, pixels.data() + i, 4);
-    if (!runs.empty() && runs.back() == v) ++runs[runs.size() - 2];
-    else runs.push_back(1), runs.push_back(v);
+    if (!runs.empty() && runs.back() == v)
+      ++runs[runs.size() - 2];
+    else
+      runs.push_back(1), runs.push_back(v);
   }
   keep(kImage, key, t.name(), static_cast<uint32_t>(t.width()), static_cast<uint32_t>(t.height()), runs.data(),
        runs.size() * sizeof(uint32_t));

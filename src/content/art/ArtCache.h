@@ -1,7 +1,7 @@
 // Painted interface images and synthesized sounds kept in a file between runs, so a start reads
-// them instead of making them sample by sample again. The file carries a stamp of the art code it was painted by (set at
-// build time) and of the font; any other stamp, or a damaged file, is thrown away and painted anew.
-// Without a folder (tests, headless runs on a memory store) nothing is kept.
+// them instead of making them sample by sample again. The file carries a stamp of the art code it was painted by (set
+// at build time) and of the font; any other stamp, or a damaged file, is thrown away and painted anew. Without a folder
+// (tests, headless runs on a memory store) nothing is kept.
 #pragma once
 
 #include <string>

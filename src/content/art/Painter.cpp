@@ -67,8 +67,10 @@ void Painter::blend(int x, int y, eng::Color c, float coverage) {
 
 template <class F>
 void Painter::shade(float x0, float y0, float x1, float y1, F f) {
-  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
-  const int ix1 = std::min(w_ - 1, static_cast<int>(std::ceil(x1)) + 1), iy1 = std::min(h_ - 1, static_cast<int>(std::ceil(y1)) + 1);
+  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1),
+            iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  const int ix1 = std::min(w_ - 1, static_cast<int>(std::ceil(x1)) + 1),
+            iy1 = std::min(h_ - 1, static_cast<int>(std::ceil(y1)) + 1);
   for (int y = iy0; y <= iy1; ++y)
     for (int x = ix0; x <= ix1; ++x) {
       eng::Color c;

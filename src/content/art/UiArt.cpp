@@ -69,7 +69,9 @@ void drawIcon(Painter& p, Icon icon, float cx, float cy, float s, Color c) {
     case Icon::SoundOn:
     case Icon::SoundOff:
       p.rect(cx - s * 0.38f, cy - s * 0.12f, s * 0.18f, s * 0.24f, c);
-      p.polygon({{cx - s * 0.22f, cy - s * 0.12f}, {cx + s * 0.05f, cy - s * 0.35f}, {cx + s * 0.05f, cy + s * 0.35f},
+      p.polygon({{cx - s * 0.22f, cy - s * 0.12f},
+                 {cx + s * 0.05f, cy - s * 0.35f},
+                 {cx + s * 0.05f, cy + s * 0.35f},
                  {cx - s * 0.22f, cy + s * 0.12f}},
                 c);
       if (icon == Icon::SoundOn) {
@@ -77,8 +79,10 @@ void drawIcon(Painter& p, Icon icon, float cx, float cy, float s, Color c) {
         p.ring(cx + s * 0.08f, cy, s * 0.33f, s * 0.06f, c);
         p.rect(cx - s * 0.2f, cy - s * 0.45f, s * 0.26f, s * 0.9f, Color{0, 0, 0, 0});
       } else {
-        p.line({cx + s * 0.12f, cy - s * 0.16f}, {cx + s * 0.4f, cy + s * 0.16f}, s * 0.09f, Color{0.9f, 0.2f, 0.2f, 1});
-        p.line({cx + s * 0.4f, cy - s * 0.16f}, {cx + s * 0.12f, cy + s * 0.16f}, s * 0.09f, Color{0.9f, 0.2f, 0.2f, 1});
+        p.line({cx + s * 0.12f, cy - s * 0.16f}, {cx + s * 0.4f, cy + s * 0.16f}, s * 0.09f,
+               Color{0.9f, 0.2f, 0.2f, 1});
+        p.line({cx + s * 0.4f, cy - s * 0.16f}, {cx + s * 0.12f, cy + s * 0.16f}, s * 0.09f,
+               Color{0.9f, 0.2f, 0.2f, 1});
       }
       break;
     case Icon::ArrowDown:
@@ -88,8 +92,13 @@ void drawIcon(Painter& p, Icon icon, float cx, float cy, float s, Color c) {
       p.polygon({{cx - s * 0.35f, cy + s * 0.15f}, {cx + s * 0.35f, cy + s * 0.15f}, {cx, cy - s * 0.25f}}, c);
       break;
     case Icon::Jump:
-      p.polygon({{cx, cy - s * 0.38f}, {cx + s * 0.32f, cy}, {cx + s * 0.12f, cy}, {cx + s * 0.12f, cy + s * 0.3f},
-                 {cx - s * 0.12f, cy + s * 0.3f}, {cx - s * 0.12f, cy}, {cx - s * 0.32f, cy}},
+      p.polygon({{cx, cy - s * 0.38f},
+                 {cx + s * 0.32f, cy},
+                 {cx + s * 0.12f, cy},
+                 {cx + s * 0.12f, cy + s * 0.3f},
+                 {cx - s * 0.12f, cy + s * 0.3f},
+                 {cx - s * 0.12f, cy},
+                 {cx - s * 0.32f, cy}},
                 c);
       break;
     case Icon::LeaveVehicle:
@@ -99,7 +108,9 @@ void drawIcon(Painter& p, Icon icon, float cx, float cy, float s, Color c) {
       break;
     case Icon::Car:
       p.roundRect(cx - s * 0.4f, cy - s * 0.05f, s * 0.8f, s * 0.25f, s * 0.06f, c);
-      p.polygon({{cx - s * 0.25f, cy - s * 0.05f}, {cx - s * 0.15f, cy - s * 0.25f}, {cx + s * 0.18f, cy - s * 0.25f},
+      p.polygon({{cx - s * 0.25f, cy - s * 0.05f},
+                 {cx - s * 0.15f, cy - s * 0.25f},
+                 {cx + s * 0.18f, cy - s * 0.25f},
                  {cx + s * 0.28f, cy - s * 0.05f}},
                 c);
       p.circle(cx - s * 0.22f, cy + s * 0.22f, s * 0.1f, kInk);
@@ -136,25 +147,33 @@ void drawIcon(Painter& p, Icon icon, float cx, float cy, float s, Color c) {
       // A small bird: body, head, beak, tail and a raised wing.
       p.circle(cx + s * 0.02f, cy + s * 0.06f, s * 0.2f, c);
       p.circle(cx + s * 0.17f, cy - s * 0.12f, s * 0.12f, c);
-      p.polygon({{cx + s * 0.26f, cy - s * 0.17f}, {cx + s * 0.4f, cy - s * 0.2f}, {cx + s * 0.28f, cy - s * 0.08f}}, c);
-      p.polygon({{cx - s * 0.14f, cy + s * 0.12f}, {cx - s * 0.42f, cy - s * 0.02f}, {cx - s * 0.1f, cy - s * 0.06f}}, c);
+      p.polygon({{cx + s * 0.26f, cy - s * 0.17f}, {cx + s * 0.4f, cy - s * 0.2f}, {cx + s * 0.28f, cy - s * 0.08f}},
+                c);
+      p.polygon({{cx - s * 0.14f, cy + s * 0.12f}, {cx - s * 0.42f, cy - s * 0.02f}, {cx - s * 0.1f, cy - s * 0.06f}},
+                c);
       p.polygon({{cx - s * 0.08f, cy}, {cx - s * 0.3f, cy - s * 0.3f}, {cx + s * 0.06f, cy - s * 0.06f}}, c);
       break;
     }
     case Icon::Messenger: {
       // A round speech bubble with a tail at the lower left and a lightning zigzag across it.
       p.circle(cx, cy - s * 0.03f, s * 0.34f, c);
-      p.polygon({{cx - s * 0.26f, cy + s * 0.12f}, {cx - s * 0.3f, cy + s * 0.38f}, {cx - s * 0.04f, cy + s * 0.28f}}, c);
+      p.polygon({{cx - s * 0.26f, cy + s * 0.12f}, {cx - s * 0.3f, cy + s * 0.38f}, {cx - s * 0.04f, cy + s * 0.28f}},
+                c);
       const Color bolt = iconColour(icon);
-      p.polygon({{cx - s * 0.22f, cy + s * 0.1f}, {cx - s * 0.06f, cy - s * 0.1f}, {cx + s * 0.03f, cy - s * 0.01f},
-                 {cx + s * 0.22f, cy - s * 0.14f}, {cx + s * 0.06f, cy + s * 0.07f}, {cx - s * 0.03f, cy - s * 0.02f}},
+      p.polygon({{cx - s * 0.22f, cy + s * 0.1f},
+                 {cx - s * 0.06f, cy - s * 0.1f},
+                 {cx + s * 0.03f, cy - s * 0.01f},
+                 {cx + s * 0.22f, cy - s * 0.14f},
+                 {cx + s * 0.06f, cy + s * 0.07f},
+                 {cx - s * 0.03f, cy - s * 0.02f}},
                 bolt);
       break;
     }
     case Icon::WhatsApp: {
       // A speech-bubble ring with a tail, a telephone handset inside.
       p.ring(cx, cy - s * 0.02f, s * 0.3f, s * 0.07f, c);
-      p.polygon({{cx - s * 0.22f, cy + s * 0.16f}, {cx - s * 0.36f, cy + s * 0.38f}, {cx - s * 0.06f, cy + s * 0.28f}}, c);
+      p.polygon({{cx - s * 0.22f, cy + s * 0.16f}, {cx - s * 0.36f, cy + s * 0.38f}, {cx - s * 0.06f, cy + s * 0.28f}},
+                c);
       p.line({cx - s * 0.1f, cy - s * 0.12f}, {cx + s * 0.1f, cy + s * 0.08f}, s * 0.05f, c);
       p.circle(cx - s * 0.11f, cy - s * 0.13f, s * 0.07f, c);
       p.circle(cx + s * 0.11f, cy + s * 0.09f, s * 0.07f, c);
@@ -165,16 +184,27 @@ void drawIcon(Painter& p, Icon icon, float cx, float cy, float s, Color c) {
 
 Color iconColour(Icon icon) {
   switch (icon) {
-    case Icon::Close: return rgb(0xd9433b);
-    case Icon::Jump: return rgb(0xf29b1d);
-    case Icon::LeaveVehicle: return rgb(0x8a5cc7);
-    case Icon::Car: case Icon::Bike: return rgb(0x2a9fd6);
-    case Icon::Trophy: return rgb(0xe3b31b);
-    case Icon::Facebook: return rgb(0x3b5998);
-    case Icon::Twitter: return rgb(0x1da1f2);
-    case Icon::Messenger: return rgb(0x0084ff);
-    case Icon::WhatsApp: return rgb(0x25d366);
-    default: return rgb(0x3a7bd5);
+    case Icon::Close:
+      return rgb(0xd9433b);
+    case Icon::Jump:
+      return rgb(0xf29b1d);
+    case Icon::LeaveVehicle:
+      return rgb(0x8a5cc7);
+    case Icon::Car:
+    case Icon::Bike:
+      return rgb(0x2a9fd6);
+    case Icon::Trophy:
+      return rgb(0xe3b31b);
+    case Icon::Facebook:
+      return rgb(0x3b5998);
+    case Icon::Twitter:
+      return rgb(0x1da1f2);
+    case Icon::Messenger:
+      return rgb(0x0084ff);
+    case Icon::WhatsApp:
+      return rgb(0x25d366);
+    default:
+      return rgb(0x3a7bd5);
   }
 }
 
@@ -245,8 +275,12 @@ Frame bannerFrame(uint32_t colour) {
     Painter p(w, h);
     const Color c = rgb(colour);
     const float tail = 64;
-    p.polygon({{0, h * 0.2f}, {tail * 0.5f, h * 0.5f}, {0, h * 0.8f}, {tail, h * 0.8f}, {tail, h * 0.2f}}, shade(c, 0.7f));
-    p.polygon({{w * 1.0f, h * 0.2f}, {w - tail * 0.5f, h * 0.5f}, {w * 1.0f, h * 0.8f}, {w - tail, h * 0.8f},
+    p.polygon({{0, h * 0.2f}, {tail * 0.5f, h * 0.5f}, {0, h * 0.8f}, {tail, h * 0.8f}, {tail, h * 0.2f}},
+              shade(c, 0.7f));
+    p.polygon({{w * 1.0f, h * 0.2f},
+               {w - tail * 0.5f, h * 0.5f},
+               {w * 1.0f, h * 0.8f},
+               {w - tail, h * 0.8f},
                {w - tail, h * 0.2f}},
               shade(c, 0.7f));
     p.roundRectGradient(tail * 0.55f, 4, w - tail * 1.1f, h - 14.0f, 16, mixc(c, kWhite, 0.25f), shade(c, 0.85f));
@@ -301,10 +335,12 @@ TexturePtr worldPicture(int theme) {
     } else {
       // The city: a dusk sky, a skyline with lit windows, a street with a car and a lamp.
       p.roundRectGradient(0, 0, W, H, r, rgb(0x3d5a8a), rgb(0xf2a66a));
-      const struct { float x, w, h; uint32_t c; } towers[] = {
-          {0.02f, 0.12f, 0.55f, 0x4a5568}, {0.15f, 0.1f, 0.7f, 0x2d3748}, {0.26f, 0.14f, 0.45f, 0x566176},
-          {0.41f, 0.09f, 0.8f, 0x394150}, {0.51f, 0.15f, 0.58f, 0x4a5568}, {0.67f, 0.1f, 0.68f, 0x2d3748},
-          {0.78f, 0.2f, 0.5f, 0x566176}};
+      const struct {
+        float x, w, h;
+        uint32_t c;
+      } towers[] = {{0.02f, 0.12f, 0.55f, 0x4a5568}, {0.15f, 0.1f, 0.7f, 0x2d3748},   {0.26f, 0.14f, 0.45f, 0x566176},
+                    {0.41f, 0.09f, 0.8f, 0x394150},  {0.51f, 0.15f, 0.58f, 0x4a5568}, {0.67f, 0.1f, 0.68f, 0x2d3748},
+                    {0.78f, 0.2f, 0.5f, 0x566176}};
       for (const auto& t : towers) {
         const float x = W * t.x, top = H * (0.78f - t.h * 0.85f), tw = W * t.w;
         p.rect(x, top, tw, H * 0.78f - top, rgb(t.c));
@@ -333,8 +369,8 @@ TexturePtr badgeDisc(int n, bool unlocked) {
   return cached("disc" + std::to_string(n) + (unlocked ? "u" : "l"), [&] {
     static const uint32_t colours[10] = {0xcd7f32, 0xc0c0c0, 0x2a9fd6, 0xe0584f, 0x9b6b3d,
                                          0xf2c12e, 0x2ecc71, 0xe67e22, 0x9b59b6, 0x34495e};
-    static const Icon icons[10] = {Icon::Trophy, Icon::Trophy, Icon::Car, Icon::MoreGames, Icon::MoreGames,
-                                   Icon::Jump, Icon::Camera, Icon::Car, Icon::LeaveVehicle, Icon::ArrowUp};
+    static const Icon icons[10] = {Icon::Trophy, Icon::Trophy, Icon::Car, Icon::MoreGames,    Icon::MoreGames,
+                                   Icon::Jump,   Icon::Camera, Icon::Car, Icon::LeaveVehicle, Icon::ArrowUp};
     const int size = 96;
     Painter p(size, size);
     const Color c = unlocked ? rgb(colours[(n - 1) % 10]) : rgb(0x5d6470);
@@ -380,8 +416,8 @@ TexturePtr badge(int n) {
   return cached("badge" + std::to_string(n), [&] {
     static const uint32_t colours[10] = {0xcd7f32, 0xc0c0c0, 0x2a9fd6, 0xe0584f, 0x9b6b3d,
                                          0xf2c12e, 0x2ecc71, 0xe67e22, 0x9b59b6, 0x34495e};
-    static const Icon icons[10] = {Icon::Trophy, Icon::Trophy, Icon::Car, Icon::MoreGames, Icon::MoreGames,
-                                   Icon::Jump, Icon::Camera, Icon::Car, Icon::LeaveVehicle, Icon::ArrowUp};
+    static const Icon icons[10] = {Icon::Trophy, Icon::Trophy, Icon::Car, Icon::MoreGames,    Icon::MoreGames,
+                                   Icon::Jump,   Icon::Camera, Icon::Car, Icon::LeaveVehicle, Icon::ArrowUp};
     const int size = 256;
     Painter p(size, size);
     const Color c = rgb(colours[(n - 1) % 10]);
@@ -398,9 +434,12 @@ TexturePtr badge(int n) {
 TexturePtr hint(int i) {
   return cached("hint" + std::to_string(i), [&] {
     static const char* texts[6][2] = {
-        {"Tap the camera", "to change the view"}, {"Tap here", "to pause the game"},
-        {"Tap here to", "close the pause page"}, {"Tap the arrow twice:", "open and close your task"},
-        {"Tap here", "to jump"},                  {"Touch the joystick", "to walk and run"},
+        {"Tap the camera", "to change the view"},
+        {"Tap here", "to pause the game"},
+        {"Tap here to", "close the pause page"},
+        {"Tap the arrow twice:", "open and close your task"},
+        {"Tap here", "to jump"},
+        {"Touch the joystick", "to walk and run"},
     };
     // Where the arrow points: up-right, up-right, up-right, up-left, right, down-left.
     static const int arrows[6] = {0, 0, 0, 1, 2, 3};
@@ -412,10 +451,32 @@ TexturePtr hint(int i) {
     p.textLines({texts[i][0], texts[i][1]}, (w - 8) / 2.0f, 20 + (h - 44) / 2.0f, 22, kInk, true);
     const Color a = rgb(0xf05a28);
     switch (arrows[i]) {
-      case 0: p.polygon({{w - 40.0f, 2}, {w - 2.0f, 2}, {w - 2.0f, 40}, {w - 14.0f, 28}, {w - 34.0f, 46}, {w - 46.0f, 34}, {w - 28.0f, 14}}, a); break;
-      case 1: p.polygon({{40, 2}, {2, 2}, {2, 40}, {14, 28}, {34, 46}, {46, 34}, {28, 14}}, a); break;
-      case 2: p.polygon({{w - 2.0f, h / 2.0f - 2}, {w - 34.0f, h / 2.0f - 30}, {w - 34.0f, h / 2.0f + 26}}, a); break;
-      case 3: p.polygon({{2, h - 2.0f}, {2, h - 40.0f}, {14, h - 28.0f}, {34, h - 46.0f}, {46, h - 34.0f}, {28, h - 14.0f}, {40, h - 2.0f}}, a); break;
+      case 0:
+        p.polygon({{w - 40.0f, 2},
+                   {w - 2.0f, 2},
+                   {w - 2.0f, 40},
+                   {w - 14.0f, 28},
+                   {w - 34.0f, 46},
+                   {w - 46.0f, 34},
+                   {w - 28.0f, 14}},
+                  a);
+        break;
+      case 1:
+        p.polygon({{40, 2}, {2, 2}, {2, 40}, {14, 28}, {34, 46}, {46, 34}, {28, 14}}, a);
+        break;
+      case 2:
+        p.polygon({{w - 2.0f, h / 2.0f - 2}, {w - 34.0f, h / 2.0f - 30}, {w - 34.0f, h / 2.0f + 26}}, a);
+        break;
+      case 3:
+        p.polygon({{2, h - 2.0f},
+                   {2, h - 40.0f},
+                   {14, h - 28.0f},
+                   {34, h - 46.0f},
+                   {46, h - 34.0f},
+                   {28, h - 14.0f},
+                   {40, h - 2.0f}},
+                  a);
+        break;
     }
     return p.texture("Hint " + std::to_string(i));
   });
@@ -436,7 +497,8 @@ TexturePtr loadingBarFill() {
     Painter p(309, 37);
     p.roundRectGradient(0, 0, 309, 37, 17, rgb(0x9be15d), rgb(0x3aa84a));
     for (int i = 0; i < 12; ++i)
-      p.polygon({{i * 30.0f, 37}, {i * 30.0f + 14, 37}, {i * 30.0f + 28, 0}, {i * 30.0f + 14, 0}}, Color{1, 1, 1, 0.12f});
+      p.polygon({{i * 30.0f, 37}, {i * 30.0f + 14, 37}, {i * 30.0f + 28, 0}, {i * 30.0f + 14, 0}},
+                Color{1, 1, 1, 0.12f});
     return p.texture("LoadingBarFill");
   });
 }
@@ -478,6 +540,8 @@ TexturePtr loadingBackdrop() {
   });
 }
 
-void registerNamedTextures() { eng::textures::registerBuilder("LEVELFAIL", [] { return levelFailFrame().texture; }); }
+void registerNamedTextures() {
+  eng::textures::registerBuilder("LEVELFAIL", [] { return levelFailFrame().texture; });
+}
 
 }  // namespace content::art

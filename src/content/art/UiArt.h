@@ -9,8 +9,25 @@
 
 namespace content::art {
 
-enum class Icon { Pause, Camera, Close, SoundOn, SoundOff, ArrowDown, ArrowUp, Jump, LeaveVehicle, Car, Bike,
-                  Trophy, MoreGames, Facebook, Twitter, Messenger, WhatsApp };
+enum class Icon {
+  Pause,
+  Camera,
+  Close,
+  SoundOn,
+  SoundOff,
+  ArrowDown,
+  ArrowUp,
+  Jump,
+  LeaveVehicle,
+  Car,
+  Bike,
+  Trophy,
+  MoreGames,
+  Facebook,
+  Twitter,
+  Messenger,
+  WhatsApp
+};
 
 /// A round icon button of the given diameter.
 eng::TexturePtr iconButton(Icon icon, int size = 90);

@@ -37,9 +37,9 @@ eng::GameObject& buildGoat(eng::Engine& engine, const GoatDef& def);
 /// "IdelNo" is 100. The GoatHeadAnimationHandler* component is not attached here.
 struct GoatHeadDef {
   eng::Vec3 position{0};
-  float yaw = 180;   ///< 180: faces a camera that looks along +Z
-  float scale = 1;   ///< about 0.5 m across at 1
-  int number = 1;    ///< coat, as GoatDef::number
+  float yaw = 180;                    ///< 180: faces a camera that looks along +Z
+  float scale = 1;                    ///< about 0.5 m across at 1
+  int number = 1;                     ///< coat, as GoatDef::number
   eng::GameObject* parent = nullptr;  ///< e.g. the loading page, so the head survives its loads
 };
 eng::GameObject& buildGoatHead(eng::Engine& engine, const GoatHeadDef& def);

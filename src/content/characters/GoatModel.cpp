@@ -14,13 +14,15 @@ using eng::Keyframe;
 namespace {
 
 // Rest placement of the parts (local to their parent). Clips key positions against these.
-const Vec3 kTorso{0, 0.62f, 0};             // in Model
-const Vec3 kNeck{0, 0.10f, 0.34f};          // in Torso
-const Vec3 kHead{0, 0.30f, 0.10f};          // in Neck
+const Vec3 kTorso{0, 0.62f, 0};                                          // in Model
+const Vec3 kNeck{0, 0.10f, 0.34f};                                       // in Torso
+const Vec3 kHead{0, 0.30f, 0.10f};                                       // in Neck
 const Vec3 kEar[2] = {{-0.11f, 0.08f, -0.03f}, {0.11f, 0.08f, -0.03f}};  // in Head
-const Vec3 kLeg[4] = {{-0.12f, -0.10f, 0.27f}, {0.12f, -0.10f, 0.27f},   // in Torso: FL, FR
-                      {-0.12f, -0.10f, -0.27f}, {0.12f, -0.10f, -0.27f}}; // BL, BR
-const Vec3 kTail{0, 0.12f, -0.40f};         // in Torso
+const Vec3 kLeg[4] = {{-0.12f, -0.10f, 0.27f},
+                      {0.12f, -0.10f, 0.27f},  // in Torso: FL, FR
+                      {-0.12f, -0.10f, -0.27f},
+                      {0.12f, -0.10f, -0.27f}};  // BL, BR
+const Vec3 kTail{0, 0.12f, -0.40f};              // in Torso
 const char* kLegNames[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
 
 const GoatCoat kCoats[5] = {
@@ -34,7 +36,8 @@ const GoatCoat kCoats[5] = {
     // grey-spotted
     {rgb(164, 164, 168), rgb(70, 68, 74), rgb(232, 232, 234), rgb(96, 94, 98), rgb(192, 180, 152), rgb(52, 50, 52), 2},
     // golden
-    {rgb(218, 162, 72), rgb(238, 198, 124), rgb(248, 224, 168), rgb(172, 116, 50), rgb(118, 98, 80), rgb(72, 52, 38), 3},
+    {rgb(218, 162, 72), rgb(238, 198, 124), rgb(248, 224, 168), rgb(172, 116, 50), rgb(118, 98, 80), rgb(72, 52, 38),
+     3},
 };
 
 Color coatAt(const GoatCoat& c, Vec3 p, Vec3 n) {
@@ -44,16 +47,22 @@ Color coatAt(const GoatCoat& c, Vec3 p, Vec3 n) {
   const float blob = noise3(p * 6.5f + Vec3(17.3f, 4.1f, 9.7f));
   switch (c.pattern) {
     case 1:  // a dark saddle along the back and a dark face
-      if ((n.y > 0.55f && p.y > 0.74f && std::abs(p.z) < 0.35f) || p.z > 0.62f) col = c.patch;
-      else if (n.y < -0.5f) col = c.light;
+      if ((n.y > 0.55f && p.y > 0.74f && std::abs(p.z) < 0.35f) || p.z > 0.62f)
+        col = c.patch;
+      else if (n.y < -0.5f)
+        col = c.light;
       break;
     case 2:  // dark and white spots
-      if (blob > 0.66f) col = c.patch;
-      else if (blob < 0.26f) col = c.light;
+      if (blob > 0.66f)
+        col = c.patch;
+      else if (blob < 0.26f)
+        col = c.light;
       break;
     case 3:  // light belly and socks
-      if (n.y < -0.45f || p.y < 0.2f) col = c.light;
-      else if (blob > 0.72f) col = c.patch;
+      if (n.y < -0.45f || p.y < 0.2f)
+        col = c.light;
+      else if (blob > 0.72f)
+        col = c.patch;
       break;
     default:
       if (blob > 0.74f) col = c.patch;
@@ -104,11 +113,16 @@ void goatFace(std::vector<m::Part>& out, const GoatCoat& c, Vec3 eye, Vec3 nose,
     const float yaw = glm::degrees(std::atan2(look.x, look.z));
     out.push_back({m::sphere({.radius = r, .segments = 8, .rings = 6}), m::trs(at), amber});
     out.push_back({m::box({.size = {0.04f, 0.017f, 0.01f}}), m::trs(at + look * (r * 0.93f), {0, yaw, 0}), pupil});
-    out.push_back({m::box({.size = {0.011f, 0.011f, 0.008f}}), m::trs(at + look * (r * 0.9f) + Vec3(s * 0.004f, 0.018f, 0), {0, yaw, 0}), glint});
-    out.push_back({m::box({.size = {0.066f, 0.02f, 0.05f}}), m::trs(at + Vec3(s * 0.01f, 0.047f, -0.012f), {0, yaw, -s * 16}), kCoat});
-    out.push_back({m::box({.size = {0.022f, 0.012f, 0.008f}}), m::trs({s * 0.034f, nose.y, nose.z}, {20, s * 18, 0}), nostril});
+    out.push_back({m::box({.size = {0.011f, 0.011f, 0.008f}}),
+                   m::trs(at + look * (r * 0.9f) + Vec3(s * 0.004f, 0.018f, 0), {0, yaw, 0}), glint});
+    out.push_back({m::box({.size = {0.066f, 0.02f, 0.05f}}),
+                   m::trs(at + Vec3(s * 0.01f, 0.047f, -0.012f), {0, yaw, -s * 16}), kCoat});
+    out.push_back(
+        {m::box({.size = {0.022f, 0.012f, 0.008f}}), m::trs({s * 0.034f, nose.y, nose.z}, {20, s * 18, 0}), nostril});
   }
-  if (mouthY) out.push_back({m::box({.size = {0.07f, 0.007f, 0.01f}}), m::trs({0, *mouthY, nose.z - 0.022f}, {20, 0, 0}), nostril});
+  if (mouthY)
+    out.push_back(
+        {m::box({.size = {0.07f, 0.007f, 0.01f}}), m::trs({0, *mouthY, nose.z - 0.022f}, {20, 0, 0}), nostril});
 }
 
 namespace {
@@ -119,21 +133,27 @@ GoatMeshes makeGoatMeshes(const GoatCoat& c) {
   g.torso = coatMesh(
       {
           // A barrel of a body: a long ellipsoid (its rings across the length), a fuller chest, a round rump.
-          {m::sphere({.radius = 0.5f, .segments = 12, .rings = 9}), m::trs({0, 0, 0}, {90, 0, 0}, {0.41f, 0.92f, 0.39f}), kCoat},
-          {m::sphere({.radius = 0.2f, .segments = 10, .rings = 7}), m::trs({0, -0.015f, 0.2f}, {}, {1.05f, 1.02f, 1.0f}), kCoat},
-          {m::sphere({.radius = 0.2f, .segments = 10, .rings = 7}), m::trs({0, 0.015f, -0.22f}, {}, {1.05f, 1.0f, 1.0f}), kCoat},
+          {m::sphere({.radius = 0.5f, .segments = 12, .rings = 9}),
+           m::trs({0, 0, 0}, {90, 0, 0}, {0.41f, 0.92f, 0.39f}), kCoat},
+          {m::sphere({.radius = 0.2f, .segments = 10, .rings = 7}),
+           m::trs({0, -0.015f, 0.2f}, {}, {1.05f, 1.02f, 1.0f}), kCoat},
+          {m::sphere({.radius = 0.2f, .segments = 10, .rings = 7}),
+           m::trs({0, 0.015f, -0.22f}, {}, {1.05f, 1.0f, 1.0f}), kCoat},
       },
       "goatTorso", c, torsoAt);
   g.neck = coatMesh(
       {
-          {m::cylinder({.radius = 0.11f, .topRadius = 0.09f, .height = 0.36f, .segments = 9}), m::trs({0, 0.15f, 0.05f}, {22, 0, 0}), kCoat},
-          {m::sphere({.radius = 0.13f, .segments = 9, .rings = 6}), m::trs({0, 0.0f, -0.01f}, {}, {1, 0.85f, 1.1f}), kCoat},
+          {m::cylinder({.radius = 0.11f, .topRadius = 0.09f, .height = 0.36f, .segments = 9}),
+           m::trs({0, 0.15f, 0.05f}, {22, 0, 0}), kCoat},
+          {m::sphere({.radius = 0.13f, .segments = 9, .rings = 6}), m::trs({0, 0.0f, -0.01f}, {}, {1, 0.85f, 1.1f}),
+           kCoat},
       },
       "goatNeck", c, neckAt);
 
   std::vector<m::Part> head = {
       {m::roundedBox({.size = {0.23f, 0.23f, 0.25f}, .radius = 0.08f, .segments = 2}), m::trs({0, 0.04f, 0}), kCoat},
-      {m::roundedBox({.size = {0.17f, 0.14f, 0.22f}, .radius = 0.06f, .segments = 2}), m::trs({0, -0.04f, 0.16f}, {20, 0, 0}), kCoat},
+      {m::roundedBox({.size = {0.17f, 0.14f, 0.22f}, .radius = 0.06f, .segments = 2}),
+       m::trs({0, -0.04f, 0.16f}, {20, 0, 0}), kCoat},
       {m::cone({.radius = 0.042f, .height = 0.13f, .segments = 6}), m::trs({0, -0.17f, 0.16f}, {165, 0, 0}), c.beard},
   };
   goatFace(head, c, {0.088f, 0.07f, 0.092f}, {0, -0.05f, 0.272f}, -0.121f);
@@ -165,24 +185,32 @@ GoatMeshes makeGoatMeshes(const GoatCoat& c) {
 
   g.legFront = coatMesh(
       {
-          {m::cylinder({.radius = 0.058f, .topRadius = 0.064f, .height = 0.26f, .segments = 7}), m::trs({0, -0.10f, 0}), kCoat},
+          {m::cylinder({.radius = 0.058f, .topRadius = 0.064f, .height = 0.26f, .segments = 7}), m::trs({0, -0.10f, 0}),
+           kCoat},
           {m::sphere({.radius = 0.046f, .segments = 7, .rings = 4}), m::trs({0, -0.25f, 0.004f}), kCoat},
-          {m::cylinder({.radius = 0.036f, .topRadius = 0.043f, .height = 0.2f, .segments = 7}), m::trs({0, -0.35f, 0}), kCoat},
-          {m::cylinder({.radius = 0.046f, .topRadius = 0.04f, .height = 0.07f, .segments = 7}), m::trs({0, -0.485f, 0.008f}), c.hoof},
+          {m::cylinder({.radius = 0.036f, .topRadius = 0.043f, .height = 0.2f, .segments = 7}), m::trs({0, -0.35f, 0}),
+           kCoat},
+          {m::cylinder({.radius = 0.046f, .topRadius = 0.04f, .height = 0.07f, .segments = 7}),
+           m::trs({0, -0.485f, 0.008f}), c.hoof},
       },
       "goatLegFront", c, kTorso + kLeg[0]);
   g.legBack = coatMesh(
       {
-          {m::sphere({.radius = 0.105f, .segments = 8, .rings = 5}), m::trs({0, -0.02f, -0.01f}, {}, {0.75f, 1.2f, 1.0f}), kCoat},
-          {m::cylinder({.radius = 0.058f, .topRadius = 0.07f, .height = 0.24f, .segments = 7}), m::trs({0, -0.13f, -0.015f}, {-8, 0, 0}), kCoat},
+          {m::sphere({.radius = 0.105f, .segments = 8, .rings = 5}),
+           m::trs({0, -0.02f, -0.01f}, {}, {0.75f, 1.2f, 1.0f}), kCoat},
+          {m::cylinder({.radius = 0.058f, .topRadius = 0.07f, .height = 0.24f, .segments = 7}),
+           m::trs({0, -0.13f, -0.015f}, {-8, 0, 0}), kCoat},
           {m::sphere({.radius = 0.043f, .segments = 7, .rings = 4}), m::trs({0, -0.26f, -0.03f}), kCoat},
-          {m::cylinder({.radius = 0.035f, .topRadius = 0.041f, .height = 0.21f, .segments = 7}), m::trs({0, -0.36f, -0.015f}), kCoat},
-          {m::cylinder({.radius = 0.046f, .topRadius = 0.04f, .height = 0.07f, .segments = 7}), m::trs({0, -0.485f, 0}), c.hoof},
+          {m::cylinder({.radius = 0.035f, .topRadius = 0.041f, .height = 0.21f, .segments = 7}),
+           m::trs({0, -0.36f, -0.015f}), kCoat},
+          {m::cylinder({.radius = 0.046f, .topRadius = 0.04f, .height = 0.07f, .segments = 7}), m::trs({0, -0.485f, 0}),
+           c.hoof},
       },
       "goatLegBack", c, kTorso + kLeg[2]);
   g.tail = coatMesh(
       {
-          {m::cone({.radius = 0.045f, .height = 0.15f, .segments = 6}), m::trs({0, 0.065f, -0.025f}, {-35, 0, 0}), c.beard},
+          {m::cone({.radius = 0.045f, .height = 0.15f, .segments = 6}), m::trs({0, 0.065f, -0.025f}, {-35, 0, 0}),
+           c.beard},
           {m::sphere({.radius = 0.045f, .segments = 6, .rings = 4}), m::trs({0, 0.01f, 0}), kCoat},
       },
       "goatTail", c, kTorso + kTail);
@@ -197,28 +225,34 @@ const Accessories& accessories() {
   static const Accessories a = [] {
     Accessories r;
     const Color felt = rgb(54, 50, 64), band = rgb(206, 52, 52);
-    r.hat = faceted({{m::cylinder({.radius = 0.115f, .height = 0.014f, .segments = 12}), eng::Mat4(1), felt},
-                     {m::cylinder({.radius = 0.072f, .topRadius = 0.066f, .height = 0.12f, .segments = 10}), m::trs({0, 0.067f, 0}), felt},
-                     {m::cylinder({.radius = 0.075f, .height = 0.026f, .segments = 10}), m::trs({0, 0.022f, 0}), band},
-                     {m::box({.size = {0.012f, 0.07f, 0.03f}}), m::trs({0.075f, 0.06f, 0}, {0, 0, -20}), rgb(240, 200, 70)}},
-                    "goatHat");
+    r.hat = faceted(
+        {{m::cylinder({.radius = 0.115f, .height = 0.014f, .segments = 12}), eng::Mat4(1), felt},
+         {m::cylinder({.radius = 0.072f, .topRadius = 0.066f, .height = 0.12f, .segments = 10}), m::trs({0, 0.067f, 0}),
+          felt},
+         {m::cylinder({.radius = 0.075f, .height = 0.026f, .segments = 10}), m::trs({0, 0.022f, 0}), band},
+         {m::box({.size = {0.012f, 0.07f, 0.03f}}), m::trs({0.075f, 0.06f, 0}, {0, 0, -20}), rgb(240, 200, 70)}},
+        "goatHat");
     const Color frame = rgb(28, 28, 34), lens = rgb(176, 214, 232);
     std::vector<m::Part> specs;
     // Round lenses just before the eyes, the arms back to the ears.
     for (float s : {-1.0f, 1.0f}) {
       const float yaw = s * 30.0f;
-      specs.push_back({m::cylinder({.radius = 0.046f, .height = 0.012f, .segments = 10}), m::trs({s * 0.09f, 0.072f, 0.128f}, {90, yaw, 0}), frame});
-      specs.push_back({m::cylinder({.radius = 0.037f, .height = 0.014f, .segments = 10}), m::trs({s * 0.091f, 0.072f, 0.13f}, {90, yaw, 0}), lens});
-      specs.push_back({m::box({.size = {0.012f, 0.012f, 0.15f}}), m::trs({s * 0.128f, 0.08f, 0.05f}, {0, s * -4, 0}), frame});
+      specs.push_back({m::cylinder({.radius = 0.046f, .height = 0.012f, .segments = 10}),
+                       m::trs({s * 0.09f, 0.072f, 0.128f}, {90, yaw, 0}), frame});
+      specs.push_back({m::cylinder({.radius = 0.037f, .height = 0.014f, .segments = 10}),
+                       m::trs({s * 0.091f, 0.072f, 0.13f}, {90, yaw, 0}), lens});
+      specs.push_back(
+          {m::box({.size = {0.012f, 0.012f, 0.15f}}), m::trs({s * 0.128f, 0.08f, 0.05f}, {0, s * -4, 0}), frame});
     }
     specs.push_back({m::box({.size = {0.08f, 0.012f, 0.012f}}), m::trs({0, 0.085f, 0.15f}), frame});
     r.specs = eng::meshes::merge(specs, "goatSpecs");
     flatten(*r.specs);
     const Color red = rgb(204, 40, 52);
-    r.tie = faceted({{m::cone({.radius = 0.045f, .height = 0.075f, .segments = 4}), m::trs({-0.04f, 0, 0}, {0, 0, -90}), red},
-                     {m::cone({.radius = 0.045f, .height = 0.075f, .segments = 4}), m::trs({0.04f, 0, 0}, {0, 0, 90}), red},
-                     {m::sphere({.radius = 0.024f, .segments = 6, .rings = 4}), m::trs({0, 0, 0.006f}), shade(red, 0.8f)}},
-                    "goatTie");
+    r.tie = faceted(
+        {{m::cone({.radius = 0.045f, .height = 0.075f, .segments = 4}), m::trs({-0.04f, 0, 0}, {0, 0, -90}), red},
+         {m::cone({.radius = 0.045f, .height = 0.075f, .segments = 4}), m::trs({0.04f, 0, 0}, {0, 0, 90}), red},
+         {m::sphere({.radius = 0.024f, .segments = 6, .rings = 4}), m::trs({0, 0, 0.006f}), shade(red, 0.8f)}},
+        "goatTie");
     return r;
   }();
   return a;
@@ -256,8 +290,8 @@ void earFlick(eng::AnimationClip& c, int side, float t) {
 std::map<std::string, eng::AnimationClipPtr> buildClips() {
   std::map<std::string, eng::AnimationClipPtr> out;
   auto add = [&](const ClipPtr& c) { out[c->name()] = c; };
-  const float walkPhase[4] = {0, 0.5f, 0.5f, 0};          // diagonal pairs
-  const float runPhase[4] = {0, 0.08f, 0.5f, 0.58f};      // gallop: fronts, then backs
+  const float walkPhase[4] = {0, 0.5f, 0.5f, 0};      // diagonal pairs
+  const float runPhase[4] = {0, 0.08f, 0.5f, 0.58f};  // gallop: fronts, then backs
 
   {
     auto c = makeClip("Idle1", 2.4f);  // breathing, a tail wag, an ear flick
@@ -271,31 +305,72 @@ std::map<std::string, eng::AnimationClipPtr> buildClips() {
   }
   {
     auto c = makeClip("Idle2", 3.0f);  // looks left and right
-    c->eulers("Neck", {{0, {0, 0, 0}}, {0.6f, {-4, 28, 0}}, {1.3f, {-4, 28, 0}}, {1.9f, {-4, -28, 0}},
-                       {2.5f, {-4, -28, 0}}, {3.0f, {0, 0, 0}}});
-    c->eulers("Head", {{0, {0, 0, 0}}, {0.6f, {0, 8, 6}}, {1.3f, {0, 8, 6}}, {1.9f, {0, -8, -6}},
-                       {2.5f, {0, -8, -6}}, {3.0f, {0, 0, 0}}});
+    c->eulers("Neck", {{0, {0, 0, 0}},
+                       {0.6f, {-4, 28, 0}},
+                       {1.3f, {-4, 28, 0}},
+                       {1.9f, {-4, -28, 0}},
+                       {2.5f, {-4, -28, 0}},
+                       {3.0f, {0, 0, 0}}});
+    c->eulers("Head", {{0, {0, 0, 0}},
+                       {0.6f, {0, 8, 6}},
+                       {1.3f, {0, 8, 6}},
+                       {1.9f, {0, -8, -6}},
+                       {2.5f, {0, -8, -6}},
+                       {3.0f, {0, 0, 0}}});
     tailWag(*c, 14, 0.75f);
     add(c);
   }
   {
     auto c = makeClip("Idle3", 2.2f);  // a shake of the head, ears flapping
-    c->eulers("Head", {{0, {0, 0, 0}}, {0.5f, {0, 0, 0}}, {0.6f, {0, 0, 16}}, {0.7f, {0, 0, -16}}, {0.8f, {0, 0, 13}},
-                       {0.9f, {0, 0, -10}}, {1.0f, {0, 0, 5}}, {1.1f, {0, 0, 0}}, {2.2f, {0, 0, 0}}});
-    c->eulers("EarL", {{0, {0, 0, 0}}, {0.55f, {0, 0, 0}}, {0.65f, {0, 0, -35}}, {0.75f, {0, 0, 20}}, {0.85f, {0, 0, -30}},
-                       {0.95f, {0, 0, 15}}, {1.1f, {0, 0, 0}}, {2.2f, {0, 0, 0}}});
-    c->eulers("EarR", {{0, {0, 0, 0}}, {0.55f, {0, 0, 0}}, {0.65f, {0, 0, 35}}, {0.75f, {0, 0, -20}}, {0.85f, {0, 0, 30}},
-                       {0.95f, {0, 0, -15}}, {1.1f, {0, 0, 0}}, {2.2f, {0, 0, 0}}});
-    c->eulers("Torso", {{0, {0, 0, 0}}, {0.6f, {0, 0, 0}}, {0.7f, {0, 0, 3}}, {0.8f, {0, 0, -3}}, {0.95f, {0, 0, 0}}, {2.2f, {0, 0, 0}}});
+    c->eulers("Head", {{0, {0, 0, 0}},
+                       {0.5f, {0, 0, 0}},
+                       {0.6f, {0, 0, 16}},
+                       {0.7f, {0, 0, -16}},
+                       {0.8f, {0, 0, 13}},
+                       {0.9f, {0, 0, -10}},
+                       {1.0f, {0, 0, 5}},
+                       {1.1f, {0, 0, 0}},
+                       {2.2f, {0, 0, 0}}});
+    c->eulers("EarL", {{0, {0, 0, 0}},
+                       {0.55f, {0, 0, 0}},
+                       {0.65f, {0, 0, -35}},
+                       {0.75f, {0, 0, 20}},
+                       {0.85f, {0, 0, -30}},
+                       {0.95f, {0, 0, 15}},
+                       {1.1f, {0, 0, 0}},
+                       {2.2f, {0, 0, 0}}});
+    c->eulers("EarR", {{0, {0, 0, 0}},
+                       {0.55f, {0, 0, 0}},
+                       {0.65f, {0, 0, 35}},
+                       {0.75f, {0, 0, -20}},
+                       {0.85f, {0, 0, 30}},
+                       {0.95f, {0, 0, -15}},
+                       {1.1f, {0, 0, 0}},
+                       {2.2f, {0, 0, 0}}});
+    c->eulers("Torso", {{0, {0, 0, 0}},
+                        {0.6f, {0, 0, 0}},
+                        {0.7f, {0, 0, 3}},
+                        {0.8f, {0, 0, -3}},
+                        {0.95f, {0, 0, 0}},
+                        {2.2f, {0, 0, 0}}});
     tailWag(*c, 18, 0.3f);
     add(c);
   }
   {
     auto c = makeClip("IdleEat", 3.0f);  // head down to graze, chewing
     c->eulers("Neck", {{0, {0, 0, 0}}, {0.6f, {62, 0, 0}}, {2.4f, {62, 0, 0}}, {3.0f, {0, 0, 0}}});
-    c->eulers("Head", {{0, {0, 0, 0}}, {0.6f, {24, 0, 0}}, {0.8f, {18, 0, 0}}, {1.0f, {26, 0, 0}}, {1.2f, {18, 0, 0}},
-                       {1.4f, {26, 0, 0}}, {1.6f, {18, 0, 0}}, {1.8f, {26, 0, 0}}, {2.0f, {18, 0, 0}}, {2.2f, {26, 0, 0}},
-                       {2.4f, {24, 0, 0}}, {3.0f, {0, 0, 0}}});
+    c->eulers("Head", {{0, {0, 0, 0}},
+                       {0.6f, {24, 0, 0}},
+                       {0.8f, {18, 0, 0}},
+                       {1.0f, {26, 0, 0}},
+                       {1.2f, {18, 0, 0}},
+                       {1.4f, {26, 0, 0}},
+                       {1.6f, {18, 0, 0}},
+                       {1.8f, {26, 0, 0}},
+                       {2.0f, {18, 0, 0}},
+                       {2.2f, {26, 0, 0}},
+                       {2.4f, {24, 0, 0}},
+                       {3.0f, {0, 0, 0}}});
     c->eulers("Torso", {{0, {0, 0, 0}}, {0.6f, {6, 0, 0}}, {2.4f, {6, 0, 0}}, {3.0f, {0, 0, 0}}});
     c->eulers("LegFL", {{0, {0, 0, 0}}, {0.6f, {-6, 0, 4}}, {2.4f, {-6, 0, 4}}, {3.0f, {0, 0, 0}}});
     c->eulers("LegFR", {{0, {0, 0, 0}}, {0.6f, {-6, 0, -4}}, {2.4f, {-6, 0, -4}}, {3.0f, {0, 0, 0}}});
@@ -306,21 +381,31 @@ std::map<std::string, eng::AnimationClipPtr> buildClips() {
     auto c = makeClip("Attack1", 0.6f, eng::WrapMode::Once);  // head down, lunge
     c->eulers("Neck", {{0, {0, 0, 0}}, {0.12f, {48, 0, 0}}, {0.3f, {48, 0, 0}}, {0.6f, {0, 0, 0}}});
     c->eulers("Head", {{0, {0, 0, 0}}, {0.12f, {32, 0, 0}}, {0.3f, {32, 0, 0}}, {0.6f, {0, 0, 0}}});
-    c->positions("Torso", {{0, kTorso}, {0.12f, kTorso + Vec3(0, -0.03f, 0.1f)}, {0.3f, kTorso + Vec3(0, -0.03f, 0.1f)}, {0.6f, kTorso}});
+    c->positions(
+        "Torso",
+        {{0, kTorso}, {0.12f, kTorso + Vec3(0, -0.03f, 0.1f)}, {0.3f, kTorso + Vec3(0, -0.03f, 0.1f)}, {0.6f, kTorso}});
     c->eulers("Torso", {{0, {0, 0, 0}}, {0.12f, {8, 0, 0}}, {0.3f, {8, 0, 0}}, {0.6f, {0, 0, 0}}});
-    for (const char* leg : {"LegBL", "LegBR"}) c->eulers(leg, {{0, {0, 0, 0}}, {0.12f, {28, 0, 0}}, {0.3f, {28, 0, 0}}, {0.6f, {0, 0, 0}}});
-    for (const char* leg : {"LegFL", "LegFR"}) c->eulers(leg, {{0, {0, 0, 0}}, {0.12f, {-14, 0, 0}}, {0.3f, {-14, 0, 0}}, {0.6f, {0, 0, 0}}});
+    for (const char* leg : {"LegBL", "LegBR"})
+      c->eulers(leg, {{0, {0, 0, 0}}, {0.12f, {28, 0, 0}}, {0.3f, {28, 0, 0}}, {0.6f, {0, 0, 0}}});
+    for (const char* leg : {"LegFL", "LegFR"})
+      c->eulers(leg, {{0, {0, 0, 0}}, {0.12f, {-14, 0, 0}}, {0.3f, {-14, 0, 0}}, {0.6f, {0, 0, 0}}});
     c->eulers("EarL", {{0, {0, 0, 0}}, {0.12f, {0, -35, 0}}, {0.6f, {0, 0, 0}}});
     c->eulers("EarR", {{0, {0, 0, 0}}, {0.12f, {0, 35, 0}}, {0.6f, {0, 0, 0}}});
     add(c);
   }
   {
     auto c = makeClip("Attack2", 0.9f, eng::WrapMode::Once);  // rears up, slams down
-    c->eulers("Torso", {{0, {0, 0, 0}}, {0.3f, {-32, 0, 0}}, {0.45f, {-32, 0, 0}}, {0.6f, {12, 0, 0}}, {0.9f, {0, 0, 0}}});
-    c->positions("Torso", {{0, kTorso}, {0.3f, kTorso + Vec3(0, 0.1f, -0.12f)}, {0.45f, kTorso + Vec3(0, 0.1f, -0.12f)},
-                           {0.6f, kTorso + Vec3(0, -0.03f, 0.06f)}, {0.9f, kTorso}});
-    for (const char* leg : {"LegFL", "LegFR"}) c->eulers(leg, {{0, {0, 0, 0}}, {0.3f, {-55, 0, 0}}, {0.45f, {-50, 0, 0}}, {0.6f, {0, 0, 0}}, {0.9f, {0, 0, 0}}});
-    for (const char* leg : {"LegBL", "LegBR"}) c->eulers(leg, {{0, {0, 0, 0}}, {0.3f, {30, 0, 0}}, {0.45f, {30, 0, 0}}, {0.6f, {-8, 0, 0}}, {0.9f, {0, 0, 0}}});
+    c->eulers("Torso",
+              {{0, {0, 0, 0}}, {0.3f, {-32, 0, 0}}, {0.45f, {-32, 0, 0}}, {0.6f, {12, 0, 0}}, {0.9f, {0, 0, 0}}});
+    c->positions("Torso", {{0, kTorso},
+                           {0.3f, kTorso + Vec3(0, 0.1f, -0.12f)},
+                           {0.45f, kTorso + Vec3(0, 0.1f, -0.12f)},
+                           {0.6f, kTorso + Vec3(0, -0.03f, 0.06f)},
+                           {0.9f, kTorso}});
+    for (const char* leg : {"LegFL", "LegFR"})
+      c->eulers(leg, {{0, {0, 0, 0}}, {0.3f, {-55, 0, 0}}, {0.45f, {-50, 0, 0}}, {0.6f, {0, 0, 0}}, {0.9f, {0, 0, 0}}});
+    for (const char* leg : {"LegBL", "LegBR"})
+      c->eulers(leg, {{0, {0, 0, 0}}, {0.3f, {30, 0, 0}}, {0.45f, {30, 0, 0}}, {0.6f, {-8, 0, 0}}, {0.9f, {0, 0, 0}}});
     c->eulers("Neck", {{0, {0, 0, 0}}, {0.3f, {10, 0, 0}}, {0.45f, {20, 0, 0}}, {0.6f, {50, 0, 0}}, {0.9f, {0, 0, 0}}});
     add(c);
   }
@@ -338,10 +423,20 @@ std::map<std::string, eng::AnimationClipPtr> buildClips() {
       const float r = glm::radians(deg);
       return Vec3(-0.12f + 0.12f * std::cos(r), 0.12f * std::sin(r) + 0.1f * deg / 90.0f, 0);
     };
-    c->eulers("Model", {{0, {0, 0, 0}}, {0.15f, {0, 0, -6}}, {0.4f, {0, 0, 30}}, {0.55f, {0, 0, 60}}, {0.7f, {0, 0, 90}},
-                        {0.8f, {0, 0, 84}}, {0.9f, {0, 0, 90}}});
-    c->positions("Model", {{0, Vec3(0)}, {0.15f, Vec3(0)}, {0.4f, fall(30)}, {0.55f, fall(60)}, {0.7f, fall(90)},
-                           {0.8f, fall(84)}, {0.9f, fall(90)}});
+    c->eulers("Model", {{0, {0, 0, 0}},
+                        {0.15f, {0, 0, -6}},
+                        {0.4f, {0, 0, 30}},
+                        {0.55f, {0, 0, 60}},
+                        {0.7f, {0, 0, 90}},
+                        {0.8f, {0, 0, 84}},
+                        {0.9f, {0, 0, 90}}});
+    c->positions("Model", {{0, Vec3(0)},
+                           {0.15f, Vec3(0)},
+                           {0.4f, fall(30)},
+                           {0.55f, fall(60)},
+                           {0.7f, fall(90)},
+                           {0.8f, fall(84)},
+                           {0.9f, fall(90)}});
     for (int i = 0; i < 4; ++i) {
       const float splay = i < 2 ? -18.0f : 18.0f;
       c->eulers(kLegNames[i], {{0, {0, 0, 0}}, {0.3f, {splay * 0.3f, 0, 0}}, {0.7f, {splay, 0, 0}}});
@@ -382,20 +477,33 @@ std::map<std::string, eng::AnimationClipPtr> buildClips() {
   {
     auto c = makeClip("Roar", 1.6f);  // head up, a bleat with a shake
     c->eulers("Neck", {{0, {0, 0, 0}}, {0.3f, {-30, 0, 0}}, {1.2f, {-30, 0, 0}}, {1.6f, {0, 0, 0}}});
-    c->eulers("Head", {{0, {0, 0, 0}}, {0.3f, {-26, 0, 0}}, {0.5f, {-26, 0, 7}}, {0.7f, {-26, 0, -7}}, {0.9f, {-26, 0, 7}},
-                       {1.1f, {-26, 0, -4}}, {1.2f, {-26, 0, 0}}, {1.6f, {0, 0, 0}}});
+    c->eulers("Head", {{0, {0, 0, 0}},
+                       {0.3f, {-26, 0, 0}},
+                       {0.5f, {-26, 0, 7}},
+                       {0.7f, {-26, 0, -7}},
+                       {0.9f, {-26, 0, 7}},
+                       {1.1f, {-26, 0, -4}},
+                       {1.2f, {-26, 0, 0}},
+                       {1.6f, {0, 0, 0}}});
     c->eulers("EarL", {{0, {0, 0, 0}}, {0.3f, {0, -40, 10}}, {1.2f, {0, -40, 10}}, {1.6f, {0, 0, 0}}});
     c->eulers("EarR", {{0, {0, 0, 0}}, {0.3f, {0, 40, -10}}, {1.2f, {0, 40, -10}}, {1.6f, {0, 0, 0}}});
-    c->positions("Torso", {{0, kTorso}, {0.3f, kTorso + Vec3(0, 0.025f, -0.02f)}, {1.2f, kTorso + Vec3(0, 0.025f, -0.02f)}, {1.6f, kTorso}});
+    c->positions("Torso", {{0, kTorso},
+                           {0.3f, kTorso + Vec3(0, 0.025f, -0.02f)},
+                           {1.2f, kTorso + Vec3(0, 0.025f, -0.02f)},
+                           {1.6f, kTorso}});
     tailWag(*c, 25, 0.2f);
     add(c);
   }
   {
     auto c = makeClip("Surprised", 1.4f, eng::WrapMode::Once);  // a startled hop, ears up
-    c->positions("Torso", {{0, kTorso}, {0.1f, kTorso + Vec3(0, 0.07f, -0.05f)}, {0.25f, kTorso + Vec3(0, 0.015f, -0.05f)},
-                           {1.1f, kTorso + Vec3(0, 0.015f, -0.05f)}, {1.4f, kTorso}});
+    c->positions("Torso", {{0, kTorso},
+                           {0.1f, kTorso + Vec3(0, 0.07f, -0.05f)},
+                           {0.25f, kTorso + Vec3(0, 0.015f, -0.05f)},
+                           {1.1f, kTorso + Vec3(0, 0.015f, -0.05f)},
+                           {1.4f, kTorso}});
     c->eulers("Neck", {{0, {0, 0, 0}}, {0.1f, {-24, 0, 0}}, {1.0f, {-20, 0, 0}}, {1.4f, {0, 0, 0}}});
-    c->eulers("Head", {{0, {0, 0, 0}}, {0.1f, {-10, 0, 0}}, {0.6f, {-10, 0, 8}}, {1.0f, {-10, 0, 8}}, {1.4f, {0, 0, 0}}});
+    c->eulers("Head",
+              {{0, {0, 0, 0}}, {0.1f, {-10, 0, 0}}, {0.6f, {-10, 0, 8}}, {1.0f, {-10, 0, 8}}, {1.4f, {0, 0, 0}}});
     c->eulers("EarL", {{0, {0, 0, 0}}, {0.1f, {0, 0, -38}}, {1.0f, {0, 0, -34}}, {1.4f, {0, 0, 0}}});
     c->eulers("EarR", {{0, {0, 0, 0}}, {0.1f, {0, 0, 38}}, {1.0f, {0, 0, 34}}, {1.4f, {0, 0, 0}}});
     for (int i = 0; i < 4; ++i) {
@@ -407,8 +515,10 @@ std::map<std::string, eng::AnimationClipPtr> buildClips() {
   }
   {
     auto c = makeClip("Jump", 0.6f, eng::WrapMode::Once);  // front legs reach, back legs kick
-    for (const char* leg : {"LegFL", "LegFR"}) c->eulers(leg, {{0, {0, 0, 0}}, {0.1f, {-52, 0, 0}}, {0.4f, {-40, 0, 0}}, {0.6f, {0, 0, 0}}});
-    for (const char* leg : {"LegBL", "LegBR"}) c->eulers(leg, {{0, {0, 0, 0}}, {0.1f, {42, 0, 0}}, {0.4f, {30, 0, 0}}, {0.6f, {0, 0, 0}}});
+    for (const char* leg : {"LegFL", "LegFR"})
+      c->eulers(leg, {{0, {0, 0, 0}}, {0.1f, {-52, 0, 0}}, {0.4f, {-40, 0, 0}}, {0.6f, {0, 0, 0}}});
+    for (const char* leg : {"LegBL", "LegBR"})
+      c->eulers(leg, {{0, {0, 0, 0}}, {0.1f, {42, 0, 0}}, {0.4f, {30, 0, 0}}, {0.6f, {0, 0, 0}}});
     c->eulers("Torso", {{0, {0, 0, 0}}, {0.1f, {-12, 0, 0}}, {0.35f, {6, 0, 0}}, {0.6f, {0, 0, 0}}});
     c->eulers("Neck", {{0, {0, 0, 0}}, {0.1f, {-8, 0, 0}}, {0.35f, {10, 0, 0}}, {0.6f, {0, 0, 0}}});
     c->eulers("Tail", {{0, {0, 0, 0}}, {0.1f, {-45, 0, 0}}, {0.6f, {0, 0, 0}}});
@@ -467,8 +577,15 @@ std::map<std::string, eng::AnimationClipPtr> buildClips() {
   }
   {
     auto c = makeClip("Scratch", 2.4f);  // a hind hoof up to scratch the neck
-    c->eulers("LegBR", {{0, {0, 0, 0}}, {0.4f, {-70, 0, -25}}, {0.55f, {-80, 0, -25}}, {0.7f, {-70, 0, -25}},
-                        {0.85f, {-80, 0, -25}}, {1.0f, {-70, 0, -25}}, {1.15f, {-80, 0, -25}}, {1.6f, {0, 0, 0}}, {2.4f, {0, 0, 0}}});
+    c->eulers("LegBR", {{0, {0, 0, 0}},
+                        {0.4f, {-70, 0, -25}},
+                        {0.55f, {-80, 0, -25}},
+                        {0.7f, {-70, 0, -25}},
+                        {0.85f, {-80, 0, -25}},
+                        {1.0f, {-70, 0, -25}},
+                        {1.15f, {-80, 0, -25}},
+                        {1.6f, {0, 0, 0}},
+                        {2.4f, {0, 0, 0}}});
     c->eulers("Neck", {{0, {0, 0, 0}}, {0.4f, {10, 45, 0}}, {1.3f, {10, 45, 0}}, {1.8f, {0, 0, 0}}, {2.4f, {0, 0, 0}}});
     c->eulers("Head", {{0, {0, 0, 0}}, {0.4f, {0, 20, 18}}, {1.3f, {0, 20, 18}}, {1.8f, {0, 0, 0}}, {2.4f, {0, 0, 0}}});
     c->eulers("Torso", {{0, {0, 0, 0}}, {0.4f, {0, 0, 4}}, {1.3f, {0, 0, 4}}, {1.8f, {0, 0, 0}}, {2.4f, {0, 0, 0}}});
@@ -477,8 +594,10 @@ std::map<std::string, eng::AnimationClipPtr> buildClips() {
   }
   {
     auto c = makeClip("LookAround", 3.2f);  // looks back over a shoulder, ears turning
-    c->eulers("Neck", {{0, {0, 0, 0}}, {0.7f, {-12, -55, 0}}, {1.6f, {-12, -55, 0}}, {2.3f, {0, 0, 0}}, {3.2f, {0, 0, 0}}});
-    c->eulers("Head", {{0, {0, 0, 0}}, {0.7f, {0, -20, -10}}, {1.6f, {0, -20, -10}}, {2.3f, {0, 0, 0}}, {3.2f, {0, 0, 0}}});
+    c->eulers("Neck",
+              {{0, {0, 0, 0}}, {0.7f, {-12, -55, 0}}, {1.6f, {-12, -55, 0}}, {2.3f, {0, 0, 0}}, {3.2f, {0, 0, 0}}});
+    c->eulers("Head",
+              {{0, {0, 0, 0}}, {0.7f, {0, -20, -10}}, {1.6f, {0, -20, -10}}, {2.3f, {0, 0, 0}}, {3.2f, {0, 0, 0}}});
     earFlick(*c, 1, 2.6f);
     tailWag(*c, 12, 0.8f);
     add(c);
@@ -509,9 +628,9 @@ eng::AnimationClipPtr goatClip(const std::string& name) {
 
 std::vector<eng::AnimationClipPtr> playerGoatClips() {
   std::vector<eng::AnimationClipPtr> out;
-  for (const char* n : {"Idle1", "Idle2", "Idle3", "IdleEat", "Attack1", "Attack2", "ButtHitting", "Death", "Walk",
-                        "WalkBack", "Run", "Roar", "Surprised", "Jump", "TurnLeft", "TurnRight", "Stand",
-                        "CarDriving", "BikeDriving"})
+  for (const char* n :
+       {"Idle1", "Idle2", "Idle3", "IdleEat", "Attack1", "Attack2", "ButtHitting", "Death", "Walk", "WalkBack", "Run",
+        "Roar", "Surprised", "Jump", "TurnLeft", "TurnRight", "Stand", "CarDriving", "BikeDriving"})
     out.push_back(goatClip(n));
   return out;
 }
@@ -529,7 +648,8 @@ GoatParts buildGoatParts(eng::Engine& e, eng::GameObject& root, int coat, const 
   part(e, "EarL", *p.head, kEar[0], g.earL, mat);
   part(e, "EarR", *p.head, kEar[1], g.earR, mat);
   part(e, "Horns", *p.head, Vec3(0), g.horns, paintedMaterial());
-  for (int i = 0; i < 4; ++i) p.legs[i] = &part(e, kLegNames[i], *p.torso, kLeg[i], i < 2 ? g.legFront : g.legBack, mat);
+  for (int i = 0; i < 4; ++i)
+    p.legs[i] = &part(e, kLegNames[i], *p.torso, kLeg[i], i < 2 ? g.legFront : g.legBack, mat);
   p.tail = &part(e, "Tail", *p.torso, kTail, g.tail, mat);
   if (withAccessories) {
     const Accessories& a = accessories();

@@ -68,8 +68,8 @@ eng::GameObject& buildGoat(eng::Engine& e, const GoatDef& def) {
   root.transform().setEulerAngles({0, def.yaw, 0});
 
   // Each goat has its own skin material: the controller swaps its texture when the goat dresses up.
-  const eng::MaterialPtr skin = eng::makeMaterial({.name = "GoatSkin" + std::to_string(def.number),
-                                                   .mainTexture = furTexture()});
+  const eng::MaterialPtr skin =
+      eng::makeMaterial({.name = "GoatSkin" + std::to_string(def.number), .mainTexture = furTexture()});
   const GoatParts parts = buildGoatParts(e, root, def.number, skin, true);
 
   eng::GameObject& body = part(e, "Body", root, Vec3(0));
@@ -82,8 +82,8 @@ eng::GameObject& buildGoat(eng::Engine& e, const GoatDef& def) {
                                                       .linearDrag = 0.5f,
                                                       .angularDrag = 5,
                                                       .freeze = eng::kFreezeRotationX | eng::kFreezeRotationZ});
-  auto& anim = root.addComponent<eng::Animation>(
-      eng::AnimationDef{.clips = playerGoatClips(), .playAutomatically = "Idle1"});
+  auto& anim =
+      root.addComponent<eng::Animation>(eng::AnimationDef{.clips = playerGoatClips(), .playAutomatically = "Idle1"});
 
   eng::GameObject& dust1 = dust(e, "Particle1", root, {-0.13f, 0.06f, -0.36f});
   eng::GameObject& dust2 = dust(e, "Particle2", root, {0.13f, 0.06f, -0.36f});
@@ -120,21 +120,25 @@ eng::GameObject& buildRivalGoat(eng::Engine& e, const RivalGoatDef& def) {
   eng::RigidBody& torso = bone(*p.torso, 24);
   p.head->addComponent<eng::SphereCollider>(eng::SphereColliderDef{.radius = 0.14f, .center = {0, 0, 0.08f}});
   bone(*p.head, 4);
-  joint(*p.head, torso, {.anchor = {0, 0, 0}, .axis = {0, 0, 1}, .swingLimit1 = 35, .swingLimit2 = 35, .twistLimit = 20});
+  joint(*p.head, torso,
+        {.anchor = {0, 0, 0}, .axis = {0, 0, 1}, .swingLimit1 = 35, .swingLimit2 = 35, .twistLimit = 20});
   for (eng::GameObject* leg : p.legs) {
-    leg->addComponent<eng::CapsuleCollider>(eng::CapsuleColliderDef{.radius = 0.05f, .height = 0.52f, .center = {0, -0.26f, 0}});
+    leg->addComponent<eng::CapsuleCollider>(
+        eng::CapsuleColliderDef{.radius = 0.05f, .height = 0.52f, .center = {0, -0.26f, 0}});
     bone(*leg, 2);
-    joint(*leg, torso, {.anchor = {0, 0, 0}, .axis = {0, -1, 0}, .swingLimit1 = 45, .swingLimit2 = 45, .twistLimit = 10});
+    joint(*leg, torso,
+          {.anchor = {0, 0, 0}, .axis = {0, -1, 0}, .swingLimit1 = 45, .swingLimit2 = 45, .twistLimit = 10});
   }
   ragdoll::ignoreSelfCollision(*p.torso);
 
   // The collider the player touches: the whole goat, horns included.
-  auto& box = root.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {0.62f, 1.25f, 1.45f}, .center = {0, 0.62f, 0.1f}});
+  auto& box = root.addComponent<eng::BoxCollider>(
+      eng::BoxColliderDef{.size = {0.62f, 1.25f, 1.45f}, .center = {0, 0.62f, 0.1f}});
 
   auto& anim = root.addComponent<eng::Animation>();
-  const std::pair<const char*, const char*> clips[] = {{"Idle1", "Idle1"}, {"Idle2", "Idle2"},   {"Idle3", "Idle3"},
-                                                       {"Idle4", "Scratch"}, {"Idle5", "LookAround"},
-                                                       {"Eat", "IdleEat"}, {"Roar", "Roar"}, {"Death", "Death"}};
+  const std::pair<const char*, const char*> clips[] = {
+      {"Idle1", "Idle1"},      {"Idle2", "Idle2"}, {"Idle3", "Idle3"}, {"Idle4", "Scratch"},
+      {"Idle5", "LookAround"}, {"Eat", "IdleEat"}, {"Roar", "Roar"},   {"Death", "Death"}};
   for (const auto& [name, clip] : clips) anim.addClip(goatClip(clip), name);
   shadowBlob(e, root, {0.85f, 1, 1.35f});
 
@@ -169,9 +173,11 @@ const HeadMeshes& headMeshes(int number) {
   const Color mouth = rgb(120, 40, 48);
   std::vector<m::Part> skull = {
       {m::roundedBox({.size = {0.23f, 0.23f, 0.25f}, .radius = 0.08f, .segments = 2}), m::trs({0, 0.04f, 0}), kCoat},
-      {m::roundedBox({.size = {0.17f, 0.10f, 0.22f}, .radius = 0.045f, .segments = 2}), m::trs({0, -0.02f, 0.16f}, {18, 0, 0}), kCoat},
+      {m::roundedBox({.size = {0.17f, 0.10f, 0.22f}, .radius = 0.045f, .segments = 2}),
+       m::trs({0, -0.02f, 0.16f}, {18, 0, 0}), kCoat},
       {m::box({.size = {0.11f, 0.02f, 0.13f}}), m::trs({0, -0.066f, 0.135f}, {18, 0, 0}), mouth},
-      {m::cylinder({.radius = 0.1f, .topRadius = 0.09f, .height = 0.2f, .segments = 8}), m::trs({0, -0.13f, -0.07f}, {-20, 0, 0}), kCoat},
+      {m::cylinder({.radius = 0.1f, .topRadius = 0.09f, .height = 0.2f, .segments = 8}),
+       m::trs({0, -0.13f, -0.07f}, {-20, 0, 0}), kCoat},
   };
   goatFace(skull, c, {0.088f, 0.07f, 0.092f}, {0, -0.03f, 0.262f}, std::nullopt);
   auto h = std::make_unique<HeadMeshes>();
@@ -182,18 +188,24 @@ const HeadMeshes& headMeshes(int number) {
     const float facet = 0.95f + 0.09f * noise3(p * 11.0f + Vec3(3.1f));
     Color col = c.base;
     const float blob = noise3(p * blobScale + Vec3(17.3f, 4.1f, 9.7f));
-    if (c.pattern == 2 && blob > 0.66f) col = c.patch;
-    else if (c.pattern == 2 && blob < 0.26f) col = c.light;
-    else if (c.pattern == 1 && p.z > 0.1f) col = c.patch;
-    else if (c.pattern == 3 && n.y < -0.5f) col = c.light;
+    if (c.pattern == 2 && blob > 0.66f)
+      col = c.patch;
+    else if (c.pattern == 2 && blob < 0.26f)
+      col = c.light;
+    else if (c.pattern == 1 && p.z > 0.1f)
+      col = c.patch;
+    else if (c.pattern == 3 && n.y < -0.5f)
+      col = c.light;
     return shade(col, facet);
   };
   paintCoat(*h->skull, paint);
   projectUvs(*h->skull, 2.5f);
   // The lower jaw hangs from a hinge under the ears, the beard on its chin.
-  h->jaw = m::merge({{m::roundedBox({.size = {0.15f, 0.06f, 0.2f}, .radius = 0.025f, .segments = 1}), m::trs({0, -0.02f, 0.09f}, {18, 0, 0}), kCoat},
-                     {m::cone({.radius = 0.042f, .height = 0.14f, .segments = 6}), m::trs({0, -0.1f, 0.13f}, {165, 0, 0}), c.beard}},
-                    "goatHeadJaw");
+  h->jaw = m::merge(
+      {{m::roundedBox({.size = {0.15f, 0.06f, 0.2f}, .radius = 0.025f, .segments = 1}),
+        m::trs({0, -0.02f, 0.09f}, {18, 0, 0}), kCoat},
+       {m::cone({.radius = 0.042f, .height = 0.14f, .segments = 6}), m::trs({0, -0.1f, 0.13f}, {165, 0, 0}), c.beard}},
+      "goatHeadJaw");
   flatten(*h->jaw);
   paintCoat(*h->jaw, paint);
   projectUvs(*h->jaw, 2.5f);
@@ -219,8 +231,12 @@ eng::AnimatorControllerPtr headController() {
     hidden->scales("Pivot", {{0, none}, {0.5f, none}});
 
     auto enter = headClip("Enter", 0.9f, true);  // pops up with an overshoot and a wiggle
-    enter->scales("Pivot", {{0, none}, {0.22f, Vec3(1.18f)}, {0.38f, Vec3(0.92f)}, {0.52f, Vec3(1.05f)}, {0.68f, one}, {0.9f, one}});
-    enter->eulers("Pivot", {{0, {0, -40, -20}}, {0.25f, {0, 10, 6}}, {0.45f, {0, -5, -3}}, {0.65f, {0, 0, 0}}, {0.9f, {0, 0, 0}}});
+    enter->scales(
+        "Pivot",
+        {{0, none}, {0.22f, Vec3(1.18f)}, {0.38f, Vec3(0.92f)}, {0.52f, Vec3(1.05f)}, {0.68f, one}, {0.9f, one}});
+    enter->eulers(
+        "Pivot",
+        {{0, {0, -40, -20}}, {0.25f, {0, 10, 6}}, {0.45f, {0, -5, -3}}, {0.65f, {0, 0, 0}}, {0.9f, {0, 0, 0}}});
     enter->eulers("EarL", {{0, {0, 0, -40}}, {0.3f, {0, 0, 20}}, {0.5f, {0, 0, -10}}, {0.7f, {0, 0, 0}}});
     enter->eulers("EarR", {{0, {0, 0, 40}}, {0.3f, {0, 0, -20}}, {0.5f, {0, 0, 10}}, {0.7f, {0, 0, 0}}});
 
@@ -233,26 +249,55 @@ eng::AnimatorControllerPtr headController() {
     rest->eulers("Pivot", {{0, {0, 0, 0}}, {1.0f, {-3, 2, 0}}, {2.0f, {0, 0, 0}}});
 
     auto nod = headClip("Idle1", 1.4f, true);
-    nod->eulers("Pivot", {{0, {0, 0, 0}}, {0.25f, {16, 0, 0}}, {0.5f, {-5, 0, 0}}, {0.75f, {13, 0, 0}}, {1.0f, {-3, 0, 0}}, {1.25f, {0, 0, 0}}});
+    nod->eulers("Pivot", {{0, {0, 0, 0}},
+                          {0.25f, {16, 0, 0}},
+                          {0.5f, {-5, 0, 0}},
+                          {0.75f, {13, 0, 0}},
+                          {1.0f, {-3, 0, 0}},
+                          {1.25f, {0, 0, 0}}});
 
     auto ears = headClip("Idle2", 1.8f, true);  // ear flicks, a small tilt to listen
-    ears->eulers("EarL", {{0, {0, 0, 0}}, {0.2f, {0, 0, -38}}, {0.32f, {0, 0, 5}}, {0.44f, {0, 0, -30}}, {0.6f, {0, 0, 0}}, {1.8f, {0, 0, 0}}});
-    ears->eulers("EarR", {{0, {0, 0, 0}}, {0.8f, {0, 0, 0}}, {0.95f, {0, 0, 38}}, {1.1f, {0, 0, -5}}, {1.3f, {0, 0, 0}}, {1.8f, {0, 0, 0}}});
-    ears->eulers("Pivot", {{0, {0, 0, 0}}, {0.4f, {0, 0, -6}}, {1.0f, {0, 0, 6}}, {1.6f, {0, 0, 0}}, {1.8f, {0, 0, 0}}});
+    ears->eulers("EarL", {{0, {0, 0, 0}},
+                          {0.2f, {0, 0, -38}},
+                          {0.32f, {0, 0, 5}},
+                          {0.44f, {0, 0, -30}},
+                          {0.6f, {0, 0, 0}},
+                          {1.8f, {0, 0, 0}}});
+    ears->eulers("EarR", {{0, {0, 0, 0}},
+                          {0.8f, {0, 0, 0}},
+                          {0.95f, {0, 0, 38}},
+                          {1.1f, {0, 0, -5}},
+                          {1.3f, {0, 0, 0}},
+                          {1.8f, {0, 0, 0}}});
+    ears->eulers("Pivot",
+                 {{0, {0, 0, 0}}, {0.4f, {0, 0, -6}}, {1.0f, {0, 0, 6}}, {1.6f, {0, 0, 0}}, {1.8f, {0, 0, 0}}});
 
     auto bleat = headClip("Idle3", 1.8f, true);  // head up, mouth open, a trembling "meh"
     bleat->eulers("Pivot", {{0, {0, 0, 0}}, {0.25f, {-18, 0, 0}}, {1.2f, {-18, 0, 0}}, {1.6f, {0, 0, 0}}});
-    bleat->eulers("Jaw", {{0, {0, 0, 0}}, {0.3f, {28, 0, 0}}, {0.45f, {18, 0, 0}}, {0.6f, {28, 0, 0}}, {0.75f, {18, 0, 0}},
-                          {0.9f, {28, 0, 0}}, {1.05f, {20, 0, 0}}, {1.3f, {0, 0, 0}}, {1.8f, {0, 0, 0}}});
+    bleat->eulers("Jaw", {{0, {0, 0, 0}},
+                          {0.3f, {28, 0, 0}},
+                          {0.45f, {18, 0, 0}},
+                          {0.6f, {28, 0, 0}},
+                          {0.75f, {18, 0, 0}},
+                          {0.9f, {28, 0, 0}},
+                          {1.05f, {20, 0, 0}},
+                          {1.3f, {0, 0, 0}},
+                          {1.8f, {0, 0, 0}}});
     bleat->eulers("EarL", {{0, {0, 0, 0}}, {0.3f, {0, -35, 10}}, {1.2f, {0, -35, 10}}, {1.6f, {0, 0, 0}}});
     bleat->eulers("EarR", {{0, {0, 0, 0}}, {0.3f, {0, 35, -10}}, {1.2f, {0, 35, -10}}, {1.6f, {0, 0, 0}}});
 
     auto tilt = headClip("Idle4", 2.0f, true);  // a curious tilt
-    tilt->eulers("Pivot", {{0, {0, 0, 0}}, {0.35f, {-4, 6, 20}}, {1.4f, {-4, 6, 20}}, {1.8f, {0, 0, 0}}, {2.0f, {0, 0, 0}}});
+    tilt->eulers("Pivot",
+                 {{0, {0, 0, 0}}, {0.35f, {-4, 6, 20}}, {1.4f, {-4, 6, 20}}, {1.8f, {0, 0, 0}}, {2.0f, {0, 0, 0}}});
     tilt->eulers("EarR", {{0, {0, 0, 0}}, {0.35f, {0, 0, 25}}, {1.4f, {0, 0, 25}}, {1.8f, {0, 0, 0}}});
 
     auto look = headClip("Idle5", 2.4f, true);  // looks one way, then the other
-    look->eulers("Pivot", {{0, {0, 0, 0}}, {0.4f, {0, 28, 0}}, {0.9f, {0, 28, 0}}, {1.4f, {0, -28, 0}}, {1.9f, {0, -28, 0}}, {2.3f, {0, 0, 0}}});
+    look->eulers("Pivot", {{0, {0, 0, 0}},
+                           {0.4f, {0, 28, 0}},
+                           {0.9f, {0, 28, 0}},
+                           {1.4f, {0, -28, 0}},
+                           {1.9f, {0, -28, 0}},
+                           {2.3f, {0, 0, 0}}});
 
     auto c = std::make_shared<eng::AnimatorController>();
     c->addInt("IdelNo");
@@ -262,8 +307,10 @@ eng::AnimatorControllerPtr headController() {
     c->addState({.name = "Between"});
     const ClipPtr idles[6] = {rest, nod, ears, bleat, tilt, look};
     for (int i = 0; i < 6; ++i) c->addState({.name = "Idle" + std::to_string(i), .clip = idles[i], .loop = false});
-    c->addTransition({.from = eng::kAnyState, .to = "Enter", .when = {eng::Condition::equals("IdelNo", 100)}, .duration = 0});
-    c->addTransition({.from = eng::kAnyState, .to = "Leave", .when = {eng::Condition::equals("IdelNo", 10)}, .duration = 0.05f});
+    c->addTransition(
+        {.from = eng::kAnyState, .to = "Enter", .when = {eng::Condition::equals("IdelNo", 100)}, .duration = 0});
+    c->addTransition(
+        {.from = eng::kAnyState, .to = "Leave", .when = {eng::Condition::equals("IdelNo", 10)}, .duration = 0.05f});
     // Idles follow the entrance and each other; hidden and leaving heads wait for the entrance.
     const std::string sources[] = {"Enter", "Between", "Idle0", "Idle1", "Idle2", "Idle3", "Idle4", "Idle5"};
     for (const std::string& from : sources)

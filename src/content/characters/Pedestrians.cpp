@@ -27,9 +27,9 @@ namespace {
 
 // Rest placement (local to the parent). The root stands on the ground.
 const Vec3 kHips{0, 0.88f, 0};
-const Vec3 kSpine{0, 0.06f, 0};   // in Hips
-const Vec3 kHead{0, 0.48f, 0};    // in Spine: the base of the neck
-const Vec3 kArm[2] = {{-0.235f, 0.42f, 0}, {0.235f, 0.42f, 0}};  // in Spine: shoulders
+const Vec3 kSpine{0, 0.06f, 0};                                    // in Hips
+const Vec3 kHead{0, 0.48f, 0};                                     // in Spine: the base of the neck
+const Vec3 kArm[2] = {{-0.235f, 0.42f, 0}, {0.235f, 0.42f, 0}};    // in Spine: shoulders
 const Vec3 kLeg[2] = {{-0.095f, -0.02f, 0}, {0.095f, -0.02f, 0}};  // in Hips
 
 struct Style {
@@ -59,18 +59,21 @@ eng::MeshPtr facetedParts(const std::vector<m::Part>& parts, const char* name) {
 PersonMeshes makePerson(const Style& s) {
   PersonMeshes p;
   const Color belt = shade(s.trousers, 0.6f);
-  p.hips = facetedParts({{m::roundedBox({.size = {0.33f, 0.18f, 0.2f}, .radius = 0.05f, .segments = 1}), m::trs({0, -0.03f, 0}), s.trousers},
+  p.hips = facetedParts({{m::roundedBox({.size = {0.33f, 0.18f, 0.2f}, .radius = 0.05f, .segments = 1}),
+                          m::trs({0, -0.03f, 0}), s.trousers},
                          {m::box({.size = {0.34f, 0.04f, 0.21f}}), m::trs({0, 0.05f, 0}), belt}},
                         "personHips");
   const Color collar = shade(s.shirt, 0.8f);
-  p.torso = facetedParts({{m::roundedBox({.size = {0.36f, 0.46f, 0.21f}, .radius = 0.07f, .segments = 2}), m::trs({0, 0.24f, 0}), s.shirt},
-                          {m::cylinder({.radius = 0.06f, .height = 0.04f, .segments = 8}), m::trs({0, 0.47f, 0}), collar},
-                          {m::box({.size = {0.035f, 0.2f, 0.02f}}), m::trs({0, 0.3f, 0.106f}), collar}},
-                         "personTorso");
+  p.torso = facetedParts(
+      {{m::roundedBox({.size = {0.36f, 0.46f, 0.21f}, .radius = 0.07f, .segments = 2}), m::trs({0, 0.24f, 0}), s.shirt},
+       {m::cylinder({.radius = 0.06f, .height = 0.04f, .segments = 8}), m::trs({0, 0.47f, 0}), collar},
+       {m::box({.size = {0.035f, 0.2f, 0.02f}}), m::trs({0, 0.3f, 0.106f}), collar}},
+      "personTorso");
   const Color eye = rgb(30, 26, 26), mouth = shade(s.skin, 0.7f), cheek = mix(s.skin, rgb(230, 120, 110), 0.25f);
   std::vector<m::Part> head = {
       {m::cylinder({.radius = 0.05f, .height = 0.09f, .segments = 7}), m::trs({0, 0.04f, 0}), s.skin},
-      {m::roundedBox({.size = {0.2f, 0.23f, 0.21f}, .radius = 0.07f, .segments = 2}), m::trs({0, 0.17f, 0.005f}), s.skin},
+      {m::roundedBox({.size = {0.2f, 0.23f, 0.21f}, .radius = 0.07f, .segments = 2}), m::trs({0, 0.17f, 0.005f}),
+       s.skin},
       {m::box({.size = {0.03f, 0.05f, 0.04f}}), m::trs({0, 0.155f, 0.115f}), shade(s.skin, 0.92f)},
       {m::box({.size = {0.06f, 0.012f, 0.01f}}), m::trs({0, 0.105f, 0.112f}), mouth},
   };
@@ -81,17 +84,21 @@ PersonMeshes makePerson(const Style& s) {
   }
   switch (s.hairCut) {
     case 0:  // short
-      head.push_back({m::roundedBox({.size = {0.215f, 0.08f, 0.225f}, .radius = 0.035f, .segments = 1}), m::trs({0, 0.275f, -0.005f}), s.hair});
+      head.push_back({m::roundedBox({.size = {0.215f, 0.08f, 0.225f}, .radius = 0.035f, .segments = 1}),
+                      m::trs({0, 0.275f, -0.005f}), s.hair});
       head.push_back({m::box({.size = {0.215f, 0.12f, 0.06f}}), m::trs({0, 0.21f, -0.085f}), s.hair});
       break;
     case 1:  // long, over the shoulders
-      head.push_back({m::roundedBox({.size = {0.225f, 0.09f, 0.235f}, .radius = 0.04f, .segments = 1}), m::trs({0, 0.275f, -0.005f}), s.hair});
-      head.push_back({m::roundedBox({.size = {0.23f, 0.26f, 0.09f}, .radius = 0.04f, .segments = 1}), m::trs({0, 0.14f, -0.08f}), s.hair});
+      head.push_back({m::roundedBox({.size = {0.225f, 0.09f, 0.235f}, .radius = 0.04f, .segments = 1}),
+                      m::trs({0, 0.275f, -0.005f}), s.hair});
+      head.push_back({m::roundedBox({.size = {0.23f, 0.26f, 0.09f}, .radius = 0.04f, .segments = 1}),
+                      m::trs({0, 0.14f, -0.08f}), s.hair});
       for (float x : {-0.105f, 0.105f})
         head.push_back({m::box({.size = {0.03f, 0.16f, 0.12f}}), m::trs({x, 0.17f, -0.02f}), s.hair});
       break;
     default:  // a cap
-      head.push_back({m::cylinder({.radius = 0.112f, .height = 0.08f, .segments = 10}), m::trs({0, 0.28f, 0}), s.shoes});
+      head.push_back(
+          {m::cylinder({.radius = 0.112f, .height = 0.08f, .segments = 10}), m::trs({0, 0.28f, 0}), s.shoes});
       head.push_back({m::box({.size = {0.17f, 0.018f, 0.1f}}), m::trs({0, 0.25f, 0.13f}), shade(s.shoes, 0.8f)});
       break;
   }
@@ -99,15 +106,21 @@ PersonMeshes makePerson(const Style& s) {
   for (int side = 0; side < 2; ++side) {
     const float sx = side ? 0.01f : -0.01f;
     std::vector<m::Part> arm = {
-        {m::roundedBox({.size = {0.1f, 0.3f, 0.11f}, .radius = 0.04f, .segments = 1}), m::trs({sx, -0.12f, 0}), s.shirt},
-        {m::cylinder({.radius = 0.038f, .topRadius = 0.042f, .height = 0.27f, .segments = 7}), m::trs({sx, -0.4f, 0}), s.skin},
-        {m::sphere({.radius = 0.048f, .segments = 7, .rings = 5}), m::trs({sx, -0.56f, 0.005f}, {}, {0.9f, 1.1f, 0.8f}), s.skin},
+        {m::roundedBox({.size = {0.1f, 0.3f, 0.11f}, .radius = 0.04f, .segments = 1}), m::trs({sx, -0.12f, 0}),
+         s.shirt},
+        {m::cylinder({.radius = 0.038f, .topRadius = 0.042f, .height = 0.27f, .segments = 7}), m::trs({sx, -0.4f, 0}),
+         s.skin},
+        {m::sphere({.radius = 0.048f, .segments = 7, .rings = 5}), m::trs({sx, -0.56f, 0.005f}, {}, {0.9f, 1.1f, 0.8f}),
+         s.skin},
     };
     (side ? p.armR : p.armL) = facetedParts(arm, side ? "personArmR" : "personArmL");
   }
-  p.leg = facetedParts({{m::roundedBox({.size = {0.13f, 0.5f, 0.14f}, .radius = 0.04f, .segments = 1}), m::trs({0, -0.24f, 0}), s.trousers},
-                        {m::cylinder({.radius = 0.055f, .topRadius = 0.06f, .height = 0.3f, .segments = 7}), m::trs({0, -0.63f, 0}), s.trousers},
-                        {m::roundedBox({.size = {0.11f, 0.08f, 0.22f}, .radius = 0.03f, .segments = 1}), m::trs({0, -0.82f, 0.04f}), s.shoes}},
+  p.leg = facetedParts({{m::roundedBox({.size = {0.13f, 0.5f, 0.14f}, .radius = 0.04f, .segments = 1}),
+                         m::trs({0, -0.24f, 0}), s.trousers},
+                        {m::cylinder({.radius = 0.055f, .topRadius = 0.06f, .height = 0.3f, .segments = 7}),
+                         m::trs({0, -0.63f, 0}), s.trousers},
+                        {m::roundedBox({.size = {0.11f, 0.08f, 0.22f}, .radius = 0.03f, .segments = 1}),
+                         m::trs({0, -0.82f, 0.04f}), s.shoes}},
                        "personLeg");
   return p;
 }
@@ -149,7 +162,12 @@ std::vector<ClipPtr> idleClips() {
     auto c = clip("Idle1", 4.0f);  // looks around
     breathe(*c, 4.0f);
     hang(*c, 4.0f);
-    c->eulers("Head", {{0, {0, 0, 0}}, {0.8f, {0, 40, 0}}, {1.6f, {0, 40, 0}}, {2.4f, {0, -35, 0}}, {3.2f, {0, -35, 0}}, {4.0f, {0, 0, 0}}});
+    c->eulers("Head", {{0, {0, 0, 0}},
+                       {0.8f, {0, 40, 0}},
+                       {1.6f, {0, 40, 0}},
+                       {2.4f, {0, -35, 0}},
+                       {3.2f, {0, -35, 0}},
+                       {4.0f, {0, 0, 0}}});
     out.push_back(c);
   }
   {
@@ -174,15 +192,22 @@ std::vector<ClipPtr> idleClips() {
     auto c = clip("Idle4", 2.4f);  // waves
     breathe(*c, 2.4f);
     c->eulers("ArmL", {{0, kArmRest[0]}, {2.4f, kArmRest[0]}});
-    c->eulers("ArmR", {{0, kArmRest[1]}, {0.3f, {0, 0, -150}}, {0.6f, {0, 0, -125}}, {0.9f, {0, 0, -155}}, {1.2f, {0, 0, -125}},
-                       {1.5f, {0, 0, -150}}, {1.9f, kArmRest[1]}, {2.4f, kArmRest[1]}});
+    c->eulers("ArmR", {{0, kArmRest[1]},
+                       {0.3f, {0, 0, -150}},
+                       {0.6f, {0, 0, -125}},
+                       {0.9f, {0, 0, -155}},
+                       {1.2f, {0, 0, -125}},
+                       {1.5f, {0, 0, -150}},
+                       {1.9f, kArmRest[1]},
+                       {2.4f, kArmRest[1]}});
     c->eulers("Head", {{0, {0, 0, 0}}, {0.3f, {-4, 0, -5}}, {1.5f, {-4, 0, -5}}, {1.9f, {0, 0, 0}}});
     out.push_back(c);
   }
   {
     auto c = clip("Idle5", 3.0f);  // checks the time
     breathe(*c, 3.0f);
-    c->eulers("ArmL", {{0, kArmRest[0]}, {0.4f, {-80, 45, 0}}, {2.2f, {-80, 45, 0}}, {2.7f, kArmRest[0]}, {3.0f, kArmRest[0]}});
+    c->eulers("ArmL",
+              {{0, kArmRest[0]}, {0.4f, {-80, 45, 0}}, {2.2f, {-80, 45, 0}}, {2.7f, kArmRest[0]}, {3.0f, kArmRest[0]}});
     c->eulers("ArmR", {{0, kArmRest[1]}, {3.0f, kArmRest[1]}});
     c->eulers("Head", {{0, {0, 0, 0}}, {0.5f, {28, -18, 0}}, {2.1f, {28, -18, 0}}, {2.6f, {0, 0, 0}}});
     out.push_back(c);
@@ -191,8 +216,14 @@ std::vector<ClipPtr> idleClips() {
     auto c = clip("Idle6", 2.6f);  // scratches the head
     breathe(*c, 2.6f);
     c->eulers("ArmL", {{0, kArmRest[0]}, {2.6f, kArmRest[0]}});
-    c->eulers("ArmR", {{0, kArmRest[1]}, {0.4f, {-20, -20, -160}}, {0.6f, {-26, -20, -150}}, {0.8f, {-20, -20, -160}},
-                       {1.0f, {-26, -20, -150}}, {1.2f, {-20, -20, -160}}, {1.6f, kArmRest[1]}, {2.6f, kArmRest[1]}});
+    c->eulers("ArmR", {{0, kArmRest[1]},
+                       {0.4f, {-20, -20, -160}},
+                       {0.6f, {-26, -20, -150}},
+                       {0.8f, {-20, -20, -160}},
+                       {1.0f, {-26, -20, -150}},
+                       {1.2f, {-20, -20, -160}},
+                       {1.6f, kArmRest[1]},
+                       {2.6f, kArmRest[1]}});
     c->eulers("Head", {{0, {0, 0, 0}}, {0.4f, {8, 0, 10}}, {1.3f, {8, 0, 10}}, {1.7f, {0, 0, 0}}});
     out.push_back(c);
   }
@@ -206,8 +237,10 @@ std::vector<ClipPtr> idleClips() {
   }
   {
     auto c = clip("Idle8", 3.4f);  // stretches
-    c->eulers("ArmL", {{0, kArmRest[0]}, {0.6f, {0, 0, 165}}, {1.8f, {0, 0, 170}}, {2.5f, kArmRest[0]}, {3.4f, kArmRest[0]}});
-    c->eulers("ArmR", {{0, kArmRest[1]}, {0.6f, {0, 0, -165}}, {1.8f, {0, 0, -170}}, {2.5f, kArmRest[1]}, {3.4f, kArmRest[1]}});
+    c->eulers("ArmL",
+              {{0, kArmRest[0]}, {0.6f, {0, 0, 165}}, {1.8f, {0, 0, 170}}, {2.5f, kArmRest[0]}, {3.4f, kArmRest[0]}});
+    c->eulers("ArmR",
+              {{0, kArmRest[1]}, {0.6f, {0, 0, -165}}, {1.8f, {0, 0, -170}}, {2.5f, kArmRest[1]}, {3.4f, kArmRest[1]}});
     c->eulers("Spine", {{0, {0, 0, 0}}, {0.6f, {-8, 0, 0}}, {1.8f, {-8, 0, 0}}, {2.5f, {0, 0, 0}}, {3.4f, {0, 0, 0}}});
     c->eulers("Head", {{0, {0, 0, 0}}, {0.6f, {-15, 0, 0}}, {1.8f, {-15, 0, 0}}, {2.5f, {0, 0, 0}}});
     out.push_back(c);
@@ -216,7 +249,12 @@ std::vector<ClipPtr> idleClips() {
     auto c = clip("Idle9", 2.0f);  // taps a foot
     breathe(*c, 2.0f);
     hang(*c, 2.0f);
-    c->eulers("LegR", {{0, {0, 0, 0}}, {0.2f, {-12, 0, 0}}, {0.4f, {0, 0, 0}}, {0.6f, {-12, 0, 0}}, {0.8f, {0, 0, 0}}, {2.0f, {0, 0, 0}}});
+    c->eulers("LegR", {{0, {0, 0, 0}},
+                       {0.2f, {-12, 0, 0}},
+                       {0.4f, {0, 0, 0}},
+                       {0.6f, {-12, 0, 0}},
+                       {0.8f, {0, 0, 0}},
+                       {2.0f, {0, 0, 0}}});
     c->swing("Head", {.amplitude = {4, 0, 0}, .period = 0.4f});
     out.push_back(c);
   }
@@ -224,8 +262,12 @@ std::vector<ClipPtr> idleClips() {
     auto c = clip("Idle10", 2.8f);  // chats: nods and gestures
     breathe(*c, 2.8f);
     c->eulers("ArmL", {{0, kArmRest[0]}, {2.8f, kArmRest[0]}});
-    c->eulers("ArmR", {{0, {-40, 0, -10}}, {0.5f, {-55, -20, -20}}, {1.0f, {-40, 0, -10}}, {1.5f, {-60, -25, -15}},
-                       {2.0f, {-40, 0, -10}}, {2.8f, {-40, 0, -10}}});
+    c->eulers("ArmR", {{0, {-40, 0, -10}},
+                       {0.5f, {-55, -20, -20}},
+                       {1.0f, {-40, 0, -10}},
+                       {1.5f, {-60, -25, -15}},
+                       {2.0f, {-40, 0, -10}},
+                       {2.8f, {-40, 0, -10}}});
     c->swing("Head", {.amplitude = {7, 4, 0}, .period = 0.7f});
     out.push_back(c);
   }
@@ -236,7 +278,9 @@ ClipPtr gaitClip(const char* name, float period, float legSwing, float armSwing,
   auto c = clip(name, period);
   c->swing("LegL", {.amplitude = {legSwing, 0, 0}, .period = period});
   c->swing("LegR", {.amplitude = {legSwing, 0, 0}, .period = period, .phase = 0.5f});
-  c->swing("ArmL", {.amplitude = {armSwing, 0, 0}, .center = {-lean * 1.5f, 0, kArmRest[0].z}, .period = period, .phase = 0.5f});
+  c->swing(
+      "ArmL",
+      {.amplitude = {armSwing, 0, 0}, .center = {-lean * 1.5f, 0, kArmRest[0].z}, .period = period, .phase = 0.5f});
   c->swing("ArmR", {.amplitude = {armSwing, 0, 0}, .center = {-lean * 1.5f, 0, kArmRest[1].z}, .period = period});
   c->swing("Spine", {.amplitude = {0, 5, 0}, .center = {lean, 0, 0}, .period = period});
   c->swing("Head", {.amplitude = {0, -4, 0}, .center = {-lean * 0.6f, 0, 0}, .period = period});
@@ -253,10 +297,12 @@ eng::AnimatorControllerPtr personController() {
     c->addState({.name = "Walk", .clip = gaitClip("Walk", 0.9f, 28, 22, 3, 0.025f)});
     c->addState({.name = "Run", .clip = gaitClip("Run", 0.56f, 48, 45, 14, 0.05f)});
     c->addTransition({.from = eng::kAnyState, .to = "Walk", .when = {eng::Condition::isTrue("Walk")}});
-    c->addTransition({.from = eng::kAnyState, .to = "Run",
+    c->addTransition({.from = eng::kAnyState,
+                      .to = "Run",
                       .when = {eng::Condition::isTrue("Run"), eng::Condition::isFalse("Walk")}});
     for (int i = 0; i < static_cast<int>(idles.size()); ++i)
-      c->addTransition({.from = eng::kAnyState, .to = idles[i]->name(),
+      c->addTransition({.from = eng::kAnyState,
+                        .to = idles[i]->name(),
                         .when = {eng::Condition::isFalse("Walk"), eng::Condition::isFalse("Run"),
                                  eng::Condition::equals("IdleNumber", i)},
                         .duration = 0.4f});
@@ -321,14 +367,16 @@ eng::GameObject& buildPedestrian(eng::Engine& e, const PedestrianDef& def) {
   joint(head, spineBody, {.axis = {0, 1, 0}, .swingLimit1 = 40, .swingLimit2 = 40, .twistLimit = 45});
 
   for (int side = 0; side < 2; ++side) {
-    eng::GameObject& arm = part(e, side ? "ArmR" : "ArmL", spine, kArm[side], side ? mesh.armR : mesh.armL, nullptr,
-                                kArmRest[side]);
-    arm.addComponent<eng::CapsuleCollider>(eng::CapsuleColliderDef{.radius = 0.05f, .height = 0.6f, .center = {0, -0.3f, 0}});
+    eng::GameObject& arm =
+        part(e, side ? "ArmR" : "ArmL", spine, kArm[side], side ? mesh.armR : mesh.armL, nullptr, kArmRest[side]);
+    arm.addComponent<eng::CapsuleCollider>(
+        eng::CapsuleColliderDef{.radius = 0.05f, .height = 0.6f, .center = {0, -0.3f, 0}});
     bone(arm, 3);
     joint(arm, spineBody, {.axis = {0, -1, 0}, .swingLimit1 = 80, .swingLimit2 = 80, .twistLimit = 30});
 
     eng::GameObject& leg = part(e, side ? "LegR" : "LegL", hips, kLeg[side], mesh.leg);
-    leg.addComponent<eng::CapsuleCollider>(eng::CapsuleColliderDef{.radius = 0.065f, .height = 0.86f, .center = {0, -0.43f, 0}});
+    leg.addComponent<eng::CapsuleCollider>(
+        eng::CapsuleColliderDef{.radius = 0.065f, .height = 0.86f, .center = {0, -0.43f, 0}});
     bone(leg, 7);
     joint(leg, hipsBody, {.axis = {0, -1, 0}, .swingLimit1 = 60, .swingLimit2 = 35, .twistLimit = 15});
   }
@@ -350,8 +398,7 @@ eng::GameObject& buildPedestrian(eng::Engine& e, const PedestrianDef& def) {
   root.addComponent<RagdollController>();
   auto& hit = root.addComponent<HumoidCollision>();
   hit.BloodParticle = e.findTemplate(kBloodTemplate);
-  if (!def.path.empty())
-    root.addComponent<eng::PathMover>(eng::PathMoverDef{.pathName = def.path, .speed = def.speed});
+  if (!def.path.empty()) root.addComponent<eng::PathMover>(eng::PathMoverDef{.pathName = def.path, .speed = def.speed});
   return root;
 }
 

@@ -19,12 +19,13 @@ namespace m = eng::meshes;
 
 namespace {
 
-const Vec3 kBody{0, 0.56f, 0};                 // in Model
-const Vec3 kHead{0, 0.1f, 0.4f};               // in Body
-const Vec3 kLeg[4] = {{-0.14f, -0.19f, 0.24f}, {0.14f, -0.19f, 0.24f}, {-0.14f, -0.19f, -0.24f}, {0.14f, -0.19f, -0.24f}};
+const Vec3 kBody{0, 0.56f, 0};    // in Model
+const Vec3 kHead{0, 0.1f, 0.4f};  // in Body
+const Vec3 kLeg[4] = {
+    {-0.14f, -0.19f, 0.24f}, {0.14f, -0.19f, 0.24f}, {-0.14f, -0.19f, -0.24f}, {0.14f, -0.19f, -0.24f}};
 const char* kLegNames[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
 const Vec3 kEar[2] = {{-0.09f, 0.05f, 0.03f}, {0.09f, 0.05f, 0.03f}};  // in Head
-const Vec3 kTail{0, 0.06f, -0.42f};           // in Body
+const Vec3 kTail{0, 0.06f, -0.42f};                                    // in Body
 
 const Color kWool = rgb(246, 242, 232), kWoolShade = rgb(228, 222, 208), kFace = rgb(52, 46, 46);
 
@@ -41,20 +42,30 @@ const SheepMeshes& sheepMeshes() {
       Vec3 at;
       float r;
     };
-    const Puff puffs[] = {{{0, 0.2f, 0.14f}, 0.17f},  {{0, 0.21f, -0.14f}, 0.17f}, {{-0.2f, 0.06f, 0.2f}, 0.15f},
-                          {{0.2f, 0.06f, 0.2f}, 0.15f}, {{-0.21f, 0.05f, -0.18f}, 0.16f}, {{0.21f, 0.05f, -0.18f}, 0.16f},
-                          {{0, 0.1f, 0.32f}, 0.16f},  {{0, 0.1f, -0.36f}, 0.15f}, {{-0.12f, 0.2f, 0}, 0.16f},
-                          {{0.12f, 0.2f, 0}, 0.16f},  {{0, -0.12f, 0}, 0.2f}};
+    const Puff puffs[] = {{{0, 0.2f, 0.14f}, 0.17f},
+                          {{0, 0.21f, -0.14f}, 0.17f},
+                          {{-0.2f, 0.06f, 0.2f}, 0.15f},
+                          {{0.2f, 0.06f, 0.2f}, 0.15f},
+                          {{-0.21f, 0.05f, -0.18f}, 0.16f},
+                          {{0.21f, 0.05f, -0.18f}, 0.16f},
+                          {{0, 0.1f, 0.32f}, 0.16f},
+                          {{0, 0.1f, -0.36f}, 0.15f},
+                          {{-0.12f, 0.2f, 0}, 0.16f},
+                          {{0.12f, 0.2f, 0}, 0.16f},
+                          {{0, -0.12f, 0}, 0.2f}};
     std::vector<m::Part> body = {{puff, m::trs(Vec3(0), {}, {0.3f, 0.26f, 0.42f}), kWool}};
     int i = 0;
-    for (const Puff& p : puffs) body.push_back({puff, m::trs(p.at, {0, i * 37.0f, 0}, Vec3(p.r)), (i++ % 2) ? kWool : kWoolShade});
+    for (const Puff& p : puffs)
+      body.push_back({puff, m::trs(p.at, {0, i * 37.0f, 0}, Vec3(p.r)), (i++ % 2) ? kWool : kWoolShade});
     r.body = m::merge(body, "sheepBody");
     flatten(*r.body);
 
-    r.head = faceted({{m::roundedBox({.size = {0.16f, 0.19f, 0.24f}, .radius = 0.06f, .segments = 2}), m::trs({0, -0.03f, 0.1f}, {22, 0, 0}), kFace},
-                      {puff, m::trs({0, 0.08f, 0.03f}, {0, 20, 0}, {0.11f, 0.08f, 0.1f}), kWool},
-                      {m::box({.size = {0.05f, 0.015f, 0.01f}}), m::trs({0, -0.09f, 0.215f}, {22, 0, 0}), rgb(30, 26, 26)}},
-                     "sheepHead");
+    r.head =
+        faceted({{m::roundedBox({.size = {0.16f, 0.19f, 0.24f}, .radius = 0.06f, .segments = 2}),
+                  m::trs({0, -0.03f, 0.1f}, {22, 0, 0}), kFace},
+                 {puff, m::trs({0, 0.08f, 0.03f}, {0, 20, 0}, {0.11f, 0.08f, 0.1f}), kWool},
+                 {m::box({.size = {0.05f, 0.015f, 0.01f}}), m::trs({0, -0.09f, 0.215f}, {22, 0, 0}), rgb(30, 26, 26)}},
+                "sheepHead");
     const Color white = rgb(250, 250, 246), pupil = rgb(20, 18, 18);
     r.eyes = faceted({{m::sphere({.radius = 0.028f, .segments = 7, .rings = 5}), m::trs({-0.07f, 0.02f, 0.12f}), white},
                       {m::sphere({.radius = 0.028f, .segments = 7, .rings = 5}), m::trs({0.07f, 0.02f, 0.12f}), white},
@@ -64,12 +75,16 @@ const SheepMeshes& sheepMeshes() {
     for (int side = 0; side < 2; ++side) {
       const float s = side ? 1.0f : -1.0f;
       (side ? r.earR : r.earL) = faceted(
-          {{m::sphere({.radius = 0.5f, .segments = 6, .rings = 4, .flat = true}), m::trs({s * 0.07f, 0, 0}, {0, 0, -s * 25}, {0.13f, 0.03f, 0.06f}), kFace},
-           {m::sphere({.radius = 0.5f, .segments = 6, .rings = 4, .flat = true}), m::trs({s * 0.072f, -0.008f, 0.006f}, {0, 0, -s * 25}, {0.09f, 0.02f, 0.035f}), rgb(214, 150, 146)}},
+          {{m::sphere({.radius = 0.5f, .segments = 6, .rings = 4, .flat = true}),
+            m::trs({s * 0.07f, 0, 0}, {0, 0, -s * 25}, {0.13f, 0.03f, 0.06f}), kFace},
+           {m::sphere({.radius = 0.5f, .segments = 6, .rings = 4, .flat = true}),
+            m::trs({s * 0.072f, -0.008f, 0.006f}, {0, 0, -s * 25}, {0.09f, 0.02f, 0.035f}), rgb(214, 150, 146)}},
           side ? "sheepEarR" : "sheepEarL");
     }
-    r.leg = faceted({{m::cylinder({.radius = 0.034f, .topRadius = 0.04f, .height = 0.31f, .segments = 6}), m::trs({0, -0.155f, 0}), kFace},
-                     {m::cylinder({.radius = 0.04f, .topRadius = 0.036f, .height = 0.06f, .segments = 6}), m::trs({0, -0.34f, 0.005f}), rgb(30, 26, 26)}},
+    r.leg = faceted({{m::cylinder({.radius = 0.034f, .topRadius = 0.04f, .height = 0.31f, .segments = 6}),
+                      m::trs({0, -0.155f, 0}), kFace},
+                     {m::cylinder({.radius = 0.04f, .topRadius = 0.036f, .height = 0.06f, .segments = 6}),
+                      m::trs({0, -0.34f, 0.005f}), rgb(30, 26, 26)}},
                     "sheepLeg");
     r.tail = faceted({{puff, m::trs(Vec3(0), {}, Vec3(0.075f)), kWoolShade}}, "sheepTail");
     return r;
@@ -103,8 +118,13 @@ const SheepClips& sheepClips() {
     r.death = death;
 
     auto idle = eng::AnimationClip::make("Idle", {.length = 3.0f});  // grazes
-    idle->eulers("Head", {{0, {0, 0, 0}}, {0.7f, {48, 0, 0}}, {0.9f, {44, 0, 0}}, {1.1f, {48, 0, 0}}, {1.3f, {44, 0, 0}},
-                          {2.2f, {48, 0, 0}}, {3.0f, {0, 0, 0}}});
+    idle->eulers("Head", {{0, {0, 0, 0}},
+                          {0.7f, {48, 0, 0}},
+                          {0.9f, {44, 0, 0}},
+                          {1.1f, {48, 0, 0}},
+                          {1.3f, {44, 0, 0}},
+                          {2.2f, {48, 0, 0}},
+                          {3.0f, {0, 0, 0}}});
     idle->swing("Tail", {.amplitude = {0, 15, 0}, .period = 0.5f});
     idle->eulers("EarL", {{0, {0, 0, 0}}, {1.6f, {0, 0, 0}}, {1.7f, {0, 0, -25}}, {1.8f, {0, 0, 0}}});
     r.idle = idle;
@@ -143,13 +163,15 @@ eng::GameObject& buildSheep(eng::Engine& e, const SheepDef& def) {
   part(e, "Tail", body, kTail, mesh.tail);
   for (int i = 0; i < 4; ++i) {
     eng::GameObject& leg = part(e, kLegNames[i], body, kLeg[i], mesh.leg);
-    leg.addComponent<eng::CapsuleCollider>(eng::CapsuleColliderDef{.radius = 0.04f, .height = 0.37f, .center = {0, -0.185f, 0}});
+    leg.addComponent<eng::CapsuleCollider>(
+        eng::CapsuleColliderDef{.radius = 0.04f, .height = 0.37f, .center = {0, -0.185f, 0}});
     bone(leg, 1.2f);
     joint(leg, bodyBone, {.axis = {0, -1, 0}, .swingLimit1 = 50, .swingLimit2 = 50, .twistLimit = 10});
   }
   ragdoll::ignoreSelfCollision(body);
 
-  auto& box = root.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {0.7f, 0.95f, 1.25f}, .center = {0, 0.48f, 0.08f}});
+  auto& box = root.addComponent<eng::BoxCollider>(
+      eng::BoxColliderDef{.size = {0.7f, 0.95f, 1.25f}, .center = {0, 0.48f, 0.08f}});
   auto& anim = root.addComponent<eng::Animation>(eng::AnimationDef{.clips = {clips.walk, clips.death, clips.idle}});
 
   auto& walker = root.addComponent<AnimalBackAndForthMovement>();

@@ -36,12 +36,13 @@ std::string sign(int n) { return "mp_CITY_StreetSign" + std::to_string(n); }
 // crossing; barricades and blockers round the pit. Bicycles, barricades, traffic lights and
 // street lamps (the kinds tasks count) are spread so every task can be won.
 std::vector<Place> layout() {
-  static const char* kDoorCycle[] = {"mp_CITY_DustBin",     "mp_CITY_BiCycle",          "mp_CITY_MailBox",    "mp_CITY_GarbbageBag",
-                                     "mp_CITY_PaperBox",    "mp_CITY_BiCycle",          "mp_CITY_GarbbageCollector", "mp_CITY_WoodenCarte"};
+  static const char* kDoorCycle[] = {"mp_CITY_DustBin",           "mp_CITY_BiCycle",    "mp_CITY_MailBox",
+                                     "mp_CITY_GarbbageBag",       "mp_CITY_PaperBox",   "mp_CITY_BiCycle",
+                                     "mp_CITY_GarbbageCollector", "mp_CITY_WoodenCarte"};
   std::vector<Place> v;
   int side = 0, door = 0;
   for (float line : kRoadLines)
-    for (int axis = 0; axis < 2; ++axis)          // 0: the road runs along Z at x = line; 1: along X at z = line
+    for (int axis = 0; axis < 2; ++axis)  // 0: the road runs along Z at x = line; 1: along X at z = line
       for (float a : {-36.0f, 0.0f})
         for (float s : {-1.0f, 1.0f}) {
           // A point on this pavement, `t` along the road and `off` out from its centre line.
@@ -66,7 +67,8 @@ std::vector<Place> layout() {
   const float corner = kRoadHalfWidth + 0.8f;
   for (float x : kRoadLines)
     for (float z : kRoadLines)
-      for (float d : {-1.0f, 1.0f}) v.push_back({"mp_CITY_TrafficLight", x + d * corner, z + d * corner, facingYaw({-d, -d})});
+      for (float d : {-1.0f, 1.0f})
+        v.push_back({"mp_CITY_TrafficLight", x + d * corner, z + d * corner, facingYaw({-d, -d})});
   // The construction site: barricades round the pit, blockers at its corners.
   const float ring = kPitHalf + 1.6f;
   for (float d : {-1.2f, 1.2f}) {
@@ -76,7 +78,8 @@ std::vector<Place> layout() {
     v.push_back({"mp_CITY_Barriacade", kPit.x + ring, kPit.y + d, -90});
   }
   for (float dx : {-1.0f, 1.0f})
-    for (float dz : {-1.0f, 1.0f}) v.push_back({"mp_CITY_PathBlocker", kPit.x + dx * (ring + 0.6f), kPit.y + dz * (ring + 0.6f), dx * dz * 45});
+    for (float dz : {-1.0f, 1.0f})
+      v.push_back({"mp_CITY_PathBlocker", kPit.x + dx * (ring + 0.6f), kPit.y + dz * (ring + 0.6f), dx * dz * 45});
   // Roadworks on the promenade and a closed lane by the park.
   for (float x : {-30.0f, -26.0f, 26.0f, 30.0f}) v.push_back({"mp_CITY_Barriacade", x, -47, 0});
   v.push_back({"mp_CITY_PathBlocker", -40, -48, 90});
@@ -132,7 +135,9 @@ const Field kFields[] = {
 /// counter-clockwise seen from above (or clockwise with `reverse`).
 std::vector<Vec2> roundedSquare(float half, float radius, bool reverse) {
   std::vector<Vec2> pts;
-  const Vec2 corners[4] = {{half - radius, half - radius}, {-(half - radius), half - radius}, {-(half - radius), -(half - radius)},
+  const Vec2 corners[4] = {{half - radius, half - radius},
+                           {-(half - radius), half - radius},
+                           {-(half - radius), -(half - radius)},
                            {half - radius, -(half - radius)}};
   for (int k = 0; k < 4; ++k)
     for (int i = 0; i <= 4; ++i) {
@@ -201,12 +206,14 @@ CityWorld buildCity(eng::Engine& e) {
   CityWorld w;
   eng::GameObject& root = e.createObject("City");
   w.root = root;
-  Context c{.e = e,
-            .root = root,
-            .painted = eng::makeMaterial({.name = "City"}),
-            .glow = eng::makeMaterial({.name = "CityGlow", .unlit = true}),
-            .water = eng::makeMaterial({.name = "CityWater", .color = Color::rgb(255, 255, 255, 0.8f), .transparent = true}),
-            .halo = eng::makeMaterial({.name = "CityHalo", .color = Color::rgb(255, 255, 255, 0.55f), .unlit = true, .transparent = true})};
+  Context c{
+      .e = e,
+      .root = root,
+      .painted = eng::makeMaterial({.name = "City"}),
+      .glow = eng::makeMaterial({.name = "CityGlow", .unlit = true}),
+      .water = eng::makeMaterial({.name = "CityWater", .color = Color::rgb(255, 255, 255, 0.8f), .transparent = true}),
+      .halo = eng::makeMaterial(
+          {.name = "CityHalo", .color = Color::rgb(255, 255, 255, 0.55f), .unlit = true, .transparent = true})};
 
   props::applyLook(e, root, look());
 
@@ -241,9 +248,15 @@ CityWorld buildCity(eng::Engine& e) {
   eng::GameObject& routes = c.group("Routes");
   eng::GameObject& traffic = c.group("Traffic");
   const float outer = kRing + kLaneOffset, block = kRing / 2 - kLaneOffset;
-  const struct { Vec2 centre; float half, radius; bool reverse; Vec2 start; } cars[] = {
-      {{0, 0}, outer, 6, false, {-24, -outer}},  {{0, 0}, outer, 6, false, {6, -outer}},    {{0, 0}, outer, 6, false, {30, -outer}},
-      {{-18, -18}, block, 3, true, {-12, -33.75f}}, {{18, -18}, block, 3, true, {24, -33.75f}}, {{18, -18}, block, 3, true, {2.25f, -16}},
+  const struct {
+    Vec2 centre;
+    float half, radius;
+    bool reverse;
+    Vec2 start;
+  } cars[] = {
+      {{0, 0}, outer, 6, false, {-24, -outer}},   {{0, 0}, outer, 6, false, {6, -outer}},
+      {{0, 0}, outer, 6, false, {30, -outer}},    {{-18, -18}, block, 3, true, {-12, -33.75f}},
+      {{18, -18}, block, 3, true, {24, -33.75f}}, {{18, -18}, block, 3, true, {2.25f, -16}},
       {{-18, 18}, block, 3, true, {-2.25f, 10}},  {{18, 18}, block, 3, true, {20, 2.25f}},
   };
   for (size_t i = 0; i < std::size(cars); ++i) {

@@ -34,7 +34,7 @@ struct CityPlacement {
 };
 
 struct CityWorld {
-  eng::ObjectRef root;            ///< "City"
+  eng::ObjectRef root;  ///< "City"
   CityPlacement goatStart, carParking, bikeParking;
   eng::ObjectRef objectsHandler;  ///< the ObjectsHandler's object, its templates set
   std::vector<eng::ObjectRef> trafficCars;

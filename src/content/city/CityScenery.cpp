@@ -93,9 +93,12 @@ MeshPtr buildingMesh(const BuildingStyle& s) {
 
 struct Shared {
   MeshPtr buildings[4];
-  MeshPtr tree = m::merge({{m::cylinder({.radius = 0.18f, .topRadius = 0.12f, .height = 2.4f, .segments = 6}), m::trs({0, 1.2f, 0}), Color::rgb(112, 82, 56)},
-                           {m::sphere({.radius = 1.4f, .segments = 8, .rings = 5, .flat = true}), m::trs({0, 3.2f, 0}), Color::rgb(86, 150, 64)},
-                           {m::sphere({.radius = 0.9f, .segments = 7, .rings = 4, .flat = true}), m::trs({0.6f, 3.9f, 0.2f}), Color::rgb(106, 170, 72)}},
+  MeshPtr tree = m::merge({{m::cylinder({.radius = 0.18f, .topRadius = 0.12f, .height = 2.4f, .segments = 6}),
+                            m::trs({0, 1.2f, 0}), Color::rgb(112, 82, 56)},
+                           {m::sphere({.radius = 1.4f, .segments = 8, .rings = 5, .flat = true}), m::trs({0, 3.2f, 0}),
+                            Color::rgb(86, 150, 64)},
+                           {m::sphere({.radius = 0.9f, .segments = 7, .rings = 4, .flat = true}),
+                            m::trs({0.6f, 3.9f, 0.2f}), Color::rgb(106, 170, 72)}},
                           "streettree");
   MeshPtr bench = m::merge({part({0, 0.45f, 0}, {1.8f, 0.08f, 0.5f}, Color::rgb(150, 100, 60)),
                             part({0, 0.75f, 0.22f}, {1.8f, 0.4f, 0.06f}, Color::rgb(150, 100, 60)),
@@ -116,7 +119,8 @@ Shared& shared() {
 void building(Context& c, eng::GameObject& parent, Vec2 at, Vec2 facing, int style, float width = 10) {
   const BuildingStyle& s = kStyles[style % 4];
   const float yaw = props::yawFacing(facing);
-  eng::GameObject& o = c.prop("Building", shared().buildings[style % 4], {at.x, 0, at.y}, yaw, {width / s.size.x, 1, 1}, &parent);
+  eng::GameObject& o =
+      c.prop("Building", shared().buildings[style % 4], {at.x, 0, at.y}, yaw, {width / s.size.x, 1, 1}, &parent);
   c.solid(o, s.size * Vec3(1, 1, 1), {0, s.size.y / 2, 0});
 }
 
@@ -197,7 +201,7 @@ void buildBuildings(Context& c) {
     for (float dx : {-5.0f, 5.0f})
       for (float dz : {-5.0f, 5.0f}) {
         const Vec2 facing = std::abs(block.y + dz) < std::abs(block.y) ? Vec2(0, block.y > 0 ? -1.0f : 1.0f)
-                                                                        : Vec2(0, block.y > 0 ? 1.0f : -1.0f);
+                                                                       : Vec2(0, block.y > 0 ? 1.0f : -1.0f);
         building(c, o, block + Vec2(dx, dz), facing, style++, 9.4f);
       }
   }
@@ -213,27 +217,35 @@ void buildPark(Context& c) {
   for (Vec2 t : {Vec2{10, 10}, Vec2{26, 10}, Vec2{10, 26}, Vec2{26.5f, 17}, Vec2{19, 26.5f}, Vec2{10, 18.5f}})
     c.solid(c.prop("Tree", shared().tree, {t.x, 0, t.y}, t.x * 13, Vec3(1), &park), {0.4f, 3, 0.4f}, {0, 1.5f, 0});
   for (Vec2 b : {Vec2{15, 9.5f}, Vec2{9.5f, 13}})
-    c.solid(c.prop("Bench", shared().bench, {b.x, 0, b.y}, b.x < 10 ? 90.0f : 0.0f, Vec3(1), &park), {1.8f, 0.9f, 0.5f}, {0, 0.45f, 0});
+    c.solid(c.prop("Bench", shared().bench, {b.x, 0, b.y}, b.x < 10 ? 90.0f : 0.0f, Vec3(1), &park), {1.8f, 0.9f, 0.5f},
+            {0, 0.45f, 0});
 
   // The fountain: a stone rim round a pool; the water is a trigger just below the rim.
   eng::GameObject& fountain = c.e.createObject("Fountain", &park);
   fountain.setTag("Water");
   fountain.transform().setPosition({kFountain.x, 0, kFountain.y});
   fountain.addComponent<eng::BoxCollider>(
-      eng::BoxColliderDef{.size = {kFountainRadius * 1.4f, 0.6f, kFountainRadius * 1.4f}, .center = {0, 0.3f, 0}, .material = {.isTrigger = true}});
+      eng::BoxColliderDef{.size = {kFountainRadius * 1.4f, 0.6f, kFountainRadius * 1.4f},
+                          .center = {0, 0.3f, 0},
+                          .material = {.isTrigger = true}});
   std::vector<m::Part> rim;
   for (int i = 0; i < 16; ++i) {
     const float a = glm::radians(i * 22.5f);
-    rim.push_back(part({std::cos(a) * kFountainRadius, 0.3f, std::sin(a) * kFountainRadius}, {0.5f, 0.6f, 1.5f}, Color::rgb(200, 196, 186),
-                       {0, -i * 22.5f, 0}));
+    rim.push_back(part({std::cos(a) * kFountainRadius, 0.3f, std::sin(a) * kFountainRadius}, {0.5f, 0.6f, 1.5f},
+                       Color::rgb(200, 196, 186), {0, -i * 22.5f, 0}));
   }
-  rim.push_back({m::cylinder({.radius = 0.35f, .height = 1.6f, .segments = 10}), m::trs({0, 0.8f, 0}), Color::rgb(210, 206, 196)});
-  rim.push_back({m::cylinder({.radius = 1.0f, .height = 0.15f, .segments = 14}), m::trs({0, 1.6f, 0}), Color::rgb(210, 206, 196)});
+  rim.push_back({m::cylinder({.radius = 0.35f, .height = 1.6f, .segments = 10}), m::trs({0, 0.8f, 0}),
+                 Color::rgb(210, 206, 196)});
+  rim.push_back({m::cylinder({.radius = 1.0f, .height = 0.15f, .segments = 14}), m::trs({0, 1.6f, 0}),
+                 Color::rgb(210, 206, 196)});
   c.prop("FountainRim", m::merge(rim, "fountainrim"), Vec3(0), 0, Vec3(1), &fountain);
-  noShadow(c.prop("FountainWater", m::cylinder({.radius = kFountainRadius, .height = 0.02f, .segments = 24, .color = Color::rgb(80, 160, 210)}),
-                  {0, 0.45f, 0}, 0, Vec3(1), &fountain, c.water));
-  noShadow(c.prop("FountainSpout", m::cone({.radius = 0.5f, .height = 1.2f, .segments = 10, .color = Color::rgb(190, 225, 250)}), {0, 2.2f, 0}, 0,
-                  Vec3(1), &fountain, c.halo));
+  noShadow(c.prop(
+      "FountainWater",
+      m::cylinder({.radius = kFountainRadius, .height = 0.02f, .segments = 24, .color = Color::rgb(80, 160, 210)}),
+      {0, 0.45f, 0}, 0, Vec3(1), &fountain, c.water));
+  noShadow(c.prop("FountainSpout",
+                  m::cone({.radius = 0.5f, .height = 1.2f, .segments = 10, .color = Color::rgb(190, 225, 250)}),
+                  {0, 2.2f, 0}, 0, Vec3(1), &fountain, c.halo));
 }
 
 void buildConstructionSite(Context& c) {
@@ -241,8 +253,12 @@ void buildConstructionSite(Context& c) {
   // The pit: sides and a floor that hold what falls in; its floor ends the goat's session.
   std::vector<m::Part> walls;
   const float h = kPitHalf;
-  const struct { Vec3 pos, size; } sides[] = {{{-h - 0.25f, 0, 0}, {0.5f, kPitDepth, 2 * h + 1}}, {{h + 0.25f, 0, 0}, {0.5f, kPitDepth, 2 * h + 1}},
-                                             {{0, 0, -h - 0.25f}, {2 * h, kPitDepth, 0.5f}}, {{0, 0, h + 0.25f}, {2 * h, kPitDepth, 0.5f}}};
+  const struct {
+    Vec3 pos, size;
+  } sides[] = {{{-h - 0.25f, 0, 0}, {0.5f, kPitDepth, 2 * h + 1}},
+               {{h + 0.25f, 0, 0}, {0.5f, kPitDepth, 2 * h + 1}},
+               {{0, 0, -h - 0.25f}, {2 * h, kPitDepth, 0.5f}},
+               {{0, 0, h + 0.25f}, {2 * h, kPitDepth, 0.5f}}};
   eng::GameObject& pit = c.e.createObject("ConstructionPit", &site);
   pit.transform().setPosition({kPit.x, -kPitDepth / 2, kPit.y});
   for (const auto& s : sides) {
@@ -259,14 +275,18 @@ void buildConstructionSite(Context& c) {
   eng::GameObject& fail = c.e.createObject("PitFail", &pit);
   fail.setTag("LevelFailTrigger");
   fail.transform().setLocalPosition({0, -0.5f, 0});
-  fail.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {2 * h - 0.2f, kPitDepth - 1.5f, 2 * h - 0.2f}, .material = {.isTrigger = true}});
+  fail.addComponent<eng::BoxCollider>(
+      eng::BoxColliderDef{.size = {2 * h - 0.2f, kPitDepth - 1.5f, 2 * h - 0.2f}, .material = {.isTrigger = true}});
 
   // Sand heaps and a site cabin round it.
-  const MeshPtr sand = m::sphere({.radius = 1.6f, .segments = 9, .rings = 5, .flat = true, .color = Color::rgb(214, 186, 120)});
+  const MeshPtr sand =
+      m::sphere({.radius = 1.6f, .segments = 9, .rings = 5, .flat = true, .color = Color::rgb(214, 186, 120)});
   c.prop("SandHeap", sand, {-25, -0.6f, -12}, 0, {1, 0.8f, 1}, &site);
   c.prop("SandHeap", sand, {-11.5f, -0.7f, -25}, 40, {0.8f, 0.7f, 0.9f}, &site);
-  const MeshPtr cabin = m::merge({part({0, 1.3f, 0}, {5, 2.6f, 2.6f}, Color::rgb(240, 180, 40)), part({0, 2.65f, 0}, {5.2f, 0.1f, 2.8f}, Color::rgb(90, 90, 90)),
-                                  part({-1.2f, 1.6f, -1.32f}, {1.2f, 0.8f, 0.06f}, kGlass), part({1.3f, 1.1f, -1.32f}, {0.9f, 2.0f, 0.06f}, Color::rgb(120, 90, 30))},
+  const MeshPtr cabin = m::merge({part({0, 1.3f, 0}, {5, 2.6f, 2.6f}, Color::rgb(240, 180, 40)),
+                                  part({0, 2.65f, 0}, {5.2f, 0.1f, 2.8f}, Color::rgb(90, 90, 90)),
+                                  part({-1.2f, 1.6f, -1.32f}, {1.2f, 0.8f, 0.06f}, kGlass),
+                                  part({1.3f, 1.1f, -1.32f}, {0.9f, 2.0f, 0.06f}, Color::rgb(120, 90, 30))},
                                  "cabin");
   c.solid(c.prop("SiteCabin", cabin, {-18, 0, -26}, 180, Vec3(1), &site), {5, 2.6f, 2.6f}, {0, 1.3f, 0});
 }
@@ -290,11 +310,14 @@ void buildHarbour(Context& c) {
   seabed.transform().setPosition({0, kSeabed - 1, (kQuayEdge + kSeaWall) / 2 - 10});
   seabed.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {width, 2, out + 20}});
 
-  std::vector<m::Part> quay{part({0, kSeabed / 2, kQuayEdge - 0.2f}, {2 * kSideEdge, -kSeabed + 0.1f, 0.4f}, Color::rgb(150, 146, 138)),
-                            part({0, 0.04f, kQuayEdge + 0.3f}, {2 * kSideEdge, 0.08f, 0.6f}, Color::rgb(236, 200, 60))};
+  std::vector<m::Part> quay{
+      part({0, kSeabed / 2, kQuayEdge - 0.2f}, {2 * kSideEdge, -kSeabed + 0.1f, 0.4f}, Color::rgb(150, 146, 138)),
+      part({0, 0.04f, kQuayEdge + 0.3f}, {2 * kSideEdge, 0.08f, 0.6f}, Color::rgb(236, 200, 60))};
   for (float x = -50; x <= 50; x += 12.5f) {
-    quay.push_back({m::cylinder({.radius = 0.22f, .height = 0.5f, .segments = 10}), m::trs({x, 0.25f, kQuayEdge + 0.5f}), Color::rgb(50, 54, 60)});
-    quay.push_back({m::cylinder({.radius = 0.28f, .height = 0.08f, .segments = 10}), m::trs({x, 0.5f, kQuayEdge + 0.5f}), Color::rgb(50, 54, 60)});
+    quay.push_back({m::cylinder({.radius = 0.22f, .height = 0.5f, .segments = 10}),
+                    m::trs({x, 0.25f, kQuayEdge + 0.5f}), Color::rgb(50, 54, 60)});
+    quay.push_back({m::cylinder({.radius = 0.28f, .height = 0.08f, .segments = 10}),
+                    m::trs({x, 0.5f, kQuayEdge + 0.5f}), Color::rgb(50, 54, 60)});
   }
   c.prop("Quay", m::merge(quay, "quay"), Vec3(0), 0, Vec3(1));
 

@@ -12,9 +12,9 @@ struct RoundedRectDef {
   float radius = 8;             ///< corner radius; half the height makes a pill, half of both a disc
   eng::Color fill{1, 1, 1, 1};
   eng::Color border{0, 0, 0, 1};
-  float borderWidth = 0;        ///< pixels inside the edge
-  eng::Color lip{0, 0, 0, 1};   ///< a darker band along the bottom (a pressed-button edge)
-  float lipHeight = 0;          ///< pixels; 0: none
+  float borderWidth = 0;       ///< pixels inside the edge
+  eng::Color lip{0, 0, 0, 1};  ///< a darker band along the bottom (a pressed-button edge)
+  float lipHeight = 0;         ///< pixels; 0: none
 };
 eng::TexturePtr roundedRect(const RoundedRectDef& def);
 

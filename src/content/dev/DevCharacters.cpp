@@ -59,7 +59,8 @@ void stage(eng::Engine& e, Vec3 camAt, Vec3 lookAt, float fov = 50) {
 
 void everyone(eng::Engine& e) {
   stage(e, {0, 2.1f, -6.6f}, {0, 1.0f, 3.0f});
-  for (int n = 1; n <= 5; ++n) buildGoat(e, {.number = n, .position = {(n - 3) * 1.7f, 0, 0}, .yaw = n % 2 ? 135.0f : 225.0f});
+  for (int n = 1; n <= 5; ++n)
+    buildGoat(e, {.number = n, .position = {(n - 3) * 1.7f, 0, 0}, .yaw = n % 2 ? 135.0f : 225.0f});
 
   eng::GameObject& path = e.createObject("DevWalkPath");
   path.addComponent<eng::WaypointPath>().points = {{-6, 0, 5}, {6, 0, 5}, {6, 0, 6.5f}, {-6, 0, 6.5f}};
@@ -131,7 +132,8 @@ void action(eng::Engine& e) {
   auto& director = e.createObject("DevDirector").addComponent<DevDirector>();
   const char* clips[] = {"Walk", "Run", "IdleEat", "CarDriving", "Death"};
   for (int n = 1; n <= 5; ++n) {
-    eng::GameObject& g = buildGoat(e, {.number = n, .position = {(n - 3) * 1.8f, 0, 0}, .yaw = n == 4 ? 200.0f : 150.0f});
+    eng::GameObject& g =
+        buildGoat(e, {.number = n, .position = {(n - 3) * 1.8f, 0, 0}, .yaw = n == 4 ? 200.0f : 150.0f});
     director.clips.push_back({g, clips[n - 1]});
     if (n == 4) director.dressed = g;
   }

@@ -45,7 +45,7 @@ Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 /// Gives its body one impulse a moment after the start.
 class BallLauncher : public eng::Component {
  public:
-  Vec3 impulse{0};   ///< newton-seconds
+  Vec3 impulse{0};  ///< newton-seconds
   float delay = 1.2f;
 
   void start() override {
@@ -138,8 +138,8 @@ eng::AudioClipPtr knockClip() {
   // A hollow wooden knock: a band of noise for the hit and a short low tone for the body.
   s::Buffer hit = s::decayed(s::noise({.duration = 0.18f, .amplitude = 0.8f, .seed = 7}), 0.018f);
   s::bandPass(hit, 1100, 2.5f);
-  s::Buffer body = s::decayed(s::tone({.frequency = 240, .endFrequency = 170, .duration = 0.18f, .amplitude = 0.6f}),
-                              0.035f);
+  s::Buffer body =
+      s::decayed(s::tone({.frequency = 240, .endFrequency = 170, .duration = 0.18f, .amplitude = 0.6f}), 0.035f);
   s::Buffer knock = s::mix({hit, body});
   s::normalize(knock, 0.85f);
   return s::toClip(knock, "DevKnock");
@@ -149,45 +149,57 @@ eng::AudioClipPtr knockClip() {
 
 eng::MeshPtr treeMesh(bool pine) {
   if (pine)
-    return m::merge({
-        {m::cylinder({.radius = 0.18f, .topRadius = 0.12f, .height = 1.2f, .segments = 6}), m::trs({0, 0.6f, 0}), kWood},
-        {m::cone({.radius = 1.3f, .height = 2.0f, .segments = 7}), m::trs({0, 2.0f, 0}), Color::rgb(62, 122, 70)},
-        {m::cone({.radius = 1.0f, .height = 1.7f, .segments = 7}), m::trs({0, 3.0f, 0}, {0, 20, 0}),
-         Color::rgb(72, 138, 78)},
-    }, "DevPine");
-  return m::merge({
-      {m::cylinder({.radius = 0.2f, .topRadius = 0.14f, .height = 1.8f, .segments = 6}), m::trs({0, 0.9f, 0}), kWood},
-      {m::sphere({.radius = 1.2f, .segments = 7, .rings = 5, .flat = true}), m::trs({0, 2.4f, 0}), Color::rgb(96, 160, 60)},
-      {m::sphere({.radius = 0.8f, .segments = 6, .rings = 4, .flat = true}), m::trs({0.5f, 3.2f, 0.2f}),
-       Color::rgb(110, 176, 66)},
-  }, "DevTree");
+    return m::merge(
+        {
+            {m::cylinder({.radius = 0.18f, .topRadius = 0.12f, .height = 1.2f, .segments = 6}), m::trs({0, 0.6f, 0}),
+             kWood},
+            {m::cone({.radius = 1.3f, .height = 2.0f, .segments = 7}), m::trs({0, 2.0f, 0}), Color::rgb(62, 122, 70)},
+            {m::cone({.radius = 1.0f, .height = 1.7f, .segments = 7}), m::trs({0, 3.0f, 0}, {0, 20, 0}),
+             Color::rgb(72, 138, 78)},
+        },
+        "DevPine");
+  return m::merge(
+      {
+          {m::cylinder({.radius = 0.2f, .topRadius = 0.14f, .height = 1.8f, .segments = 6}), m::trs({0, 0.9f, 0}),
+           kWood},
+          {m::sphere({.radius = 1.2f, .segments = 7, .rings = 5, .flat = true}), m::trs({0, 2.4f, 0}),
+           Color::rgb(96, 160, 60)},
+          {m::sphere({.radius = 0.8f, .segments = 6, .rings = 4, .flat = true}), m::trs({0.5f, 3.2f, 0.2f}),
+           Color::rgb(110, 176, 66)},
+      },
+      "DevTree");
 }
 
 eng::MeshPtr carBody() {
   const Color paint = Color::rgb(236, 186, 52), trim = Color::rgb(58, 62, 72);
   const Color glass = Color::rgb(150, 196, 226), lamp = Color::rgb(255, 244, 196), rear = Color::rgb(210, 52, 44);
-  return m::merge({
-      {m::roundedBox({.size = {1.8f, 0.6f, 3.9f}, .radius = 0.14f}), m::trs({0, 0.82f, 0}), paint},
-      {m::roundedBox({.size = {1.6f, 0.55f, 2.0f}, .radius = 0.12f}), m::trs({0, 1.36f, -0.25f}), paint},
-      {m::box({.size = {1.64f, 0.34f, 1.7f}}), m::trs({0, 1.38f, -0.25f}), glass},
-      {m::box({.size = {1.5f, 0.36f, 0.06f}}), m::trs({0, 1.35f, 0.76f}, {-20, 0, 0}), glass},
-      {m::box({.size = {1.9f, 0.16f, 0.22f}}), m::trs({0, 0.58f, 1.98f}), trim},
-      {m::box({.size = {1.9f, 0.16f, 0.22f}}), m::trs({0, 0.58f, -1.98f}), trim},
-      {m::box({.size = {0.34f, 0.14f, 0.06f}}), m::trs({-0.6f, 0.9f, 1.96f}), lamp},
-      {m::box({.size = {0.34f, 0.14f, 0.06f}}), m::trs({0.6f, 0.9f, 1.96f}), lamp},
-      {m::box({.size = {0.34f, 0.12f, 0.06f}}), m::trs({-0.6f, 0.92f, -1.96f}), rear},
-      {m::box({.size = {0.34f, 0.12f, 0.06f}}), m::trs({0.6f, 0.92f, -1.96f}), rear},
-      {m::box({.size = {1.84f, 0.08f, 3.0f}}), m::trs({0, 1.02f, 0}), shade(paint, 0.8f)},  // a stripe along the sides
-  }, "DevCar");
+  return m::merge(
+      {
+          {m::roundedBox({.size = {1.8f, 0.6f, 3.9f}, .radius = 0.14f}), m::trs({0, 0.82f, 0}), paint},
+          {m::roundedBox({.size = {1.6f, 0.55f, 2.0f}, .radius = 0.12f}), m::trs({0, 1.36f, -0.25f}), paint},
+          {m::box({.size = {1.64f, 0.34f, 1.7f}}), m::trs({0, 1.38f, -0.25f}), glass},
+          {m::box({.size = {1.5f, 0.36f, 0.06f}}), m::trs({0, 1.35f, 0.76f}, {-20, 0, 0}), glass},
+          {m::box({.size = {1.9f, 0.16f, 0.22f}}), m::trs({0, 0.58f, 1.98f}), trim},
+          {m::box({.size = {1.9f, 0.16f, 0.22f}}), m::trs({0, 0.58f, -1.98f}), trim},
+          {m::box({.size = {0.34f, 0.14f, 0.06f}}), m::trs({-0.6f, 0.9f, 1.96f}), lamp},
+          {m::box({.size = {0.34f, 0.14f, 0.06f}}), m::trs({0.6f, 0.9f, 1.96f}), lamp},
+          {m::box({.size = {0.34f, 0.12f, 0.06f}}), m::trs({-0.6f, 0.92f, -1.96f}), rear},
+          {m::box({.size = {0.34f, 0.12f, 0.06f}}), m::trs({0.6f, 0.92f, -1.96f}), rear},
+          {m::box({.size = {1.84f, 0.08f, 3.0f}}), m::trs({0, 1.02f, 0}),
+           shade(paint, 0.8f)},  // a stripe along the sides
+      },
+      "DevCar");
 }
 
 eng::MeshPtr wheelMesh(float radius) {
-  return m::merge({
-      {m::cylinder({.radius = radius, .height = 0.28f, .segments = 14}), m::trs({0, 0, 0}, {0, 0, 90}),
-       Color::rgb(36, 36, 40)},
-      {m::cylinder({.radius = radius * 0.55f, .height = 0.3f, .segments = 10}), m::trs({0, 0, 0}, {0, 0, 90}),
-       Color::rgb(204, 206, 212)},
-  }, "DevWheel");
+  return m::merge(
+      {
+          {m::cylinder({.radius = radius, .height = 0.28f, .segments = 14}), m::trs({0, 0, 0}, {0, 0, 90}),
+           Color::rgb(36, 36, 40)},
+          {m::cylinder({.radius = radius * 0.55f, .height = 0.3f, .segments = 10}), m::trs({0, 0, 0}, {0, 0, 90}),
+           Color::rgb(204, 206, 212)},
+      },
+      "DevWheel");
 }
 
 // ---- A figure: a hierarchy of parts the clips animate by path ("Body/ArmL").
@@ -209,8 +221,8 @@ GameObject& figure(eng::Engine& e, const std::string& name, const FigureLook& lo
   head.transform().setLocalPosition({0, 0.72f, 0});
   head.addComponent<eng::MeshRenderer>(
       m::merge({{m::sphere({.radius = 0.2f, .segments = 10, .rings = 7}), m::trs({0, 0.18f, 0}), look.skin},
-                {m::sphere({.radius = 0.21f, .segments = 10, .rings = 7}), m::trs({0, 0.24f, -0.03f}, {0, 0, 0},
-                                                                                   {1, 0.7f, 1}), look.hair},
+                {m::sphere({.radius = 0.21f, .segments = 10, .rings = 7}),
+                 m::trs({0, 0.24f, -0.03f}, {0, 0, 0}, {1, 0.7f, 1}), look.hair},
                 {m::sphere({.radius = 0.035f, .segments = 6, .rings = 4}), m::trs({-0.07f, 0.2f, 0.18f}),
                  Color::rgb(30, 30, 36)},
                 {m::sphere({.radius = 0.035f, .segments = 6, .rings = 4}), m::trs({0.07f, 0.2f, 0.18f}),
@@ -218,19 +230,25 @@ GameObject& figure(eng::Engine& e, const std::string& name, const FigureLook& lo
                "DevHead"),
       mat);
   // Limbs hang from their joint: the mesh's origin is the shoulder or the hip.
-  const eng::MeshPtr arm = m::merge({{m::capsule({.radius = 0.09f, .height = 0.62f, .segments = 8, .capRings = 2}),
-                                      m::trs({0, -0.27f, 0}), look.shirt},
-                                     {m::sphere({.radius = 0.085f, .segments = 8, .rings = 5}),
-                                      m::trs({0, -0.6f, 0}), look.skin}},
-                                    "DevArm");
+  const eng::MeshPtr arm =
+      m::merge({{m::capsule({.radius = 0.09f, .height = 0.62f, .segments = 8, .capRings = 2}), m::trs({0, -0.27f, 0}),
+                 look.shirt},
+                {m::sphere({.radius = 0.085f, .segments = 8, .rings = 5}), m::trs({0, -0.6f, 0}), look.skin}},
+               "DevArm");
   const eng::MeshPtr leg = m::merge({{m::capsule({.radius = 0.11f, .height = 0.86f, .segments = 8, .capRings = 2}),
                                       m::trs({0, -0.43f, 0}), look.trousers},
                                      {m::roundedBox({.size = {0.18f, 0.1f, 0.3f}, .radius = 0.04f}),
                                       m::trs({0, -0.85f, 0.06f}), Color::rgb(52, 44, 40)}},
                                     "DevLeg");
-  const struct { const char* name; Vec3 at; const eng::MeshPtr& mesh; } limbs[] = {
-      {"ArmL", {-0.36f, 0.62f, 0}, arm}, {"ArmR", {0.36f, 0.62f, 0}, arm},
-      {"LegL", {-0.14f, 0, 0}, leg},     {"LegR", {0.14f, 0, 0}, leg},
+  const struct {
+    const char* name;
+    Vec3 at;
+    const eng::MeshPtr& mesh;
+  } limbs[] = {
+      {"ArmL", {-0.36f, 0.62f, 0}, arm},
+      {"ArmR", {0.36f, 0.62f, 0}, arm},
+      {"LegL", {-0.14f, 0, 0}, leg},
+      {"LegR", {0.14f, 0, 0}, leg},
   };
   for (const auto& l : limbs) {
     GameObject& o = e.createObject(l.name, &body);
@@ -246,8 +264,11 @@ eng::AnimationClipPtr walkClip() {
       .swing("Body/LegR", {.amplitude = {28, 0, 0}, .phase = 0.5f})
       .swing("Body/ArmL", {.amplitude = {24, 0, 0}, .center = {0, 0, -4}, .phase = 0.5f})
       .swing("Body/ArmR", {.amplitude = {24, 0, 0}, .center = {0, 0, 4}})
-      .positions("Body", {{0, {0, 0.9f, 0}}, {0.225f, {0, 0.96f, 0}}, {0.45f, {0, 0.9f, 0}},
-                          {0.675f, {0, 0.96f, 0}}, {0.9f, {0, 0.9f, 0}}});
+      .positions("Body", {{0, {0, 0.9f, 0}},
+                          {0.225f, {0, 0.96f, 0}},
+                          {0.45f, {0, 0.9f, 0}},
+                          {0.675f, {0, 0.96f, 0}},
+                          {0.9f, {0, 0.9f, 0}}});
   return c;
 }
 
@@ -273,8 +294,11 @@ eng::AnimationClipPtr danceClip() {
       .swing("Body/LegR", {.amplitude = {-35, 0, 0}, .center = {-20, 0, 0}, .period = 0.6f, .phase = 0.5f})
       .swing("Body", {.amplitude = {0, 18, 0}})
       .swing("Body/Head", {.amplitude = {0, 0, 12}, .period = 0.6f})
-      .positions("Body", {{0, {0, 0.86f, 0}}, {0.3f, {0, 1.0f, 0}}, {0.6f, {0, 0.86f, 0}},
-                          {0.9f, {0, 1.0f, 0}}, {1.2f, {0, 0.86f, 0}}});
+      .positions("Body", {{0, {0, 0.86f, 0}},
+                          {0.3f, {0, 1.0f, 0}},
+                          {0.6f, {0, 0.86f, 0}},
+                          {0.9f, {0, 1.0f, 0}},
+                          {1.2f, {0, 0.86f, 0}}});
   return c;
 }
 
@@ -293,13 +317,16 @@ constexpr float kLaneX = 6;       // the car starts on the lane, heading up it (
 
 void buildGround(eng::Engine& e, const eng::MaterialPtr& painted) {
   GameObject& ground = prop(e, "Ground",
-                            m::terrain({.size = {160, 160}, .cellsX = 64, .cellsZ = 64,
-                                        .color = [](Vec3 p, Vec3) {
-                                          // A gentle mottle, so the faceted field does not look like a chessboard.
-                                          const float k = 0.97f + 0.03f * std::sin(p.x * 0.45f + p.z * 0.3f) +
-                                                          0.02f * std::sin(p.z * 1.1f - p.x * 0.7f);
-                                          return shade(kGrass, k);
-                                        }}),
+                            m::terrain({.size = {160, 160},
+                                        .cellsX = 64,
+                                        .cellsZ = 64,
+                                        .color =
+                                            [](Vec3 p, Vec3) {
+                                              // A gentle mottle, so the faceted field does not look like a chessboard.
+                                              const float k = 0.97f + 0.03f * std::sin(p.x * 0.45f + p.z * 0.3f) +
+                                                              0.02f * std::sin(p.z * 1.1f - p.x * 0.7f);
+                                              return shade(kGrass, k);
+                                            }}),
                             painted, {0, 0, 0});
   ground.getComponent<eng::MeshRenderer>()->castShadows = false;
   ground.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {160, 1, 160}, .center = {0, -0.5f, 0}});
@@ -310,14 +337,20 @@ void buildGround(eng::Engine& e, const eng::MaterialPtr& painted) {
   const eng::MeshPtr dash = m::plane({.size = {0.16f, 1.6f}});
   for (float z = -kHalfField + 2; z < kHalfField - 1; z += 4)
     lane.push_back({dash, m::trs({0, 0.005f, z}), Color::rgb(236, 232, 214)});
-  prop(e, "Lane", m::merge(lane, "DevLane"), painted, {kLaneX, 0.01f, 0}).getComponent<eng::MeshRenderer>()->castShadows =
-      false;
+  prop(e, "Lane", m::merge(lane, "DevLane"), painted, {kLaneX, 0.01f, 0})
+      .getComponent<eng::MeshRenderer>()
+      ->castShadows = false;
 
   // Hedges keep the car on the field.
-  const eng::MeshPtr hedge = m::roundedBox({.size = {2 * kHalfField + 1.2f, 1.3f, 1.2f}, .radius = 0.4f, .segments = 2,
-                                            .color = kHedge});
-  const struct { Vec3 at; float yaw; } sides[] = {
-      {{0, 0.65f, kHalfField}, 0}, {{0, 0.65f, -kHalfField}, 0}, {{kHalfField, 0.65f, 0}, 90}, {{-kHalfField, 0.65f, 0}, 90}};
+  const eng::MeshPtr hedge =
+      m::roundedBox({.size = {2 * kHalfField + 1.2f, 1.3f, 1.2f}, .radius = 0.4f, .segments = 2, .color = kHedge});
+  const struct {
+    Vec3 at;
+    float yaw;
+  } sides[] = {{{0, 0.65f, kHalfField}, 0},
+               {{0, 0.65f, -kHalfField}, 0},
+               {{kHalfField, 0.65f, 0}, 90},
+               {{-kHalfField, 0.65f, 0}, 90}};
   for (const auto& s : sides) {
     GameObject& h = prop(e, "Hedge", hedge, painted, s.at, s.yaw);
     h.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {2 * kHalfField + 1.2f, 1.3f, 1.2f}});
@@ -344,7 +377,8 @@ void buildStack(eng::Engine& e, const eng::MaterialPtr& painted, const eng::Audi
     for (int i = 0; i < kBase - level; ++i, ++n) {
       const float x = (i - (kBase - level - 1) * 0.5f) * (kSize + kGap);
       // Each level rests on the one below with a hair of air, so nothing starts in contact.
-      GameObject& box = prop(e, "Box", meshes[n % meshes.size()], painted, {x, kSize * 0.5f + level * (kSize + 0.002f), 6});
+      GameObject& box =
+          prop(e, "Box", meshes[n % meshes.size()], painted, {x, kSize * 0.5f + level * (kSize + 0.002f), 6});
       box.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = Vec3(kSize), .material = {.friction = 0.7f}});
       box.addComponent<eng::RigidBody>(eng::RigidBodyDef{.mass = 8, .angularDrag = 0.1f});
       box.addComponent<eng::AudioSource>(eng::AudioSourceDef{.volume = 0.7f});
@@ -373,8 +407,8 @@ void buildCar(eng::Engine& e, const eng::MaterialPtr& painted) {
   GameObject& car = prop(e, "Car", carBody(), painted, {kLaneX, 0.2f, -5});
   GameObject& chassis = e.createObject("Chassis", &car);
   chassis.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {1.8f, 0.7f, 4}, .center = {0, 0.85f, 0}});
-  car.addComponent<eng::RigidBody>(eng::RigidBodyDef{.mass = 1000, .linearDrag = 0.05f, .angularDrag = 0.5f,
-                                                     .centerOfMass = Vec3(0, 0.45f, 0)});
+  car.addComponent<eng::RigidBody>(
+      eng::RigidBodyDef{.mass = 1000, .linearDrag = 0.05f, .angularDrag = 0.5f, .centerOfMass = Vec3(0, 0.45f, 0)});
   eng::VehicleDef def = eng::VehicleDef::car();
   const eng::MeshPtr wheel = wheelMesh(def.wheelRadius);
   for (size_t i = 0; i < def.wheels.size(); ++i) {
@@ -396,16 +430,17 @@ void buildFigures(eng::Engine& e, const eng::MaterialPtr& painted) {
   for (size_t i = 0; i < std::size(points); ++i)
     e.createObject("Waypoint" + std::to_string(i), &path).transform().setPosition(points[i]);
 
-  GameObject& walker = figure(e, "Walker", {.shirt = Color::rgb(70, 120, 200), .trousers = Color::rgb(60, 60, 72)},
-                              painted);
+  GameObject& walker =
+      figure(e, "Walker", {.shirt = Color::rgb(70, 120, 200), .trousers = Color::rgb(60, 60, 72)}, painted);
   walker.transform().setPosition(points[0]);
   walker.addComponent<eng::Animation>(eng::AnimationDef{.clips = {walkClip()}, .playAutomatically = "Walk"});
   walker.addComponent<eng::PathMover>(eng::PathMoverDef{.pathName = "WalkerPath", .speed = 1.6f});
 
   // The dancer faces the camera and changes dance every two seconds.
-  GameObject& dancer = figure(e, "Dancer", {.shirt = Color::rgb(214, 84, 150), .trousers = Color::rgb(58, 70, 120),
-                                            .hair = Color::rgb(196, 140, 60)},
-                              painted);
+  GameObject& dancer =
+      figure(e, "Dancer",
+             {.shirt = Color::rgb(214, 84, 150), .trousers = Color::rgb(58, 70, 120), .hair = Color::rgb(196, 140, 60)},
+             painted);
   dancer.transform().setPositionAndRotation({2.6f, 0, -3.5f}, eng::quatFromEuler({0, 210, 0}));
   dancer.addComponent<eng::Animation>(
       eng::AnimationDef{.clips = {waveClip(), danceClip()}, .playAutomatically = "Wave"});

@@ -45,32 +45,44 @@ float groundHeight(float x, float z) {
 
 eng::MeshPtr houseMesh(Color roof, float width, float depth, float height) {
   const float roofH = width * 0.55f;
-  return m::merge({
-      {m::box({.size = {width, height, depth}}), m::trs({0, height * 0.5f, 0}), kWall},
-      // A four-sided cone turned 45 degrees is a hip roof.
-      {m::cone({.radius = 0.5f, .height = 1, .segments = 4}), m::trs({0, height + roofH * 0.5f, 0}, {0, 45, 0},
-                                                                      {width * 1.5f, roofH, depth * 1.5f}), roof},
-      {m::box({.size = {0.9f, 1.7f, 0.1f}}), m::trs({0, 0.85f, -depth * 0.5f - 0.04f}), kWood},
-      {m::box({.size = {0.8f, 0.8f, 0.1f}}), m::trs({-width * 0.3f, height * 0.6f, -depth * 0.5f - 0.04f}), kWindow},
-      {m::box({.size = {0.8f, 0.8f, 0.1f}}), m::trs({width * 0.3f, height * 0.6f, -depth * 0.5f - 0.04f}), kWindow},
-      {m::box({.size = {0.5f, 1.2f, 0.5f}}), m::trs({width * 0.25f, height + roofH * 0.55f, depth * 0.1f}),
-       shade(roof, 0.7f)},
-  }, "house");
+  return m::merge(
+      {
+          {m::box({.size = {width, height, depth}}), m::trs({0, height * 0.5f, 0}), kWall},
+          // A four-sided cone turned 45 degrees is a hip roof.
+          {m::cone({.radius = 0.5f, .height = 1, .segments = 4}),
+           m::trs({0, height + roofH * 0.5f, 0}, {0, 45, 0}, {width * 1.5f, roofH, depth * 1.5f}), roof},
+          {m::box({.size = {0.9f, 1.7f, 0.1f}}), m::trs({0, 0.85f, -depth * 0.5f - 0.04f}), kWood},
+          {m::box({.size = {0.8f, 0.8f, 0.1f}}), m::trs({-width * 0.3f, height * 0.6f, -depth * 0.5f - 0.04f}),
+           kWindow},
+          {m::box({.size = {0.8f, 0.8f, 0.1f}}), m::trs({width * 0.3f, height * 0.6f, -depth * 0.5f - 0.04f}), kWindow},
+          {m::box({.size = {0.5f, 1.2f, 0.5f}}), m::trs({width * 0.25f, height + roofH * 0.55f, depth * 0.1f}),
+           shade(roof, 0.7f)},
+      },
+      "house");
 }
 
 eng::MeshPtr treeMesh(bool pine) {
   if (pine) {
-    return m::merge({
-        {m::cylinder({.radius = 0.18f, .topRadius = 0.12f, .height = 1.2f, .segments = 6}), m::trs({0, 0.6f, 0}), kWood},
-        {m::cone({.radius = 1.3f, .height = 2.0f, .segments = 7}), m::trs({0, 2.0f, 0}), Color::rgb(62, 122, 70)},
-        {m::cone({.radius = 1.0f, .height = 1.7f, .segments = 7}), m::trs({0, 3.0f, 0}, {0, 20, 0}), Color::rgb(72, 138, 78)},
-    }, "pine");
+    return m::merge(
+        {
+            {m::cylinder({.radius = 0.18f, .topRadius = 0.12f, .height = 1.2f, .segments = 6}), m::trs({0, 0.6f, 0}),
+             kWood},
+            {m::cone({.radius = 1.3f, .height = 2.0f, .segments = 7}), m::trs({0, 2.0f, 0}), Color::rgb(62, 122, 70)},
+            {m::cone({.radius = 1.0f, .height = 1.7f, .segments = 7}), m::trs({0, 3.0f, 0}, {0, 20, 0}),
+             Color::rgb(72, 138, 78)},
+        },
+        "pine");
   }
-  return m::merge({
-      {m::cylinder({.radius = 0.2f, .topRadius = 0.14f, .height = 1.8f, .segments = 6}), m::trs({0, 0.9f, 0}), kWood},
-      {m::sphere({.radius = 1.2f, .segments = 7, .rings = 5, .flat = true}), m::trs({0, 2.4f, 0}), Color::rgb(96, 160, 60)},
-      {m::sphere({.radius = 0.8f, .segments = 6, .rings = 4, .flat = true}), m::trs({0.5f, 3.2f, 0.2f}), Color::rgb(110, 176, 66)},
-  }, "tree");
+  return m::merge(
+      {
+          {m::cylinder({.radius = 0.2f, .topRadius = 0.14f, .height = 1.8f, .segments = 6}), m::trs({0, 0.9f, 0}),
+           kWood},
+          {m::sphere({.radius = 1.2f, .segments = 7, .rings = 5, .flat = true}), m::trs({0, 2.4f, 0}),
+           Color::rgb(96, 160, 60)},
+          {m::sphere({.radius = 0.8f, .segments = 6, .rings = 4, .flat = true}), m::trs({0.5f, 3.2f, 0.2f}),
+           Color::rgb(110, 176, 66)},
+      },
+      "tree");
 }
 
 eng::MeshPtr crateMesh() {
@@ -95,7 +107,8 @@ eng::TexturePtr signTexture() {
       const int ax = x - 14, ay = std::abs(y - h / 2);
       const bool arrow = (ax >= 0 && ax < 22 && ay < 4) || (ax >= 22 && ax < 34 && ay < 34 - ax);
       const Color c = border ? Color::rgb(150, 60, 40) : arrow ? Color::rgb(60, 60, 70) : Color::rgb(250, 240, 215);
-      p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255), p[2] = static_cast<uint8_t>(c.b * 255);
+      p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255),
+      p[2] = static_cast<uint8_t>(c.b * 255);
       p[3] = 255;
     }
   return std::make_shared<eng::Texture>(w, h, std::move(px), "DevShowcaseSign");
@@ -145,15 +158,27 @@ void buildScreenLayer(eng::Engine& e) {
   using eng::ui::TextAnchor;
   namespace art = dev::art;
   // Created front to back on purpose: the depths, not the creation order, decide what is on top.
-  cornerImage(e, "ShowcaseBadge", art::roundedRect({.width = 52, .height = 52, .radius = 26,
-                                                   .fill = kBadge, .border = Color::rgb(255, 255, 255), .borderWidth = 3}),
+  cornerImage(e, "ShowcaseBadge",
+              art::roundedRect({.width = 52,
+                                .height = 52,
+                                .radius = 26,
+                                .fill = kBadge,
+                                .border = Color::rgb(255, 255, 255),
+                                .borderWidth = 3}),
               {-158, 166, 52, 52}, 3);
-  cornerImage(e, "ShowcaseButton", art::roundedRect({.width = 190, .height = 62, .radius = 14, .fill = kButton,
-                                                     .border = kButtonLip, .borderWidth = 2, .lip = kButtonLip,
-                                                     .lipHeight = 7}),
+  cornerImage(e, "ShowcaseButton",
+              art::roundedRect({.width = 190,
+                                .height = 62,
+                                .radius = 14,
+                                .fill = kButton,
+                                .border = kButtonLip,
+                                .borderWidth = 2,
+                                .lip = kButtonLip,
+                                .lipHeight = 7}),
               {-324, 180, 190, 62}, 2);
-  cornerImage(e, "ShowcasePanel", art::roundedRect({.width = 300, .height = 150, .radius = 16, .fill = kPanel,
-                                                    .border = kPanelEdge, .borderWidth = 3}),
+  cornerImage(e, "ShowcasePanel",
+              art::roundedRect(
+                  {.width = 300, .height = 150, .radius = 16, .fill = kPanel, .border = kPanelEdge, .borderWidth = 3}),
               {-324, 56, 300, 150}, 1);
 
   const Vec3 corner{1, 1, 1.5f};
@@ -235,22 +260,32 @@ void build(eng::Engine& e) {
   const eng::MaterialPtr painted = eng::makeMaterial({.name = "Painted"});
 
   prop(e, "Ground",
-       m::terrain({.size = {240, 240}, .cellsX = 60, .cellsZ = 60, .height = groundHeight,
-                   .color = [](Vec3 p, Vec3 n) {
-                     if (std::abs(p.x) < 3.2f) return kRoad;
-                     // Slight variation per face keeps the faceted ground lively.
-                     const float k = 0.94f + 0.08f * std::sin(p.x * 1.7f + p.z * 2.3f) + 0.06f * (n.y - 0.9f);
-                     return shade(kGrass, k);
-                   }}),
-       painted, {0, 0, 0}).getComponent<eng::MeshRenderer>()->castShadows = false;
+       m::terrain({.size = {240, 240},
+                   .cellsX = 60,
+                   .cellsZ = 60,
+                   .height = groundHeight,
+                   .color =
+                       [](Vec3 p, Vec3 n) {
+                         if (std::abs(p.x) < 3.2f) return kRoad;
+                         // Slight variation per face keeps the faceted ground lively.
+                         const float k = 0.94f + 0.08f * std::sin(p.x * 1.7f + p.z * 2.3f) + 0.06f * (n.y - 0.9f);
+                         return shade(kGrass, k);
+                       }}),
+       painted, {0, 0, 0})
+      .getComponent<eng::MeshRenderer>()
+      ->castShadows = false;
 
   const eng::MeshPtr houses[] = {houseMesh(Color::rgb(196, 82, 60), 5, 4.5f, 3.2f),
                                  houseMesh(Color::rgb(70, 112, 150), 4.2f, 4, 2.8f),
                                  houseMesh(Color::rgb(150, 96, 62), 6, 5, 3.6f)};
-  const struct { int kind; Vec3 pos; float yaw; } street[] = {
+  const struct {
+    int kind;
+    Vec3 pos;
+    float yaw;
+  } street[] = {
       // Doors (local -Z) face the street.
       {0, {-9, 0, 4}, -90}, {1, {-9.5f, 0, 13}, -90}, {2, {-10, 0, 24}, -90}, {1, {-9, 0, 36}, -90},
-      {2, {10, 0, 6}, 90}, {0, {9.5f, 0, 17}, 90}, {1, {9, 0, 27}, 90}, {0, {10, 0, 38}, 90},
+      {2, {10, 0, 6}, 90},  {0, {9.5f, 0, 17}, 90},   {1, {9, 0, 27}, 90},    {0, {10, 0, 38}, 90},
   };
   for (const auto& h : street) prop(e, "House", houses[h.kind], painted, h.pos, h.yaw);
 
@@ -259,19 +294,27 @@ void build(eng::Engine& e) {
     const float side = i % 2 ? 1.0f : -1.0f;
     const float x = side * (16 + std::fmod(i * 7.3f, 22.0f));
     const float z = -6 + std::fmod(i * 11.7f, 90.0f);
-    prop(e, "Tree", trees[(i / 2) % 2], painted, {x, groundHeight(x, z), z}, i * 37.0f, 0.8f + std::fmod(i * 0.37f, 0.5f));
+    prop(e, "Tree", trees[(i / 2) % 2], painted, {x, groundHeight(x, z), z}, i * 37.0f,
+         0.8f + std::fmod(i * 0.37f, 0.5f));
   }
 
   // Bushes and rocks in the foreground.
-  const eng::MeshPtr bush = m::sphere({.radius = 0.9f, .segments = 7, .rings = 4, .flat = true, .color = Color::rgb(84, 150, 58)});
-  const eng::MeshPtr rock = m::sphere({.radius = 0.6f, .segments = 6, .rings = 3, .flat = true, .color = Color::rgb(150, 150, 142)});
-  const struct { bool isRock; Vec3 pos; float scale; } scatter[] = {
+  const eng::MeshPtr bush =
+      m::sphere({.radius = 0.9f, .segments = 7, .rings = 4, .flat = true, .color = Color::rgb(84, 150, 58)});
+  const eng::MeshPtr rock =
+      m::sphere({.radius = 0.6f, .segments = 6, .rings = 3, .flat = true, .color = Color::rgb(150, 150, 142)});
+  const struct {
+    bool isRock;
+    Vec3 pos;
+    float scale;
+  } scatter[] = {
       {false, {-6.5f, 0.3f, -8}, 1.0f}, {false, {-7.8f, 0.3f, -6.5f}, 0.7f}, {true, {-5.2f, 0.1f, -11}, 0.8f},
-      {false, {7, 0.3f, -9}, 0.9f},     {true, {6, 0.1f, -6}, 1.1f},        {false, {12, 0.3f, -3}, 1.2f},
+      {false, {7, 0.3f, -9}, 0.9f},     {true, {6, 0.1f, -6}, 1.1f},         {false, {12, 0.3f, -3}, 1.2f},
       {true, {-12, 0.1f, 0}, 1.3f},     {false, {-13, 0.3f, -4}, 1.0f},
   };
   for (const auto& b : scatter) {
-    eng::GameObject& o = prop(e, b.isRock ? "Rock" : "Bush", b.isRock ? rock : bush, painted, b.pos, b.pos.x * 40, b.scale);
+    eng::GameObject& o =
+        prop(e, b.isRock ? "Rock" : "Bush", b.isRock ? rock : bush, painted, b.pos, b.pos.x * 40, b.scale);
     o.transform().setLocalScale(Vec3(b.scale, b.scale * (b.isRock ? 0.6f : 0.8f), b.scale));
   }
 
@@ -308,10 +351,11 @@ void ShowcaseProgressBar::onGui(eng::ui::Canvas& canvas) {
   if (!trackTexture_ || trackTexture_->width() != w || trackTexture_->height() != h) {
     // Painted at the size they are drawn at (on the reference canvas), once.
     // A corner radius of 8 keeps the clip's square corners (4 px in) inside the rounded track.
-    trackTexture_ = dev::art::roundedRect({.width = w, .height = h, .radius = 8, .fill = kTrack,
-                                           .border = Color::rgb(236, 240, 248), .borderWidth = 2});
+    trackTexture_ = dev::art::roundedRect(
+        {.width = w, .height = h, .radius = 8, .fill = kTrack, .border = Color::rgb(236, 240, 248), .borderWidth = 2});
     // The strip is as wide as the clip and overhangs it by 6 px above and below.
-    stripTexture_ = dev::art::stripes({.width = w - 8, .height = h - 8 + 12, .a = kFill, .b = kFillStripe, .period = 14});
+    stripTexture_ =
+        dev::art::stripes({.width = w - 8, .height = h - 8 + 12, .a = kFill, .b = kFillStripe, .period = 14});
   }
   const eng::Vec2 screen = canvas.screenSize();
   canvas.setMatrix(glm::scale(eng::Mat4(1), Vec3(screen.x / 1280, screen.y / 800, 1)));

@@ -28,8 +28,8 @@ class RenderStatsLog : public eng::Component {
     const eng::Renderer* r = engine().system<eng::Renderer>();
     if (!r || !r->hasGpu()) return;
     const eng::RenderStats& s = r->stats();
-    eng::log("render: " + std::to_string(s.drawCalls) + " draw calls (" + std::to_string(s.shadowDrawCalls) + " shadow), " +
-             std::to_string(s.batches) + " batches, " + std::to_string(s.instances) + " instances, " +
+    eng::log("render: " + std::to_string(s.drawCalls) + " draw calls (" + std::to_string(s.shadowDrawCalls) +
+             " shadow), " + std::to_string(s.batches) + " batches, " + std::to_string(s.instances) + " instances, " +
              std::to_string(s.triangles) + " triangles, " + std::to_string(s.culled) + " culled");
   }
 
@@ -48,8 +48,9 @@ class KnockEverything : public eng::Component {
       for (const eng::ObjectRef& p : id->objChildren)
         if (eng::GameObject* piece = p.get()) {
           auto& body = piece->addComponent<eng::RigidBody>(eng::RigidBodyDef{.mass = id->getMassBasedOnObjectType()});
-          body.addForce((eng::Vec3(0, 1.5f, 0) + (piece->transform().position() - id->transform().position())) * body.mass(),
-                        eng::ForceMode::Impulse);
+          body.addForce(
+              (eng::Vec3(0, 1.5f, 0) + (piece->transform().position() - id->transform().position())) * body.mass(),
+              eng::ForceMode::Impulse);
         }
       if (eng::GameObject* fx = id->mg_Particle.get()) fx->setActive(true);
     }

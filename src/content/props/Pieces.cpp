@@ -31,10 +31,14 @@ MeshPtr prism(float length, float height, float depth, Color color) {
   const float x = length * 0.5f, z = depth * 0.5f;
   const Vec3 l0{-x, 0, -z}, l1{-x, 0, z}, la{-x, height, 0};
   const Vec3 r0{x, 0, -z}, r1{x, 0, z}, ra{x, height, 0};
-  return convexSolid({{l0, l1, la}, {r0, r1, ra},       // gable ends
-                      {l0, r0, ra}, {l0, ra, la},       // back slope
-                      {l1, r1, ra}, {l1, ra, la},       // front slope
-                      {l0, l1, r1}, {l0, r1, r0}},      // underside
+  return convexSolid({{l0, l1, la},
+                      {r0, r1, ra},  // gable ends
+                      {l0, r0, ra},
+                      {l0, ra, la},  // back slope
+                      {l1, r1, ra},
+                      {l1, ra, la},  // front slope
+                      {l0, l1, r1},
+                      {l0, r1, r0}},  // underside
                      color);
 }
 
@@ -90,17 +94,42 @@ MeshPtr cylinderY(float r, float h, Color c, int seg, float topR) {
 }
 
 eng::ParticleBurstDef splinters(Color wood) {
-  return {.count = 22, .spreadDegrees = 70, .speed = 4.5f, .lifetime = 0.9f, .startSize = 0.09f, .endSize = 0.03f,
-          .startColor = wood, .endColor = {wood.r, wood.g, wood.b, 0}, .emitRadius = 0.2f, .shape = eng::ParticleShape::Cube};
+  return {.count = 22,
+          .spreadDegrees = 70,
+          .speed = 4.5f,
+          .lifetime = 0.9f,
+          .startSize = 0.09f,
+          .endSize = 0.03f,
+          .startColor = wood,
+          .endColor = {wood.r, wood.g, wood.b, 0},
+          .emitRadius = 0.2f,
+          .shape = eng::ParticleShape::Cube};
 }
 eng::ParticleBurstDef puff(Color c, int count) {
-  return {.count = count, .spreadDegrees = 85, .speed = 2.2f, .gravity = {0, -2, 0}, .drag = 1.5f, .lifetime = 0.9f,
-          .startSize = 0.16f, .endSize = 0.05f, .startColor = c, .endColor = {c.r, c.g, c.b, 0}, .emitRadius = 0.25f,
+  return {.count = count,
+          .spreadDegrees = 85,
+          .speed = 2.2f,
+          .gravity = {0, -2, 0},
+          .drag = 1.5f,
+          .lifetime = 0.9f,
+          .startSize = 0.16f,
+          .endSize = 0.05f,
+          .startColor = c,
+          .endColor = {c.r, c.g, c.b, 0},
+          .emitRadius = 0.25f,
           .shape = eng::ParticleShape::Cube};
 }
 eng::ParticleBurstDef sparkle() {
-  return {.count = 40, .spreadDegrees = 40, .speed = 5, .gravity = {0, -6, 0}, .drag = 0.8f, .lifetime = 1.3f,
-          .startSize = 0.16f, .endSize = 0.04f, .startColor = Color::rgb(255, 230, 90), .endColor = Color::rgb(255, 160, 40, 0),
+  return {.count = 40,
+          .spreadDegrees = 40,
+          .speed = 5,
+          .gravity = {0, -6, 0},
+          .drag = 0.8f,
+          .lifetime = 1.3f,
+          .startSize = 0.16f,
+          .endSize = 0.04f,
+          .startColor = Color::rgb(255, 230, 90),
+          .endColor = Color::rgb(255, 160, 40, 0),
           .emitRadius = 0.2f};
 }
 

@@ -14,7 +14,11 @@ WorldParts buildCityWorld(eng::Engine& e) {
   for (size_t i = 0; i < c.pedestrians.size(); ++i) {
     const CityWorld::Walker& p = c.pedestrians[i];
     const bool walks = !p.pathName.empty();
-    buildPedestrian(e, {.position = p.at.position, .yaw = p.at.yaw, .style = static_cast<int>(i) + 2, .walk = walks, .idle = !walks,
+    buildPedestrian(e, {.position = p.at.position,
+                        .yaw = p.at.yaw,
+                        .style = static_cast<int>(i) + 2,
+                        .walk = walks,
+                        .idle = !walks,
                         .path = p.pathName});
   }
   WorldParts parts;

@@ -1,11 +1,11 @@
 #include "content/scenes/GameplayScene.h"
 
+#include "camera_input/SmoothFollowCamera.h"
 #include "content/Sounds.h"
 #include "content/UiBuild.h"
 #include "content/Vehicles.h"
 #include "content/art/UiArt.h"
 #include "content/scenes/GameplayPages.h"
-#include "camera_input/SmoothFollowCamera.h"
 #include "goals/AchievementAnimationScript.h"
 #include "goals/TaskHandler.h"
 #include "menu/FirstRunTiming.h"
@@ -52,8 +52,8 @@ struct TaskRow {
   int slots[4];
 };
 constexpr TaskRow kTasks[9] = {
-    {150, {1, 1, 1, 2}}, {150, {2, 1, 2, 3}}, {180, {3, 2, 2, 4}}, {180, {4, 3, 3, 5}},
-    {120, {2, 2, 1, 3}}, {150, {3, 1, 3, 4}}, {180, {5, 2, 3, 3}}, {200, {4, 4, 4, 4}}, {135, {1, 3, 2, 5}},
+    {150, {1, 1, 1, 2}}, {150, {2, 1, 2, 3}}, {180, {3, 2, 2, 4}}, {180, {4, 3, 3, 5}}, {120, {2, 2, 1, 3}},
+    {150, {3, 1, 3, 4}}, {180, {5, 2, 3, 3}}, {200, {4, 4, 4, 4}}, {135, {1, 3, 2, 5}},
 };
 
 ObjectRef buildSound(eng::Engine& e) {
@@ -132,22 +132,41 @@ const eng::Template& flareTemplate(eng::Engine& e) {
 // that fall back under gravity. Destroys itself when the dust has settled.
 const eng::Template& hitBurstTemplate(eng::Engine& e) {
   if (const eng::Template* t = e.findTemplate(HitFeedback::kBurstTemplate)) return *t;
-  e.registerTemplate({HitFeedback::kBurstTemplate, [](eng::Engine& en) -> GameObject& {
-                        GameObject& o = en.createObject(HitFeedback::kBurstTemplate);
-                        o.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
-                            .count = 22, .spreadDegrees = 80, .speed = 2.2f, .speedRandom = 0.7f,
-                            .gravity = {0, 0.4f, 0}, .drag = 2.5f, .lifetime = 0.9f, .lifetimeRandom = 0.4f,
-                            .startSize = 0.35f, .endSize = 0.9f,
-                            .startColor = Color::rgb(214, 196, 160, 0.8f), .endColor = Color::rgb(190, 175, 150, 0),
-                            .emitRadius = 0.3f, .emitOnEnable = true, .destroyWhenDone = true});
-                        GameObject& chips = en.createObject("Splinters", &o);
-                        chips.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
-                            .count = 16, .spreadDegrees = 55, .speed = 5.5f, .speedRandom = 0.5f, .drag = 0.3f,
-                            .lifetime = 0.8f, .lifetimeRandom = 0.3f, .startSize = 0.12f, .endSize = 0.08f,
-                            .startColor = Color::rgb(150, 100, 55), .endColor = Color::rgb(120, 80, 45, 0),
-                            .emitRadius = 0.15f, .shape = eng::ParticleShape::Cube, .emitOnEnable = true});
-                        return o;
-                      }});
+  e.registerTemplate(
+      {HitFeedback::kBurstTemplate, [](eng::Engine& en) -> GameObject& {
+         GameObject& o = en.createObject(HitFeedback::kBurstTemplate);
+         o.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{.count = 22,
+                                                                  .spreadDegrees = 80,
+                                                                  .speed = 2.2f,
+                                                                  .speedRandom = 0.7f,
+                                                                  .gravity = {0, 0.4f, 0},
+                                                                  .drag = 2.5f,
+                                                                  .lifetime = 0.9f,
+                                                                  .lifetimeRandom = 0.4f,
+                                                                  .startSize = 0.35f,
+                                                                  .endSize = 0.9f,
+                                                                  .startColor = Color::rgb(214, 196, 160, 0.8f),
+                                                                  .endColor = Color::rgb(190, 175, 150, 0),
+                                                                  .emitRadius = 0.3f,
+                                                                  .emitOnEnable = true,
+                                                                  .destroyWhenDone = true});
+         GameObject& chips = en.createObject("Splinters", &o);
+         chips.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{.count = 16,
+                                                                      .spreadDegrees = 55,
+                                                                      .speed = 5.5f,
+                                                                      .speedRandom = 0.5f,
+                                                                      .drag = 0.3f,
+                                                                      .lifetime = 0.8f,
+                                                                      .lifetimeRandom = 0.3f,
+                                                                      .startSize = 0.12f,
+                                                                      .endSize = 0.08f,
+                                                                      .startColor = Color::rgb(150, 100, 55),
+                                                                      .endColor = Color::rgb(120, 80, 45, 0),
+                                                                      .emitRadius = 0.15f,
+                                                                      .shape = eng::ParticleShape::Cube,
+                                                                      .emitOnEnable = true});
+         return o;
+       }});
   return *e.findTemplate(HitFeedback::kBurstTemplate);
 }
 
@@ -155,28 +174,56 @@ const eng::Template& hitBurstTemplate(eng::Engine& e) {
 // grey smoke. Destroys itself when the smoke has cleared.
 const eng::Template& ramBurstTemplate(eng::Engine& e) {
   if (const eng::Template* t = e.findTemplate(HitFeedback::kRamBurstTemplate)) return *t;
-  e.registerTemplate({HitFeedback::kRamBurstTemplate, [](eng::Engine& en) -> GameObject& {
-                        GameObject& o = en.createObject(HitFeedback::kRamBurstTemplate);
-                        o.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
-                            .count = 30, .spreadDegrees = 75, .speed = 3.0f, .speedRandom = 0.6f,
-                            .gravity = {0, 0.6f, 0}, .drag = 2.2f, .lifetime = 1.2f, .lifetimeRandom = 0.4f,
-                            .startSize = 0.7f, .endSize = 1.9f,
-                            .startColor = Color::rgb(120, 120, 124, 0.75f), .endColor = Color::rgb(170, 170, 172, 0),
-                            .emitRadius = 0.4f, .emitOnEnable = true, .destroyWhenDone = true});
-                        GameObject& sparks = en.createObject("Sparks", &o);
-                        sparks.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
-                            .count = 40, .spreadDegrees = 85, .speed = 7.0f, .speedRandom = 0.6f, .drag = 0.6f,
-                            .lifetime = 0.6f, .lifetimeRandom = 0.4f, .startSize = 0.14f, .endSize = 0.05f,
-                            .startColor = Color::rgb(255, 236, 150), .endColor = Color::rgb(255, 120, 30, 0),
-                            .emitRadius = 0.1f, .shape = eng::ParticleShape::Cube, .emitOnEnable = true});
-                        GameObject& glass = en.createObject("Glass", &o);
-                        glass.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{
-                            .count = 22, .spreadDegrees = 60, .speed = 4.5f, .speedRandom = 0.5f, .drag = 0.3f,
-                            .lifetime = 0.9f, .lifetimeRandom = 0.3f, .startSize = 0.13f, .endSize = 0.1f,
-                            .startColor = Color::rgb(200, 232, 245, 0.9f), .endColor = Color::rgb(170, 210, 230, 0),
-                            .emitRadius = 0.2f, .shape = eng::ParticleShape::Cube, .emitOnEnable = true});
-                        return o;
-                      }});
+  e.registerTemplate(
+      {HitFeedback::kRamBurstTemplate, [](eng::Engine& en) -> GameObject& {
+         GameObject& o = en.createObject(HitFeedback::kRamBurstTemplate);
+         o.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{.count = 30,
+                                                                  .spreadDegrees = 75,
+                                                                  .speed = 3.0f,
+                                                                  .speedRandom = 0.6f,
+                                                                  .gravity = {0, 0.6f, 0},
+                                                                  .drag = 2.2f,
+                                                                  .lifetime = 1.2f,
+                                                                  .lifetimeRandom = 0.4f,
+                                                                  .startSize = 0.7f,
+                                                                  .endSize = 1.9f,
+                                                                  .startColor = Color::rgb(120, 120, 124, 0.75f),
+                                                                  .endColor = Color::rgb(170, 170, 172, 0),
+                                                                  .emitRadius = 0.4f,
+                                                                  .emitOnEnable = true,
+                                                                  .destroyWhenDone = true});
+         GameObject& sparks = en.createObject("Sparks", &o);
+         sparks.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{.count = 40,
+                                                                       .spreadDegrees = 85,
+                                                                       .speed = 7.0f,
+                                                                       .speedRandom = 0.6f,
+                                                                       .drag = 0.6f,
+                                                                       .lifetime = 0.6f,
+                                                                       .lifetimeRandom = 0.4f,
+                                                                       .startSize = 0.14f,
+                                                                       .endSize = 0.05f,
+                                                                       .startColor = Color::rgb(255, 236, 150),
+                                                                       .endColor = Color::rgb(255, 120, 30, 0),
+                                                                       .emitRadius = 0.1f,
+                                                                       .shape = eng::ParticleShape::Cube,
+                                                                       .emitOnEnable = true});
+         GameObject& glass = en.createObject("Glass", &o);
+         glass.addComponent<eng::ParticleBurst>(eng::ParticleBurstDef{.count = 22,
+                                                                      .spreadDegrees = 60,
+                                                                      .speed = 4.5f,
+                                                                      .speedRandom = 0.5f,
+                                                                      .drag = 0.3f,
+                                                                      .lifetime = 0.9f,
+                                                                      .lifetimeRandom = 0.3f,
+                                                                      .startSize = 0.13f,
+                                                                      .endSize = 0.1f,
+                                                                      .startColor = Color::rgb(200, 232, 245, 0.9f),
+                                                                      .endColor = Color::rgb(170, 210, 230, 0),
+                                                                      .emitRadius = 0.2f,
+                                                                      .shape = eng::ParticleShape::Cube,
+                                                                      .emitOnEnable = true});
+         return o;
+       }});
   return *e.findTemplate(HitFeedback::kRamBurstTemplate);
 }
 
@@ -316,9 +363,8 @@ void buildGameplayScene(eng::Engine& e, const std::string& sceneName, const Game
 
 void registerGameplayScenes(eng::Engine& e, const GameplayBuilders& builders) {
   for (const char* name : {"Village_Theme", "Village_ThemeFreeMode", "City_Theme"}) {
-    e.registerScene(name, [builders, scene = std::string(name)](eng::Engine& en) {
-      buildGameplayScene(en, scene, builders);
-    });
+    e.registerScene(
+        name, [builders, scene = std::string(name)](eng::Engine& en) { buildGameplayScene(en, scene, builders); });
   }
 }
 

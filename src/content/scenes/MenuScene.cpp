@@ -95,8 +95,9 @@ Yard buildYard(eng::Engine& en, const GoatBuilder& goat, const HeadBuilder& head
   }
   // The opening flight: from high over the fields down to the menu's place, arriving along the
   // anchor's own view so it ends looking the way the menu does.
-  const std::vector<Vec3> flight = {menuAt + Vec3(0, 14, 0) - fM * 30.0f - rM * 18.0f, menuAt + Vec3(0, 8, 0) - fM * 16.0f - rM * 6.0f,
-        menuAt + Vec3(0, 2.5f, 0) - fM * 6.0f, menuAt - f0 * 2.0f, menuAt};
+  const std::vector<Vec3> flight = {menuAt + Vec3(0, 14, 0) - fM * 30.0f - rM * 18.0f,
+                                    menuAt + Vec3(0, 8, 0) - fM * 16.0f - rM * 6.0f,
+                                    menuAt + Vec3(0, 2.5f, 0) - fM * 6.0f, menuAt - f0 * 2.0f, menuAt};
   path(en, paths, "InitialEntryAnimation", flight);
   for (int n = 1; n <= 5; ++n) {
     const Vec3 s = spot(n);

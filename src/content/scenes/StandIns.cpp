@@ -39,16 +39,20 @@ WorldParts buildStandInWorld(eng::Engine& e) {
   GameObject& pond = e.createObject("Pond", &root);
   pond.setTag("Water");
   pond.transform().setPosition({-12, 0, 20});
-  pond.addComponent<eng::MeshRenderer>(m::cylinder({.radius = 5, .height = 0.05f, .segments = 24, .color = Color::rgb(70, 140, 200)}),
-                                       eng::makeMaterial({.name = "Water"}));
-  pond.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {9, 1, 9}, .center = {0, 0.5f, 0}, .material = {.isTrigger = true}});
+  pond.addComponent<eng::MeshRenderer>(
+      m::cylinder({.radius = 5, .height = 0.05f, .segments = 24, .color = Color::rgb(70, 140, 200)}),
+      eng::makeMaterial({.name = "Water"}));
+  pond.addComponent<eng::BoxCollider>(
+      eng::BoxColliderDef{.size = {9, 1, 9}, .center = {0, 0.5f, 0}, .material = {.isTrigger = true}});
 
   GameObject& pit = e.createObject("Pit", &root);
   pit.setTag("LevelFailTrigger");
   pit.transform().setPosition({15, 0, 25});
-  pit.addComponent<eng::MeshRenderer>(m::cylinder({.radius = 3, .height = 0.05f, .segments = 20, .color = Color::rgb(40, 30, 25)}),
-                                      eng::makeMaterial({.name = "Pit"}));
-  pit.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {5, 1, 5}, .center = {0, 0.5f, 0}, .material = {.isTrigger = true}});
+  pit.addComponent<eng::MeshRenderer>(
+      m::cylinder({.radius = 3, .height = 0.05f, .segments = 20, .color = Color::rgb(40, 30, 25)}),
+      eng::makeMaterial({.name = "Pit"}));
+  pit.addComponent<eng::BoxCollider>(
+      eng::BoxColliderDef{.size = {5, 1, 5}, .center = {0, 0.5f, 0}, .material = {.isTrigger = true}});
   return {};
 }
 
@@ -67,18 +71,22 @@ GameObject& buildStandInGoat(eng::Engine& e, int number, Vec3 position, float ya
   GameObject& model = e.createObject("Model", &root);
   model.transform().setLocalPosition({0, 0.5f, 0});
   auto mat = eng::makeMaterial({.name = "GoatSkin"});
-  auto& skin = model.addComponent<eng::MeshRenderer>(m::capsule({.radius = 0.3f, .height = 1.0f, .color = Color::rgb(240, 236, 226)}), mat);
+  auto& skin = model.addComponent<eng::MeshRenderer>(
+      m::capsule({.radius = 0.3f, .height = 1.0f, .color = Color::rgb(240, 236, 226)}), mat);
   skin.transform().setLocalEulerAngles({90, 0, 0});
   GameObject& body = e.createObject("Body", &root);
-  auto& collider = body.addComponent<eng::CapsuleCollider>(eng::CapsuleColliderDef{.radius = 0.3f, .height = 1.0f, .axis = 2, .center = {0, 0.5f, 0}});
-  root.addComponent<eng::RigidBody>(eng::RigidBodyDef{.mass = 60, .linearDrag = 0.5f, .freeze = eng::kFreezeRotationX | eng::kFreezeRotationZ});
+  auto& collider = body.addComponent<eng::CapsuleCollider>(
+      eng::CapsuleColliderDef{.radius = 0.3f, .height = 1.0f, .axis = 2, .center = {0, 0.5f, 0}});
+  root.addComponent<eng::RigidBody>(
+      eng::RigidBodyDef{.mass = 60, .linearDrag = 0.5f, .freeze = eng::kFreezeRotationX | eng::kFreezeRotationZ});
   GameObject& look = e.createObject("CamLookAt", &root);
   look.transform().setLocalPosition({0, 1.0f, 0});
   GameObject& back = e.createObject("MoveBackPos", &root);
   back.transform().setLocalPosition({2.5f, 1.6f, 2.5f});
   GameObject& shadow = e.createObject("Goat_Shadow", &root);
-  shadow.addComponent<eng::MeshRenderer>(m::cylinder({.radius = 0.45f, .height = 0.01f, .color = Color::rgb(30, 30, 30)}),
-                                         eng::makeMaterial({.name = "Shadow", .unlit = true}));
+  shadow.addComponent<eng::MeshRenderer>(
+      m::cylinder({.radius = 0.45f, .height = 0.01f, .color = Color::rgb(30, 30, 30)}),
+      eng::makeMaterial({.name = "Shadow", .unlit = true}));
   for (const char* name : {"Hat", "Specs", "Tie"}) e.createObject(name, &model);
 
   eng::AnimationDef anim;

@@ -14,8 +14,12 @@ WorldParts buildVillageWorld(eng::Engine& e) {
   for (size_t i = 0; i < v.pedestrians.size(); ++i) {
     const Spawn& s = v.pedestrians[i];
     const bool walks = !s.pathName.empty();
-    buildPedestrian(e, {.position = s.at.position, .yaw = s.at.yaw, .style = static_cast<int>(i),
-                        .walk = walks, .idle = !walks, .path = s.pathName});
+    buildPedestrian(e, {.position = s.at.position,
+                        .yaw = s.at.yaw,
+                        .style = static_cast<int>(i),
+                        .walk = walks,
+                        .idle = !walks,
+                        .path = s.pathName});
   }
   for (const Spawn& s : v.sheep) {
     std::vector<eng::Vec3> route;
@@ -24,7 +28,8 @@ WorldParts buildVillageWorld(eng::Engine& e) {
     buildSheep(e, {.position = s.at.position, .route = route});
   }
   int coat = 2;
-  for (const Placement& p : v.rivalGoats) buildRivalGoat(e, {.position = p.position, .yaw = p.yaw, .coat = coat++ % 5 + 1});
+  for (const Placement& p : v.rivalGoats)
+    buildRivalGoat(e, {.position = p.position, .yaw = p.yaw, .coat = coat++ % 5 + 1});
 
   // Far below the ground: a goat that ever drops out of the world ends its session like a fall,
   // rather than falling for ever.

@@ -40,12 +40,12 @@ struct Placement {
 
 struct Spawn {
   Placement at;
-  std::string pathName;     ///< the route to walk ("" for none)
-  eng::ObjectRef path;      ///< the route's WaypointPath object (its children are the points)
+  std::string pathName;  ///< the route to walk ("" for none)
+  eng::ObjectRef path;   ///< the route's WaypointPath object (its children are the points)
 };
 
 struct VillageWorld {
-  eng::ObjectRef root;                    ///< "Village"
+  eng::ObjectRef root;  ///< "Village"
   Placement goatStart;
   Placement carParking, bikeParking;      ///< on the ground; the scene builds the vehicles there
   std::array<eng::ObjectRef, 8> envSets;  ///< "EnvSet0".."EnvSet7", for EnvironmentController::ENV_Sets

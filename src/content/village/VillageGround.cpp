@@ -37,20 +37,24 @@ float quarryDepth(float x, float z) {
 }
 
 float noise(float x, float z) {
-  return std::sin(x * 0.37f + z * 0.11f) * 0.5f + std::sin(z * 0.29f - x * 0.17f) * 0.3f + std::sin((x + z) * 1.3f) * 0.2f;
+  return std::sin(x * 0.37f + z * 0.11f) * 0.5f + std::sin(z * 0.29f - x * 0.17f) * 0.3f +
+         std::sin((x + z) * 1.3f) * 0.2f;
 }
 
 Color groundColour(Vec3 p, Vec3 n) {
   const float k = 0.95f + 0.06f * noise(p.x, p.z);
   Color c = shade(mix(kGrass, kGrassDark, std::clamp(p.y / 14.0f, 0.0f, 1.0f)), k);
-  if (glm::distance(Vec2(p.x, p.z), kPondCentre) < 12.5f) c = mix(c, Color::rgb(214, 196, 150), smoothstep(-0.05f, -0.6f, p.y));
-  if (glm::distance(Vec2(p.x, p.z), kQuarryCentre) < 8.5f) c = mix(c, Color::rgb(150, 128, 104), smoothstep(-0.2f, -2.0f, p.y));
+  if (glm::distance(Vec2(p.x, p.z), kPondCentre) < 12.5f)
+    c = mix(c, Color::rgb(214, 196, 150), smoothstep(-0.05f, -0.6f, p.y));
+  if (glm::distance(Vec2(p.x, p.z), kQuarryCentre) < 8.5f)
+    c = mix(c, Color::rgb(150, 128, 104), smoothstep(-0.2f, -2.0f, p.y));
   if (n.y < 0.7f) c = mix(c, Color::rgb(150, 140, 120), 0.4f);
   return c;
 }
 
 /// A strip of dirt along a polyline: one box per segment and a disc at each joint.
-void addStrip(std::vector<m::Part>& parts, const std::vector<Vec2>& pts, float width, float y, Color colour, bool closed) {
+void addStrip(std::vector<m::Part>& parts, const std::vector<Vec2>& pts, float width, float y, Color colour,
+              bool closed) {
   const MeshPtr box = m::box({.size = Vec3(1)});
   const MeshPtr disc = m::cylinder({.radius = 0.5f, .height = 1, .segments = 10});
   const size_t n = pts.size();
@@ -80,8 +84,12 @@ std::vector<Vec2> ring(float radius, int segments, Vec2 centre = Vec2(0)) {
 float groundHeight(float x, float z) { return hills(x, z) - pondDepth(x, z) - quarryDepth(x, z); }
 
 void buildGround(Context& c) {
-  const MeshPtr mesh = m::terrain({.size = {2 * kHalfSize, 2 * kHalfSize}, .cellsX = kCells, .cellsZ = kCells,
-                                   .height = groundHeight, .color = groundColour, .flat = true});
+  const MeshPtr mesh = m::terrain({.size = {2 * kHalfSize, 2 * kHalfSize},
+                                   .cellsX = kCells,
+                                   .cellsZ = kCells,
+                                   .height = groundHeight,
+                                   .color = groundColour,
+                                   .flat = true});
   eng::GameObject& ground = c.prop("Ground", mesh, Vec3(0));
   ground.getComponent<eng::MeshRenderer>()->castShadows = false;
   ground.setTag("ground");
@@ -107,10 +115,10 @@ void buildRoads(Context& c) {
   const std::vector<std::vector<Vec2>> roads = {
       {{0, -90}, {0, 90}},
       {{-88, 0}, {88, 0}},
-      {{29.7f, 29.7f}, {42, 40}, {52, 48}},          // lane to the farm
-      {{-29.7f, -29.7f}, {-40, -38}, {-46, -42}},    // lane to the meadow
-      {{-30, -36}, {-24, -46}, {-16, -56}},          // to the bonfire
-      {{-44, 0}, {-46, 8}, {-48, 12}},               // to the pond's jetty
+      {{29.7f, 29.7f}, {42, 40}, {52, 48}},        // lane to the farm
+      {{-29.7f, -29.7f}, {-40, -38}, {-46, -42}},  // lane to the meadow
+      {{-30, -36}, {-24, -46}, {-16, -56}},        // to the bonfire
+      {{-44, 0}, {-46, 8}, {-48, 12}},             // to the pond's jetty
   };
   for (const auto& r : roads) {
     addStrip(verge, r, 5.2f, 0.03f, kDirtDark, false);
@@ -121,8 +129,11 @@ void buildRoads(Context& c) {
   addStrip(lane, ringRoad, 3.4f, 0.05f, kDirt, true);
   eng::GameObject& o = c.group("Roads");
   c.prop("RoadVerge", m::mergeRebuildable(std::move(verge), "roadverge"), Vec3(0), 0, Vec3(1), &o)
-      .getComponent<eng::MeshRenderer>()->castShadows = false;
-  c.prop("RoadLane", m::mergeRebuildable(std::move(lane), "roadlane"), Vec3(0), 0, Vec3(1), &o).getComponent<eng::MeshRenderer>()->castShadows = false;
+      .getComponent<eng::MeshRenderer>()
+      ->castShadows = false;
+  c.prop("RoadLane", m::mergeRebuildable(std::move(lane), "roadlane"), Vec3(0), 0, Vec3(1), &o)
+      .getComponent<eng::MeshRenderer>()
+      ->castShadows = false;
 }
 
 void buildPond(Context& c) {
@@ -133,27 +144,34 @@ void buildPond(Context& c) {
   const MeshPtr volume = m::cylinder({.radius = kPondWaterRadius - 0.6f, .height = 1.8f, .segments = 16});
   std::vector<Vec3> hull = hullPoints(volume);
   for (Vec3& p : hull) p.y += kPondWaterLevel + 0.15f - 0.9f;
-  pond.addComponent<eng::MeshCollider>(eng::MeshColliderDef{.vertices = hull, .convex = true, .material = {.isTrigger = true}});
+  pond.addComponent<eng::MeshCollider>(
+      eng::MeshColliderDef{.vertices = hull, .convex = true, .material = {.isTrigger = true}});
 
   const MeshPtr surface = m::cylinder({.radius = kPondWaterRadius, .height = 0.02f, .segments = 28, .color = kWater});
-  c.prop("WaterSurface", surface, {0, kPondWaterLevel, 0}, 0, Vec3(1), &pond, c.water).getComponent<eng::MeshRenderer>()->castShadows = false;
+  c.prop("WaterSurface", surface, {0, kPondWaterLevel, 0}, 0, Vec3(1), &pond, c.water)
+      .getComponent<eng::MeshRenderer>()
+      ->castShadows = false;
   // Lily pads, reeds and stones round the shore.
   const MeshPtr pad = m::cylinder({.radius = 0.45f, .height = 0.02f, .segments = 7, .color = Color::rgb(70, 150, 70)});
   for (int i = 0; i < 7; ++i) {
     const float a = i * 2.3f, r = 2 + (i % 3) * 2.2f;
-    c.prop("LilyPad", pad, {std::cos(a) * r, kPondWaterLevel + 0.02f, std::sin(a) * r}, i * 50.0f, Vec3(0.7f + 0.1f * (i % 3)), &pond);
+    c.prop("LilyPad", pad, {std::cos(a) * r, kPondWaterLevel + 0.02f, std::sin(a) * r}, i * 50.0f,
+           Vec3(0.7f + 0.1f * (i % 3)), &pond);
   }
-  const MeshPtr reeds = m::merge({{m::cylinder({.radius = 0.03f, .height = 1.3f, .segments = 4}), m::trs({0, 0.65f, 0}, {5, 0, 0}), kLeafDark},
-                                  {m::cylinder({.radius = 0.03f, .height = 1.0f, .segments = 4}), m::trs({0.12f, 0.5f, 0.05f}, {-8, 0, 6}), kLeaf},
-                                  {m::cylinder({.radius = 0.03f, .height = 1.5f, .segments = 4}), m::trs({-0.1f, 0.75f, 0.08f}, {4, 0, -7}), kLeafDark},
-                                  {m::capsule({.radius = 0.05f, .height = 0.3f, .segments = 5, .capRings = 2}), m::trs({0, 1.25f, 0}), kBark}},
-                                 "reeds");
+  const MeshPtr reeds = m::merge(
+      {{m::cylinder({.radius = 0.03f, .height = 1.3f, .segments = 4}), m::trs({0, 0.65f, 0}, {5, 0, 0}), kLeafDark},
+       {m::cylinder({.radius = 0.03f, .height = 1.0f, .segments = 4}), m::trs({0.12f, 0.5f, 0.05f}, {-8, 0, 6}), kLeaf},
+       {m::cylinder({.radius = 0.03f, .height = 1.5f, .segments = 4}), m::trs({-0.1f, 0.75f, 0.08f}, {4, 0, -7}),
+        kLeafDark},
+       {m::capsule({.radius = 0.05f, .height = 0.3f, .segments = 5, .capRings = 2}), m::trs({0, 1.25f, 0}), kBark}},
+      "reeds");
   const MeshPtr stone = m::sphere({.radius = 0.6f, .segments = 6, .rings = 4, .flat = true, .color = kStone});
   for (int i = 0; i < 22; ++i) {
     const float a = i * 0.2856f + 0.1f * std::sin(i * 3.7f);
     if (a > 4.1f && a < 5.0f) continue;  // the jetty's side
     const float r = kPondWaterRadius + 0.4f + 0.5f * std::sin(i * 1.7f);
-    const Vec3 p = onGround(kPondCentre.x + std::cos(a) * r, kPondCentre.y + std::sin(a) * r) - Vec3(kPondCentre.x, 0, kPondCentre.y);
+    const Vec3 p = onGround(kPondCentre.x + std::cos(a) * r, kPondCentre.y + std::sin(a) * r) -
+                   Vec3(kPondCentre.x, 0, kPondCentre.y);
     if (i % 3 == 0)
       c.prop("Rock", stone, p + Vec3(0, 0.05f, 0), i * 40.0f, Vec3(0.8f, 0.45f, 0.7f), &pond);
     else
@@ -184,9 +202,10 @@ void buildQuarry(Context& c) {
   fail.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {9, 4, 9}, .material = {.isTrigger = true}});
 
   // A rope fence round the rim with one opening facing away from the village: walking in is a choice.
-  const MeshPtr post = m::merge({{m::cylinder({.radius = 0.08f, .height = 1.2f, .segments = 6}), m::trs({0, 0.6f, 0}), kWoodDark},
-                                 {m::box({.size = {0.2f, 0.12f, 0.2f}}), m::trs({0, 1.2f, 0}), kRed}},
-                                "ropepost");
+  const MeshPtr post =
+      m::merge({{m::cylinder({.radius = 0.08f, .height = 1.2f, .segments = 6}), m::trs({0, 0.6f, 0}), kWoodDark},
+                {m::box({.size = {0.2f, 0.12f, 0.2f}}), m::trs({0, 1.2f, 0}), kRed}},
+               "ropepost");
   const MeshPtr rope = m::box({.size = {1, 0.05f, 0.05f}, .color = Color::rgb(210, 180, 120)});
   const int posts = 24;
   const float r = 9.8f;
@@ -194,7 +213,8 @@ void buildQuarry(Context& c) {
     const float a0 = i * 6.2831853f / posts, a1 = (i + 1) * 6.2831853f / posts;
     const bool gap = i == 0 || i == posts - 1;  // around +X
     const Vec2 p0 = Vec2(std::cos(a0), std::sin(a0)) * r, p1 = Vec2(std::cos(a1), std::sin(a1)) * r;
-    const Vec3 g0 = onGround(kQuarryCentre.x + p0.x, kQuarryCentre.y + p0.y) - Vec3(kQuarryCentre.x, 0, kQuarryCentre.y);
+    const Vec3 g0 =
+        onGround(kQuarryCentre.x + p0.x, kQuarryCentre.y + p0.y) - Vec3(kQuarryCentre.x, 0, kQuarryCentre.y);
     if (i != 0) c.solid(c.prop("RopePost", post, g0, 0, Vec3(1), &q), {0.2f, 1.2f, 0.2f}, {0, 0.6f, 0});
     if (gap) continue;
     const Vec2 mid = (p0 + p1) * 0.5f, d = p1 - p0;
@@ -211,13 +231,15 @@ void buildQuarry(Context& c) {
                                  {m::box({.size = {0.5f, 0.08f, 0.06f}}), m::trs({0, 1.35f, 0}, {0, 0, -45}), kRed}},
                                 "warningsign");
   for (float side : {-1.0f, 1.0f}) {
-    const Vec3 p = onGround(kQuarryCentre.x + r + 1.2f, kQuarryCentre.y + side * 2.2f) - Vec3(kQuarryCentre.x, 0, kQuarryCentre.y);
+    const Vec3 p =
+        onGround(kQuarryCentre.x + r + 1.2f, kQuarryCentre.y + side * 2.2f) - Vec3(kQuarryCentre.x, 0, kQuarryCentre.y);
     c.prop("WarningSign", sign, p, -90, Vec3(1), &q);
   }
   const MeshPtr rock = m::sphere({.radius = 0.8f, .segments = 6, .rings = 4, .flat = true, .color = kStoneDark});
   for (int i = 0; i < 6; ++i) {
     const float a = i * 1.1f, rr = 1.2f + (i % 3);
-    c.prop("Rock", rock, {std::cos(a) * rr, -kQuarryDepth + 0.2f, std::sin(a) * rr}, i * 60.0f, Vec3(0.9f, 0.6f, 0.8f), &q);
+    c.prop("Rock", rock, {std::cos(a) * rr, -kQuarryDepth + 0.2f, std::sin(a) * rr}, i * 60.0f, Vec3(0.9f, 0.6f, 0.8f),
+           &q);
   }
 }
 

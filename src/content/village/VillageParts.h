@@ -22,7 +22,7 @@ inline constexpr float kPondWaterLevel = -0.35f;
 inline constexpr Vec2 kQuarryCentre{54, -50};
 inline constexpr float kQuarryDepth = 9;
 inline constexpr float kRingRoadRadius = 42;
-inline constexpr float kHalfSize = 100;  ///< the world spans -100..100 on X and Z
+inline constexpr float kHalfSize = 100;            ///< the world spans -100..100 on X and Z
 inline constexpr float kWallLine = kHalfSize - 4;  ///< the boundary walls' inner faces, on X and Z
 
 float groundHeight(float x, float z);

@@ -13,7 +13,6 @@ namespace {
 namespace m = eng::meshes;
 using namespace palette;
 
-
 struct HouseStyle {
   Vec3 size;  // walls
   Color wall, roof, trim;
@@ -27,7 +26,8 @@ const HouseStyle kStyles[] = {
 };
 
 MeshPtr window(Color trim) {
-  return m::merge({part({0, 0, 0}, {0.9f, 0.9f, 0.06f}, trim), part({0, 0, -0.02f}, {0.72f, 0.72f, 0.06f}, Color::rgb(120, 170, 210)),
+  return m::merge({part({0, 0, 0}, {0.9f, 0.9f, 0.06f}, trim),
+                   part({0, 0, -0.02f}, {0.72f, 0.72f, 0.06f}, Color::rgb(120, 170, 210)),
                    part({0, 0, -0.05f}, {0.06f, 0.72f, 0.02f}, trim), part({0, 0, -0.05f}, {0.72f, 0.06f, 0.02f}, trim),
                    part({0, -0.5f, -0.06f}, {1.0f, 0.08f, 0.14f}, trim)},
                   "window");
@@ -47,7 +47,8 @@ MeshPtr houseMesh(const HouseStyle& s) {
   const MeshPtr win = window(s.trim);
   for (float x : {-W * 0.32f, W * 0.32f}) p.push_back({win, m::trs({x, H * 0.58f, -D * 0.5f - 0.03f}), {}});
   for (float x : {-W * 0.3f, W * 0.3f}) p.push_back({win, m::trs({x, H * 0.58f, D * 0.5f + 0.03f}, {0, 180, 0}), {}});
-  for (float side : {-1.0f, 1.0f}) p.push_back({win, m::trs({side * (W * 0.5f + 0.03f), H * 0.58f, 0}, {0, side * 90, 0}), {}});
+  for (float side : {-1.0f, 1.0f})
+    p.push_back({win, m::trs({side * (W * 0.5f + 0.03f), H * 0.58f, 0}, {0, side * 90, 0}), {}});
   if (s.timber) {
     for (float x : {-W * 0.5f + 0.06f, W * 0.5f - 0.06f, -W * 0.16f, W * 0.16f})
       p.push_back(part({x, H * 0.5f, -D * 0.5f - 0.02f}, {0.14f, H, 0.05f}, s.trim));
@@ -60,10 +61,12 @@ MeshPtr houseMesh(const HouseStyle& s) {
     p.push_back({prism(W - 0.1f, roofH - 0.15f, D - 0.2f, s.wall), m::trs({0, H - 0.01f, 0}), {}});
     p.push_back(part({0, H + roofH + 0.02f, 0}, {W + 0.7f, 0.12f, 0.16f}, shade(s.roof, 0.75f)));
   } else {
-    p.push_back({m::cone({.radius = 0.5f, .height = 1, .segments = 4}), m::trs({0, H + roofH * 0.5f, 0}, {0, 45, 0}, {(W + 0.8f) * 1.41f, roofH, (D + 0.8f) * 1.41f}),
+    p.push_back({m::cone({.radius = 0.5f, .height = 1, .segments = 4}),
+                 m::trs({0, H + roofH * 0.5f, 0}, {0, 45, 0}, {(W + 0.8f) * 1.41f, roofH, (D + 0.8f) * 1.41f}),
                  s.roof});
   }
-  p.push_back(part({W * 0.28f, H + roofH * 0.6f, D * 0.12f}, {0.55f, roofH * 0.9f + 0.4f, 0.55f}, shade(kStone, 0.85f)));
+  p.push_back(
+      part({W * 0.28f, H + roofH * 0.6f, D * 0.12f}, {0.55f, roofH * 0.9f + 0.4f, 0.55f}, shade(kStone, 0.85f)));
   p.push_back(part({W * 0.28f, H + roofH * 1.05f + 0.2f, D * 0.12f}, {0.65f, 0.1f, 0.65f}, kStoneDark));
   return m::merge(p, "house");
 }
@@ -83,31 +86,43 @@ MeshPtr stoneWallSegment() {
 }
 
 MeshPtr hedgeSegment() {
-  return m::merge({{m::roundedBox({.size = {2.0f, 1.1f, 0.8f}, .radius = 0.25f, .segments = 2}), m::trs({0, 0.55f, 0}), kLeafDark},
-                   {m::sphere({.radius = 0.35f, .segments = 6, .rings = 4, .flat = true}), m::trs({0.5f, 1.05f, 0.1f}), kLeaf},
-                   {m::sphere({.radius = 0.3f, .segments = 6, .rings = 4, .flat = true}), m::trs({-0.5f, 1.02f, -0.1f}), kLeaf}},
-                  "hedge");
+  return m::merge(
+      {{m::roundedBox({.size = {2.0f, 1.1f, 0.8f}, .radius = 0.25f, .segments = 2}), m::trs({0, 0.55f, 0}), kLeafDark},
+       {m::sphere({.radius = 0.35f, .segments = 6, .rings = 4, .flat = true}), m::trs({0.5f, 1.05f, 0.1f}), kLeaf},
+       {m::sphere({.radius = 0.3f, .segments = 6, .rings = 4, .flat = true}), m::trs({-0.5f, 1.02f, -0.1f}), kLeaf}},
+      "hedge");
 }
 
 MeshPtr treeMesh(int kind) {
   switch (kind) {
     case 0:
-      return m::merge({{m::cylinder({.radius = 0.22f, .topRadius = 0.15f, .height = 2.0f, .segments = 6}), m::trs({0, 1.0f, 0}), kBark},
-                       {m::sphere({.radius = 1.5f, .segments = 7, .rings = 5, .flat = true}), m::trs({0, 2.9f, 0}), Color::rgb(96, 160, 60)},
-                       {m::sphere({.radius = 1.0f, .segments = 6, .rings = 4, .flat = true}), m::trs({0.7f, 3.7f, 0.3f}), Color::rgb(112, 176, 66)},
-                       {m::sphere({.radius = 0.9f, .segments = 6, .rings = 4, .flat = true}), m::trs({-0.6f, 3.4f, -0.4f}), Color::rgb(84, 146, 56)}},
+      return m::merge({{m::cylinder({.radius = 0.22f, .topRadius = 0.15f, .height = 2.0f, .segments = 6}),
+                        m::trs({0, 1.0f, 0}), kBark},
+                       {m::sphere({.radius = 1.5f, .segments = 7, .rings = 5, .flat = true}), m::trs({0, 2.9f, 0}),
+                        Color::rgb(96, 160, 60)},
+                       {m::sphere({.radius = 1.0f, .segments = 6, .rings = 4, .flat = true}),
+                        m::trs({0.7f, 3.7f, 0.3f}), Color::rgb(112, 176, 66)},
+                       {m::sphere({.radius = 0.9f, .segments = 6, .rings = 4, .flat = true}),
+                        m::trs({-0.6f, 3.4f, -0.4f}), Color::rgb(84, 146, 56)}},
                       "tree");
     case 1:
-      return m::merge({{m::cylinder({.radius = 0.2f, .topRadius = 0.12f, .height = 1.4f, .segments = 6}), m::trs({0, 0.7f, 0}), kBark},
-                       {m::cone({.radius = 1.6f, .height = 2.4f, .segments = 7}), m::trs({0, 2.2f, 0}), Color::rgb(58, 118, 70)},
-                       {m::cone({.radius = 1.25f, .height = 2.0f, .segments = 7}), m::trs({0, 3.4f, 0}, {0, 20, 0}), Color::rgb(68, 134, 76)},
-                       {m::cone({.radius = 0.85f, .height = 1.6f, .segments = 7}), m::trs({0, 4.5f, 0}, {0, 40, 0}), Color::rgb(80, 148, 82)}},
-                      "pine");
+      return m::merge(
+          {{m::cylinder({.radius = 0.2f, .topRadius = 0.12f, .height = 1.4f, .segments = 6}), m::trs({0, 0.7f, 0}),
+            kBark},
+           {m::cone({.radius = 1.6f, .height = 2.4f, .segments = 7}), m::trs({0, 2.2f, 0}), Color::rgb(58, 118, 70)},
+           {m::cone({.radius = 1.25f, .height = 2.0f, .segments = 7}), m::trs({0, 3.4f, 0}, {0, 20, 0}),
+            Color::rgb(68, 134, 76)},
+           {m::cone({.radius = 0.85f, .height = 1.6f, .segments = 7}), m::trs({0, 4.5f, 0}, {0, 40, 0}),
+            Color::rgb(80, 148, 82)}},
+          "pine");
     default:
-      return m::merge({{m::cylinder({.radius = 0.15f, .topRadius = 0.1f, .height = 3.0f, .segments = 6}), m::trs({0, 1.5f, 0}), Color::rgb(232, 226, 214)},
+      return m::merge({{m::cylinder({.radius = 0.15f, .topRadius = 0.1f, .height = 3.0f, .segments = 6}),
+                        m::trs({0, 1.5f, 0}), Color::rgb(232, 226, 214)},
                        {m::box({.size = {0.16f, 0.06f, 0.02f}}), m::trs({0, 1.0f, -0.15f}), Color::rgb(60, 60, 60)},
-                       {m::sphere({.radius = 1.1f, .segments = 6, .rings = 4, .flat = true}), m::trs({0, 3.3f, 0}, {0, 0, 0}, {1, 1.3f, 1}), Color::rgb(176, 196, 76)},
-                       {m::sphere({.radius = 0.7f, .segments = 6, .rings = 4, .flat = true}), m::trs({0.4f, 4.2f, 0.2f}), Color::rgb(196, 206, 90)}},
+                       {m::sphere({.radius = 1.1f, .segments = 6, .rings = 4, .flat = true}),
+                        m::trs({0, 3.3f, 0}, {0, 0, 0}, {1, 1.3f, 1}), Color::rgb(176, 196, 76)},
+                       {m::sphere({.radius = 0.7f, .segments = 6, .rings = 4, .flat = true}),
+                        m::trs({0.4f, 4.2f, 0.2f}), Color::rgb(196, 206, 90)}},
                       "birch");
   }
 }
@@ -118,18 +133,24 @@ struct Shared {
   MeshPtr hedge = hedgeSegment();
   MeshPtr trees[3] = {treeMesh(0), treeMesh(1), treeMesh(2)};
   MeshPtr rock = m::sphere({.radius = 1, .segments = 7, .rings = 4, .flat = true, .color = kStone});
-  MeshPtr bush = m::merge({{m::sphere({.radius = 0.7f, .segments = 7, .rings = 4, .flat = true}), m::trs({0, 0.35f, 0}, {0, 0, 0}, {1, 0.8f, 1}), kLeafDark},
-                           {m::sphere({.radius = 0.45f, .segments = 6, .rings = 4, .flat = true}), m::trs({0.4f, 0.55f, 0.1f}), kLeaf}},
-                          "bush");
-  MeshPtr tuft = m::merge({{m::cone({.radius = 0.08f, .height = 0.45f, .segments = 3}), m::trs({0, 0.22f, 0}, {8, 0, 0}), kLeafLight},
-                           {m::cone({.radius = 0.07f, .height = 0.35f, .segments = 3}), m::trs({0.09f, 0.17f, 0.02f}, {-5, 30, 12}), kLeaf},
-                           {m::cone({.radius = 0.07f, .height = 0.4f, .segments = 3}), m::trs({-0.08f, 0.2f, -0.03f}, {6, 60, -10}), kGrassDark}},
-                          "tuft");
-  MeshPtr flowers = m::merge({{m::sphere({.radius = 0.07f, .segments = 5, .rings = 3, .flat = true}), m::trs({0, 0.25f, 0}), kYellow},
-                              {m::sphere({.radius = 0.07f, .segments = 5, .rings = 3, .flat = true}), m::trs({0.2f, 0.2f, 0.1f}), kWhite},
-                              {m::sphere({.radius = 0.07f, .segments = 5, .rings = 3, .flat = true}), m::trs({-0.15f, 0.22f, 0.15f}), Color::rgb(230, 110, 170)},
-                              {m::cylinder({.radius = 0.02f, .height = 0.25f, .segments = 3}), m::trs({0, 0.12f, 0}), kLeaf}},
-                             "wildflowers");
+  MeshPtr bush = m::merge(
+      {{m::sphere({.radius = 0.7f, .segments = 7, .rings = 4, .flat = true}),
+        m::trs({0, 0.35f, 0}, {0, 0, 0}, {1, 0.8f, 1}), kLeafDark},
+       {m::sphere({.radius = 0.45f, .segments = 6, .rings = 4, .flat = true}), m::trs({0.4f, 0.55f, 0.1f}), kLeaf}},
+      "bush");
+  MeshPtr tuft = m::merge(
+      {{m::cone({.radius = 0.08f, .height = 0.45f, .segments = 3}), m::trs({0, 0.22f, 0}, {8, 0, 0}), kLeafLight},
+       {m::cone({.radius = 0.07f, .height = 0.35f, .segments = 3}), m::trs({0.09f, 0.17f, 0.02f}, {-5, 30, 12}), kLeaf},
+       {m::cone({.radius = 0.07f, .height = 0.4f, .segments = 3}), m::trs({-0.08f, 0.2f, -0.03f}, {6, 60, -10}),
+        kGrassDark}},
+      "tuft");
+  MeshPtr flowers = m::merge(
+      {{m::sphere({.radius = 0.07f, .segments = 5, .rings = 3, .flat = true}), m::trs({0, 0.25f, 0}), kYellow},
+       {m::sphere({.radius = 0.07f, .segments = 5, .rings = 3, .flat = true}), m::trs({0.2f, 0.2f, 0.1f}), kWhite},
+       {m::sphere({.radius = 0.07f, .segments = 5, .rings = 3, .flat = true}), m::trs({-0.15f, 0.22f, 0.15f}),
+        Color::rgb(230, 110, 170)},
+       {m::cylinder({.radius = 0.02f, .height = 0.25f, .segments = 3}), m::trs({0, 0.12f, 0}), kLeaf}},
+      "wildflowers");
   Shared() {
     for (int i = 0; i < 3; ++i) houses[i] = houseMesh(kStyles[i]);
   }
@@ -152,8 +173,8 @@ void wallRun(Context& c, eng::GameObject& parent, Vec2 a, Vec2 b, bool hedge, fl
     const float t0 = i * seg, t1 = t0 + seg;
     if (gap > 0 && t1 > (len - gap) * 0.5f && t0 < (len + gap) * 0.5f) continue;
     const Vec2 p = a + d * ((t0 + t1) * 0.5f / len);
-    eng::GameObject& o = c.prop(hedge ? "Hedge" : "StoneWall", hedge ? shared().hedge : shared().wall, onGround(p.x, p.y), yaw,
-                                {seg / 2, 1, 1}, &parent);
+    eng::GameObject& o = c.prop(hedge ? "Hedge" : "StoneWall", hedge ? shared().hedge : shared().wall,
+                                onGround(p.x, p.y), yaw, {seg / 2, 1, 1}, &parent);
     c.solid(o, hedge ? Vec3(2.0f, 1.2f, 0.8f) : Vec3(2.0f, 0.8f, 0.5f), {0, hedge ? 0.6f : 0.4f, 0});
   }
 }
@@ -217,26 +238,34 @@ void buildBarn(Context& c, Vec2 at, Vec2 facing) {
 
 void buildPlaza(Context& c) {
   eng::GameObject& plaza = c.group("Plaza");
-  std::vector<m::Part> p{{m::cylinder({.radius = 9.5f, .height = 0.08f, .segments = 28}), m::trs({0, 0.07f, 0}), Color::rgb(206, 196, 176)},
-                         {m::cylinder({.radius = 6.5f, .height = 0.08f, .segments = 24}), m::trs({0, 0.075f, 0}), Color::rgb(186, 176, 160)},
-                         {m::cylinder({.radius = 3.8f, .height = 0.08f, .segments = 20}), m::trs({0, 0.08f, 0}), Color::rgb(214, 204, 184)}};
-  c.prop("Paving", m::merge(p, "paving"), Vec3(0), 0, Vec3(1), &plaza).getComponent<eng::MeshRenderer>()->castShadows = false;
+  std::vector<m::Part> p{{m::cylinder({.radius = 9.5f, .height = 0.08f, .segments = 28}), m::trs({0, 0.07f, 0}),
+                          Color::rgb(206, 196, 176)},
+                         {m::cylinder({.radius = 6.5f, .height = 0.08f, .segments = 24}), m::trs({0, 0.075f, 0}),
+                          Color::rgb(186, 176, 160)},
+                         {m::cylinder({.radius = 3.8f, .height = 0.08f, .segments = 20}), m::trs({0, 0.08f, 0}),
+                          Color::rgb(214, 204, 184)}};
+  c.prop("Paving", m::merge(p, "paving"), Vec3(0), 0, Vec3(1), &plaza).getComponent<eng::MeshRenderer>()->castShadows =
+      false;
   // The well: a stone ring, two posts, a little roof and a bucket on its rope.
-  const MeshPtr well = m::merge({{m::cylinder({.radius = 1.2f, .height = 0.9f, .segments = 12}), m::trs({0, 0.45f, 0}), kStone},
-                                 {m::cylinder({.radius = 1.0f, .height = 0.92f, .segments = 12}), m::trs({0, 0.47f, 0}), Color::rgb(40, 60, 80)},
-                                 {m::cylinder({.radius = 1.3f, .height = 0.12f, .segments = 12}), m::trs({0, 0.92f, 0}), kStoneDark},
-                                 part({-1.1f, 1.5f, 0}, {0.14f, 1.4f, 0.14f}, kWoodDark), part({1.1f, 1.5f, 0}, {0.14f, 1.4f, 0.14f}, kWoodDark),
-                                 part({0, 2.0f, 0}, {2.4f, 0.1f, 0.1f}, kWoodDark),
-                                 {prism(2.8f, 0.8f, 1.8f, Color::rgb(196, 78, 58)), m::trs({0, 2.2f, 0}), {}},
-                                 part({0, 1.6f, 0}, {0.02f, 0.8f, 0.02f}, kWoodLight),
-                                 {m::cylinder({.radius = 0.15f, .topRadius = 0.18f, .height = 0.25f, .segments = 8}), m::trs({0, 1.1f, 0}), kWood}},
-                                "well");
+  const MeshPtr well = m::merge(
+      {{m::cylinder({.radius = 1.2f, .height = 0.9f, .segments = 12}), m::trs({0, 0.45f, 0}), kStone},
+       {m::cylinder({.radius = 1.0f, .height = 0.92f, .segments = 12}), m::trs({0, 0.47f, 0}), Color::rgb(40, 60, 80)},
+       {m::cylinder({.radius = 1.3f, .height = 0.12f, .segments = 12}), m::trs({0, 0.92f, 0}), kStoneDark},
+       part({-1.1f, 1.5f, 0}, {0.14f, 1.4f, 0.14f}, kWoodDark),
+       part({1.1f, 1.5f, 0}, {0.14f, 1.4f, 0.14f}, kWoodDark),
+       part({0, 2.0f, 0}, {2.4f, 0.1f, 0.1f}, kWoodDark),
+       {prism(2.8f, 0.8f, 1.8f, Color::rgb(196, 78, 58)), m::trs({0, 2.2f, 0}), {}},
+       part({0, 1.6f, 0}, {0.02f, 0.8f, 0.02f}, kWoodLight),
+       {m::cylinder({.radius = 0.15f, .topRadius = 0.18f, .height = 0.25f, .segments = 8}), m::trs({0, 1.1f, 0}),
+        kWood}},
+      "well");
   eng::GameObject& w = c.prop("Well", well, {0, 0.08f, 0}, 0, Vec3(1), &plaza);
   c.solid(w, {2.6f, 2.0f, 2.6f}, {0, 1.0f, 0});
   // Benches round the square.
-  const MeshPtr bench = m::merge({part({0, 0.45f, 0}, {1.8f, 0.08f, 0.5f}, kWood), part({-0.7f, 0.22f, 0}, {0.1f, 0.44f, 0.4f}, kWoodDark),
-                                  part({0.7f, 0.22f, 0}, {0.1f, 0.44f, 0.4f}, kWoodDark), part({0, 0.8f, 0.22f}, {1.8f, 0.3f, 0.06f}, kWood)},
-                                 "bench");
+  const MeshPtr bench = m::merge(
+      {part({0, 0.45f, 0}, {1.8f, 0.08f, 0.5f}, kWood), part({-0.7f, 0.22f, 0}, {0.1f, 0.44f, 0.4f}, kWoodDark),
+       part({0.7f, 0.22f, 0}, {0.1f, 0.44f, 0.4f}, kWoodDark), part({0, 0.8f, 0.22f}, {1.8f, 0.3f, 0.06f}, kWood)},
+      "bench");
   for (int i = 0; i < 4; ++i) {
     const float a = (i * 90 + 45) / kLayoutDegreesPerRadian;
     const Vec2 at{std::cos(a) * 7.8f, std::sin(a) * 7.8f};
@@ -247,17 +276,22 @@ void buildPlaza(Context& c) {
 
 void buildFields(Context& c) {
   // Tilled soil under the crops: dark furrows in rows.
-  const struct { Vec2 at; Vec2 size; float yaw; } fields[] = {
-      {{46, 34.3f}, {15, 6.5f}, 0}, {{35.5f, -24.5f}, {11, 15}, 0}, {{60, 42.5f}, {9, 8}, 0}, {{-46, -30}, {5, 4}, 20},
-      {{-62, 30}, {5, 4}, 0}, {{26, 58}, {5, 4}, 30}};
+  const struct {
+    Vec2 at;
+    Vec2 size;
+    float yaw;
+  } fields[] = {{{46, 34.3f}, {15, 6.5f}, 0}, {{35.5f, -24.5f}, {11, 15}, 0}, {{60, 42.5f}, {9, 8}, 0},
+                {{-46, -30}, {5, 4}, 20},     {{-62, 30}, {5, 4}, 0},         {{26, 58}, {5, 4}, 30}};
   std::vector<m::Part> soil;
   for (const auto& f : fields) {
     const eng::Mat4 base = m::trs({f.at.x, 0.035f, f.at.y}, {0, f.yaw, 0});
     soil.push_back({unitBox(), base * m::trs(Vec3(0), Vec3(0), {f.size.x, 0.05f, f.size.y}), Color::rgb(140, 104, 70)});
     const int rows = static_cast<int>(f.size.y / 0.9f);
     for (int r = 0; r < rows; ++r)
-      soil.push_back({unitBox(), base * m::trs({0, 0.03f, -f.size.y * 0.5f + 0.45f + r * 0.9f}, Vec3(0), {f.size.x - 0.3f, 0.06f, 0.35f}),
-                      Color::rgb(116, 84, 56)});
+      soil.push_back(
+          {unitBox(),
+           base * m::trs({0, 0.03f, -f.size.y * 0.5f + 0.45f + r * 0.9f}, Vec3(0), {f.size.x - 0.3f, 0.06f, 0.35f}),
+           Color::rgb(116, 84, 56)});
   }
   c.prop("Fields", m::merge(soil, "fields"), Vec3(0)).getComponent<eng::MeshRenderer>()->castShadows = false;
 }
@@ -280,11 +314,13 @@ void buildScenery(Context& c) {
     ++placed;
   }
   // Trees placed by hand inside the village.
-  const Vec2 inner[] = {{-8, -31}, {12, -13}, {-33, 8}, {-30, -6}, {33, 26}, {8, 33}, {-8, 35}, {10, -36}, {30, -36}, {-36, -10},
-                        {36, 12}, {-6, 14.5f}, {24, 34}, {-34, -28}, {-40, 48}, {38, 52}, {-66, 36}, {-70, 4}, {66, -30}, {40, -64}, {-58, -60},
-                        {-34, -48}, {28, 64}, {-10, 66}, {62, 28}, {-44, -20}, {70, -8}, {8, -72}, {-8, -78}};
+  const Vec2 inner[] = {{-8, -31}, {12, -13},  {-33, 8},  {-30, -6},   {33, 26},   {8, 33},    {-8, 35},  {10, -36},
+                        {30, -36}, {-36, -10}, {36, 12},  {-6, 14.5f}, {24, 34},   {-34, -28}, {-40, 48}, {38, 52},
+                        {-66, 36}, {-70, 4},   {66, -30}, {40, -64},   {-58, -60}, {-34, -48}, {28, 64},  {-10, 66},
+                        {62, 28},  {-44, -20}, {70, -8},  {8, -72},    {-8, -78}};
   for (size_t i = 0; i < std::size(inner); ++i) {
-    eng::GameObject& t = c.prop("Tree", s.trees[i % 3], onGround(inner[i].x, inner[i].y, -0.05f), i * 53.0f, Vec3(0.9f + 0.05f * (i % 4)), &woods);
+    eng::GameObject& t = c.prop("Tree", s.trees[i % 3], onGround(inner[i].x, inner[i].y, -0.05f), i * 53.0f,
+                                Vec3(0.9f + 0.05f * (i % 4)), &woods);
     t.setTag("Static");
     t.addComponent<eng::CapsuleCollider>(eng::CapsuleColliderDef{.radius = 0.3f, .height = 3, .center = {0, 1.5f, 0}});
   }
@@ -310,8 +346,10 @@ void buildScenery(Context& c) {
   for (int i = 0; i < 420; ++i) {
     const float x = (hash(i + 2300) * 2 - 1) * 88, z = (hash(i + 2900) * 2 - 1) * 88;
     if (!offRoad(x, z)) continue;
-    c.prop(i % 4 ? "GrassTuft" : "Flowers", i % 4 ? s.tuft : s.flowers, onGround(x, z), hash(i + 8) * 360, Vec3(0.9f + hash(i + 2) * 0.8f), &small)
-        .getComponent<eng::MeshRenderer>()->castShadows = false;
+    c.prop(i % 4 ? "GrassTuft" : "Flowers", i % 4 ? s.tuft : s.flowers, onGround(x, z), hash(i + 8) * 360,
+           Vec3(0.9f + hash(i + 2) * 0.8f), &small)
+        .getComponent<eng::MeshRenderer>()
+        ->castShadows = false;
   }
 }
 

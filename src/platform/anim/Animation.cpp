@@ -10,8 +10,8 @@ namespace {
 void registerWith(Component& c, detail::Animated& a, bool on) {
   AnimationSystem* sys = c.engine().system<AnimationSystem>();
   if (!sys) {
-    if (on) c.engine().log().write("animation: no animation system installed; \"" + c.gameObject().name() +
-                                   "\" stays still");
+    if (on)
+      c.engine().log().write("animation: no animation system installed; \"" + c.gameObject().name() + "\" stays still");
     return;
   }
   if (on)
@@ -21,7 +21,8 @@ void registerWith(Component& c, detail::Animated& a, bool on) {
 }
 }  // namespace
 
-Animation::Animation(AnimationDef def) : detail::Animated(mixer_), mixer_(*this), playAutomatically_(std::move(def.playAutomatically)) {
+Animation::Animation(AnimationDef def)
+    : detail::Animated(mixer_), mixer_(*this), playAutomatically_(std::move(def.playAutomatically)) {
   for (auto& c : def.clips) addClip(std::move(c));
 }
 

@@ -20,7 +20,7 @@ namespace eng {
 
 struct AnimationDef {
   std::vector<AnimationClipPtr> clips = {};  ///< added under their own names
-  std::string playAutomatically = {};   ///< clip played when the component wakes; "" for none
+  std::string playAutomatically = {};        ///< clip played when the component wakes; "" for none
 };
 
 class Animation final : public Component, public detail::Animated {

@@ -12,8 +12,7 @@ namespace {
 
 template <class T>
 void insertKey(std::vector<Keyframe<T>>& keys, float time, T value) {
-  auto it = std::lower_bound(keys.begin(), keys.end(), time,
-                             [](const Keyframe<T>& k, float t) { return k.time < t; });
+  auto it = std::lower_bound(keys.begin(), keys.end(), time, [](const Keyframe<T>& k, float t) { return k.time < t; });
   if (it != keys.end() && std::abs(it->time - time) < 1e-6f)
     it->value = value;
   else
@@ -36,8 +35,7 @@ std::shared_ptr<AnimationClip> AnimationClip::make(std::string name, ClipDef def
 
 float AnimationClip::keyedLength() const {
   float end = 0;
-  for (const Track& t : tracks_)
-    end = std::max({end, lastTime(t.position), lastTime(t.rotation), lastTime(t.scale)});
+  for (const Track& t : tracks_) end = std::max({end, lastTime(t.position), lastTime(t.rotation), lastTime(t.scale)});
   for (const AnimationEvent& e : events_) end = std::max(end, e.time);
   return end;
 }
@@ -100,7 +98,7 @@ AnimationClip& AnimationClip::swing(std::string_view path, const SwingDef& def) 
   const int n = std::max(2, def.keysPerPeriod);
   if (period <= 0) {
     warn("animation: swing of \"" + std::string(path) + "\" in clip \"" + name_ +
-        "\" has no period (give one, or the clip's length first)");
+         "\" has no period (give one, or the clip's length first)");
     return *this;
   }
   // Keys across the whole clip (at least one period), so a clip of two periods swings twice.

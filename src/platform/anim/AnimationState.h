@@ -38,11 +38,11 @@ class StateSwitch {
 
 class AnimationState {
  public:
-  float speed = 1;     ///< playback-rate multiplier; negative plays backwards
-  float time = 0;      ///< seconds into the clip; Loop keeps it in [0, length), PingPong in [0, 2 length)
-  float weight = 0;    ///< blend weight, 0..1; cross-fades move it linearly
+  float speed = 1;   ///< playback-rate multiplier; negative plays backwards
+  float time = 0;    ///< seconds into the clip; Loop keeps it in [0, length), PingPong in [0, 2 length)
+  float weight = 0;  ///< blend weight, 0..1; cross-fades move it linearly
   WrapMode wrapMode = WrapMode::Loop;  ///< the clip's own mode when added
-  StateSwitch enabled;  ///< advancing and contributing to the pose
+  StateSwitch enabled;                 ///< advancing and contributing to the pose
 
   const std::string& name() const { return name_; }
   /// The clip's length in seconds, whatever the speed.
@@ -62,7 +62,7 @@ class AnimationState {
     int position = 0, rotation = 0, scale = 0;
   };
   mutable std::vector<Cursor> cursors_;  // a hint kept while sampling a const state
-  bool oneTrackPerBinding_ = true;  // no two tracks drive the same object
+  bool oneTrackPerBinding_ = true;       // no two tracks drive the same object
   float fadeFrom_ = 0, fadeTo_ = 0, fadeLength_ = 0, fadeElapsed_ = 0;
   bool fading_ = false;
   bool fresh_ = false;  // started since the last advance: an event at the start time fires too

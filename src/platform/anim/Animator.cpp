@@ -5,8 +5,8 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Compat.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Stamp.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Stamp.h"
 
 namespace eng {
 
@@ -14,10 +14,14 @@ namespace {
 
 const char* parameterTypeName(ParameterType t) {
   switch (t) {
-    case ParameterType::Int: return "int";
-    case ParameterType::Float: return "float";
-    case ParameterType::Bool: return "bool";
-    case ParameterType::Trigger: return "trigger";
+    case ParameterType::Int:
+      return "int";
+    case ParameterType::Float:
+      return "float";
+    case ParameterType::Bool:
+      return "bool";
+    case ParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -25,10 +29,14 @@ const char* parameterTypeName(ParameterType t) {
 bool opFits(ParameterType t, Condition::Op op) {
   using Op = Condition::Op;
   switch (t) {
-    case ParameterType::Int: return op == Op::Equals || op == Op::NotEquals || op == Op::Greater || op == Op::Less;
-    case ParameterType::Float: return op == Op::Greater || op == Op::Less;
-    case ParameterType::Bool: return op == Op::IsTrue || op == Op::IsFalse;
-    case ParameterType::Trigger: return op == Op::Triggered || op == Op::IsTrue;
+    case ParameterType::Int:
+      return op == Op::Equals || op == Op::NotEquals || op == Op::Greater || op == Op::Less;
+    case ParameterType::Float:
+      return op == Op::Greater || op == Op::Less;
+    case ParameterType::Bool:
+      return op == Op::IsTrue || op == Op::IsFalse;
+    case ParameterType::Trigger:
+      return op == Op::Triggered || op == Op::IsTrue;
   }
   return false;
 }
@@ -87,8 +95,12 @@ AnimatorController& AnimatorController::addTransition(TransitionDef def) {
     warn("animator: transition \"" + def.from + "\" -> \"" + def.to + "\" dropped: " + why);
     return *this;
   };
-  Transition t{.from = -1, .to = stateIndex(def.to), .tests = {}, .duration = std::max(0.0f, def.duration),
-               .exitTime = def.exitTime, .toSelf = def.toSelf};
+  Transition t{.from = -1,
+               .to = stateIndex(def.to),
+               .tests = {},
+               .duration = std::max(0.0f, def.duration),
+               .exitTime = def.exitTime,
+               .toSelf = def.toSelf};
   if (def.from != kAnyState) {
     t.from = stateIndex(def.from);
     if (t.from < 0) return drop("no state \"" + def.from + "\"");
@@ -104,7 +116,7 @@ AnimatorController& AnimatorController::addTransition(TransitionDef def) {
   }
   if (t.tests.empty() && t.exitTime < 0) {
     warn("animator: transition \"" + def.from + "\" -> \"" + def.to +
-        "\" has no condition and no exit time; it waits for the end of the clip");
+         "\" has no condition and no exit time; it waits for the end of the clip");
     t.exitTime = 1;
   }
   const int index = static_cast<int>(transitions_.size());
@@ -163,12 +175,14 @@ void Animator::setController(AnimatorControllerPtr controller) {
 
 int Animator::parameter(std::string_view name, ParameterType type) const {
   const int i = controller_ ? controller_->parameterIndex(name) : -1;
-  const bool fits = i >= 0 && (controller_->parameters()[i].type == type ||
-                               (type == ParameterType::Bool && controller_->parameters()[i].type == ParameterType::Trigger));
+  const bool fits =
+      i >= 0 && (controller_->parameters()[i].type == type ||
+                 (type == ParameterType::Bool && controller_->parameters()[i].type == ParameterType::Trigger));
   if (fits) return found(i);
   if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
     warned_.emplace_back(name);
-    warn("animator: \"" + gameObject().name() + "\" has no " + parameterTypeName(type) + " parameter \"" + std::string(name) + "\"");
+    warn("animator: \"" + gameObject().name() + "\" has no " + parameterTypeName(type) + " parameter \"" +
+         std::string(name) + "\"");
   }
   return -1;
 }
@@ -316,13 +330,25 @@ bool Animator::conditionsHold(const AnimatorController::Transition& t) const {
     const float v = values_[test.parameter];
     bool ok = false;
     switch (test.op) {
-      case Op::Equals: ok = v == test.value; break;
-      case Op::NotEquals: ok = v != test.value; break;
-      case Op::Greater: ok = v > test.value; break;
-      case Op::Less: ok = v < test.value; break;
+      case Op::Equals:
+        ok = v == test.value;
+        break;
+      case Op::NotEquals:
+        ok = v != test.value;
+        break;
+      case Op::Greater:
+        ok = v > test.value;
+        break;
+      case Op::Less:
+        ok = v < test.value;
+        break;
       case Op::IsTrue:
-      case Op::Triggered: ok = v != 0; break;
-      case Op::IsFalse: ok = v == 0; break;
+      case Op::Triggered:
+        ok = v != 0;
+        break;
+      case Op::IsFalse:
+        ok = v == 0;
+        break;
     }
     if (!ok) return false;
   }
@@ -413,10 +439,16 @@ void Animator::inspect(Inspector& out) const {
   const auto& params = controller_->parameters();
   for (size_t i = 0; i < params.size(); ++i) {
     switch (params[i].type) {
-      case ParameterType::Int: out.field(params[i].name, static_cast<int>(values_[i])); break;
-      case ParameterType::Float: out.field(params[i].name, values_[i]); break;
+      case ParameterType::Int:
+        out.field(params[i].name, static_cast<int>(values_[i]));
+        break;
+      case ParameterType::Float:
+        out.field(params[i].name, values_[i]);
+        break;
       case ParameterType::Bool:
-      case ParameterType::Trigger: out.field(params[i].name, values_[i] != 0); break;
+      case ParameterType::Trigger:
+        out.field(params[i].name, values_[i] != 0);
+        break;
     }
   }
 }

@@ -49,16 +49,16 @@ struct AnimatorStateDef {
   std::string name;
   AnimationClipPtr clip = nullptr;  ///< may be null: a state that poses nothing
   float speed = 1;
-  bool loop = true;       ///< false: plays once and holds its last pose
+  bool loop = true;  ///< false: plays once and holds its last pose
 };
 
 struct TransitionDef {
   std::string from;  ///< a state's name, or kAnyState
   std::string to;
   std::vector<Condition> when = {};  ///< all must hold; triggers among them are used up
-  float duration = 0.25f;       ///< cross-fade, seconds
-  float exitTime = -1;          ///< >= 0: only once the source state has played this many lengths
-  bool toSelf = false;          ///< an any-state transition may restart the state it is in
+  float duration = 0.25f;            ///< cross-fade, seconds
+  float exitTime = -1;               ///< >= 0: only once the source state has played this many lengths
+  bool toSelf = false;               ///< an any-state transition may restart the state it is in
 };
 
 class AnimatorController {
@@ -193,7 +193,7 @@ class Animator final : public Component, public detail::Animated {
   detail::ClipMixer mixer_;
   mutable std::vector<float> values_;  // grown when a parameter added later is first used
   int current_ = -1;
-  float timeInState_ = 0;    // seconds of the state's clip played (speed applied)
+  float timeInState_ = 0;  // seconds of the state's clip played (speed applied)
   float transitionLeft_ = 0;
   float speed_ = 1;
   // The states' speeds in the mixer are their controller speeds times speed_, as of this state

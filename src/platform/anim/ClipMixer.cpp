@@ -47,9 +47,7 @@ int passesOnce(float t0, float t1, float e, bool fresh) {
   return (e >= t1 && e < t0) ? 1 : 0;
 }
 
-Quat aligned(Quat q, const Quat& reference) {
-  return quat::dot(q, reference) < 0 ? -q : q;
-}
+Quat aligned(Quat q, const Quat& reference) { return quat::dot(q, reference) < 0 ? -q : q; }
 
 }  // namespace
 
@@ -261,7 +259,8 @@ void ClipMixer::accumulate(const AnimationState& s, float localTime, float w) {
       b.rotationWeight += w;
     }
     if (const int n = static_cast<int>(track.scale.size())) {
-      const Vec3 sc = blendVec(track.scale, n, track.scaleInterp, localTime, segment(track.scale, n, localTime, at.scale));
+      const Vec3 sc =
+          blendVec(track.scale, n, track.scaleInterp, localTime, segment(track.scale, n, localTime, at.scale));
       b.scale += sc * w;
       b.scaleWeight += w;
     }
@@ -295,7 +294,8 @@ void ClipMixer::writeAlone(const AnimationState& s, float localTime) {
       }
     }
     if (const int n = static_cast<int>(track.scale.size())) {
-      const Vec3 sc = blendVec(track.scale, n, track.scaleInterp, localTime, segment(track.scale, n, localTime, at.scale));
+      const Vec3 sc =
+          blendVec(track.scale, n, track.scaleInterp, localTime, segment(track.scale, n, localTime, at.scale));
       if (sc != t.localScale()) t.setLocalScale(sc);
     }
   }
@@ -321,8 +321,7 @@ void ClipMixer::writePose() {
         }
       }
       if (b.scaleWeight > 0) {
-        const Vec3 s = b.scaleWeight >= 1 ? b.scale / b.scaleWeight
-                                          : b.scale + b.restScale * (1 - b.scaleWeight);
+        const Vec3 s = b.scaleWeight >= 1 ? b.scale / b.scaleWeight : b.scale + b.restScale * (1 - b.scaleWeight);
         if (s != t.localScale()) t.setLocalScale(s);
       }
     }
@@ -434,8 +433,8 @@ void ClipMixer::sendEvents() {
     const int reached = ev.sender ? (*ev.sender)(obj) : 0;
     if (reached == 0 && std::find(warned_.begin(), warned_.end(), &ev) == warned_.end()) {
       warned_.push_back(&ev);
-      owner_.engine().log().write("animation: event \"" + ev.function + "\" of clip \"" + clip.name() +
-                                  "\" on \"" + obj.name() + "\" " +
+      owner_.engine().log().write("animation: event \"" + ev.function + "\" of clip \"" + clip.name() + "\" on \"" +
+                                  obj.name() + "\" " +
                                   (ev.sender ? "reached no component" : "is not a registered message"));
     }
   }

@@ -83,7 +83,7 @@ class ClipMixer {
   struct Binding {
     std::string path;
     GameObject* target = nullptr;  // good while the engine's structure serial stays as resolved
-    HandleId restOf = {};  // which object the rest pose was taken from
+    HandleId restOf = {};          // which object the rest pose was taken from
     Vec3 restPosition{0}, restScale{1};
     Quat restRotation{1, 0, 0, 0};
     // Accumulated this frame, by channel.

@@ -134,8 +134,8 @@ Mix_Chunk* AudioSystem::chunkFor(const AudioClipPtr& clip) {
   Converted c;
   c.clip = clip;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(),
-                        deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(), deviceFormat_,
+                        static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
     engine_.log().warn("audio: cannot convert clip \"" + clip->name() + "\": " + SDL_GetError());
     cache_.emplace(clip->id(), std::move(c));  // remembered, so it is reported once
     return nullptr;
@@ -182,8 +182,8 @@ bool AudioSystem::play(HandleId source, const AudioClipPtr& clip, float sourceVo
     }
   }
   ++starts_;
-  voices_[ch] = Voice{.source = source, .clip = clip, .scale = scale, .loop = loop, .main = main,
-                      .startedAt = now(), .order = starts_};
+  voices_[ch] = Voice{
+      .source = source, .clip = clip, .scale = scale, .loop = loop, .main = main, .startedAt = now(), .order = starts_};
   if (recent_.size() == kRecentStarts) recent_.erase(recent_.begin());
   recent_.push_back({source, clip, volume, !main, now()});
   return true;

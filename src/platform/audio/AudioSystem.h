@@ -37,7 +37,7 @@ class AudioSystem : public System {
     AudioClipPtr clip;
     float volume;  ///< source volume × one-shot scale, before the master volume
     bool oneShot;
-    double at;     ///< real seconds since start
+    double at;  ///< real seconds since start
   };
   static constexpr size_t kRecentStarts = 64;
 

@@ -20,10 +20,14 @@ float frac(float x) { return x - std::floor(x); }
 float waveAt(Wave w, float phase, float duty) {
   const float p = frac(phase);
   switch (w) {
-    case Wave::Sine: return std::sin(kTwoPi * p);
-    case Wave::Square: return p < duty ? 1.0f : -1.0f;
-    case Wave::Triangle: return 1.0f - 4.0f * std::abs(p - 0.5f);
-    case Wave::Saw: return 2.0f * p - 1.0f;
+    case Wave::Sine:
+      return std::sin(kTwoPi * p);
+    case Wave::Square:
+      return p < duty ? 1.0f : -1.0f;
+    case Wave::Triangle:
+      return 1.0f - 4.0f * std::abs(p - 0.5f);
+    case Wave::Saw:
+      return 2.0f * p - 1.0f;
   }
   return 0;
 }
@@ -42,9 +46,22 @@ Biquad design(Kind kind, float hz, float q, int rate) {
   const float c = std::cos(w0), alpha = std::sin(w0) / (2 * q);
   float b0, b1, b2;
   switch (kind) {
-    case Kind::LowPass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; break;
-    case Kind::HighPass: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; break;
-    case Kind::BandPass: default: b0 = alpha; b1 = 0; b2 = -alpha; break;  // 0 dB at the centre
+    case Kind::LowPass:
+      b0 = (1 - c) / 2;
+      b1 = 1 - c;
+      b2 = (1 - c) / 2;
+      break;
+    case Kind::HighPass:
+      b0 = (1 + c) / 2;
+      b1 = -(1 + c);
+      b2 = (1 + c) / 2;
+      break;
+    case Kind::BandPass:
+    default:
+      b0 = alpha;
+      b1 = 0;
+      b2 = -alpha;
+      break;  // 0 dB at the centre
   }
   const float a0 = 1 + alpha;
   return {b0 / a0, b1 / a0, b2 / a0, (-2 * c) / a0, (1 - alpha) / a0};
@@ -195,7 +212,7 @@ void mixInto(Buffer& dst, const Buffer& src, float atSeconds, float g) {
   if (dst.samples.empty() && dst.sampleRate != src.sampleRate) dst.sampleRate = src.sampleRate;
   if (src.sampleRate != dst.sampleRate) {
     warn("synth: cannot mix " + std::to_string(src.sampleRate) + " Hz into " + std::to_string(dst.sampleRate) +
-        " Hz; part left out");
+         " Hz; part left out");
     return;
   }
   if (dst.samples.empty()) dst.channels = src.channels;

@@ -29,14 +29,14 @@ enum class Wave { Sine, Square, Triangle, Saw };
 
 struct ToneDef {
   Wave wave = Wave::Sine;
-  float frequency = 440;    ///< Hz at the start
-  float endFrequency = 0;   ///< Hz at the end (a sweep); 0: no sweep
+  float frequency = 440;         ///< Hz at the start
+  float endFrequency = 0;        ///< Hz at the end (a sweep); 0: no sweep
   bool exponentialSweep = true;  ///< sweeps by equal musical steps; false: linear in Hz
-  float duration = 0.2f;    ///< seconds
+  float duration = 0.2f;         ///< seconds
   float amplitude = 0.5f;
-  float vibratoHz = 0;      ///< rate of the pitch wobble
-  float vibratoDepth = 0;   ///< its depth as a fraction of the frequency (0.03: about half a semitone)
-  float duty = 0.5f;        ///< high share of a square wave's period
+  float vibratoHz = 0;     ///< rate of the pitch wobble
+  float vibratoDepth = 0;  ///< its depth as a fraction of the frequency (0.03: about half a semitone)
+  float duty = 0.5f;       ///< high share of a square wave's period
   int sampleRate = 44100;
 };
 

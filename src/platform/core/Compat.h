@@ -27,8 +27,9 @@ using std::suspend_always;
 
 /// std::bit_cast where the library has it.
 template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>)
-To bitCast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>) To
+    bitCast(const From& from)
+noexcept {
 #if defined(__EMSCRIPTEN__)
   To to;
   std::memcpy(&to, &from, sizeof(To));

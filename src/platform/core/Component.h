@@ -46,7 +46,9 @@ class Component {
   Engine& engine() const;
   HandleId id() const { return id_; }
   template <class Self>
-  Ref<Self> refAs() const { return Ref<Self>(static_cast<const Self*>(this)); }
+  Ref<Self> refAs() const {
+    return Ref<Self>(static_cast<const Self*>(this));
+  }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
@@ -111,9 +113,9 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool live_ = false;      // onEnable called, onDisable not yet
-  bool removed_ = false;   // destruction requested
-  bool destroyed_ = false; // onDestroy called
+  bool live_ = false;       // onEnable called, onDisable not yet
+  bool removed_ = false;    // destruction requested
+  bool destroyed_ = false;  // onDestroy called
 };
 
 /// Which hooks T overrides, worked out at compile time from the member pointer types.

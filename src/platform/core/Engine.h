@@ -1,6 +1,6 @@
 // The engine: owns the scene objects, the hook lists, time, timed calls, routines, scenes and the
-// systems plugged into the frame. `tick(dt)` is the frame; its order is written once, in EngineFrame.cpp, and the systems'
-// order within each phase in SystemOrder.h.
+// systems plugged into the frame. `tick(dt)` is the frame; its order is written once, in EngineFrame.cpp, and the
+// systems' order within each phase in SystemOrder.h.
 #pragma once
 
 #include <functional>
@@ -296,7 +296,12 @@ T* Engine::findComponent(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::findComponents(bool includeInactive) const {
   std::vector<T*> out;
-  walk([&](GameObject& o) { o.getComponents(out); return false; }, includeInactive);
+  walk(
+      [&](GameObject& o) {
+        o.getComponents(out);
+        return false;
+      },
+      includeInactive);
   return out;
 }
 

@@ -1,7 +1,7 @@
 // Destroying objects and components: queued during the frame, carried out at its end.
-#include "platform/core/Engine.h"
-
 #include <algorithm>
+
+#include "platform/core/Engine.h"
 
 namespace eng {
 

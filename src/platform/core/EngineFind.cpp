@@ -37,12 +37,22 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  walk([&](GameObject& o) { if (o.tag_ == tag) out.push_back(&o); return false; }, false);
+  walk(
+      [&](GameObject& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+        return false;
+      },
+      false);
   return out;
 }
 
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
-  walk([&](GameObject& o) { fn(o); return false; }, true);
+  walk(
+      [&](GameObject& o) {
+        fn(o);
+        return false;
+      },
+      true);
 }
 
 }  // namespace eng

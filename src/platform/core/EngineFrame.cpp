@@ -1,10 +1,9 @@
 // The frame: Engine::tick and its fixed physics steps. The systems' order within each phase is the
 // table in SystemOrder.h.
-#include "platform/core/Engine.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/EngineCurrent.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"

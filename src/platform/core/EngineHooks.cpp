@@ -36,7 +36,8 @@ void Engine::runHooks(HookList list) {
       for (size_t i = 0; i < n; ++i)
         if (Component* c = hooks[i]) c->fixedUpdate();
       break;
-    default: break;
+    default:
+      break;
   }
   --iterating_[list];
   if (hookHoles_[list] && iterating_[list] == 0) compact(list);

@@ -1,8 +1,8 @@
 // Objects: creating them, attaching components, waking and activating them, reparenting and
 // moving them to the scene that survives loads.
-#include "platform/core/Engine.h"
-
 #include <algorithm>
+
+#include "platform/core/Engine.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 // Routines: coroutines owned by a component, resumed once a frame when their wait is over.
-#include "platform/core/Engine.h"
-
 #include <algorithm>
+
+#include "platform/core/Engine.h"
 
 namespace eng {
 
@@ -26,7 +26,8 @@ bool Engine::resumeRoutine(RoutineEntry& e) {
   e.handle.resume();
   currentRoutine_ = outer;
   const bool stopped = std::find(stopAfterResume_.begin(), stopAfterResume_.end(), e.id) != stopAfterResume_.end();
-  if (stopped) stopAfterResume_.erase(std::remove(stopAfterResume_.begin(), stopAfterResume_.end(), e.id), stopAfterResume_.end());
+  if (stopped)
+    stopAfterResume_.erase(std::remove(stopAfterResume_.begin(), stopAfterResume_.end(), e.id), stopAfterResume_.end());
   if (e.handle.done() || stopped) {
     e.handle.destroy();
     return false;

@@ -1,7 +1,7 @@
 // Scenes: named builders, and loading one (at the end of a frame, or at once).
-#include "platform/core/Engine.h"
-
 #include <algorithm>
+
+#include "platform/core/Engine.h"
 
 namespace eng {
 
@@ -26,9 +26,9 @@ void Engine::loadSceneNow(const std::string& name) {
   }
   while (!sceneRoots_.empty()) destroyObjectNow(*sceneRoots_.back());
   flushDestroyed();
-  delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
-                                       [](const DelayedDestroy& d) { return !d.object; }),
-                        delayedDestroy_.end());
+  delayedDestroy_.erase(
+      std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(), [](const DelayedDestroy& d) { return !d.object; }),
+      delayedDestroy_.end());
   sceneName_ = name;
   ++sceneLoads_;
   ++structureSerial_;

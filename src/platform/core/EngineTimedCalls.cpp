@@ -1,16 +1,16 @@
 // Timed calls: named callbacks on a component, once or repeating, on scaled time (or real time).
-#include "platform/core/Engine.h"
-
 #include <algorithm>
 #include <iterator>
 
+#include "platform/core/Engine.h"
+
 namespace eng {
 
-void Engine::addTimedCall(Component& owner, std::string name, float delay, float interval,
-                          std::function<void()> fn, bool realTime) {
+void Engine::addTimedCall(Component& owner, std::string name, float delay, float interval, std::function<void()> fn,
+                          bool realTime) {
   const double now = realTime ? time_.realtimeSinceStartup : time_.time;
-  timedCalls_.push_back({owner.id_, std::move(name), now + std::max(0.0f, delay), interval, std::move(fn),
-                         timedOrder_++, realTime});
+  timedCalls_.push_back(
+      {owner.id_, std::move(name), now + std::max(0.0f, delay), interval, std::move(fn), timedOrder_++, realTime});
 }
 
 void Engine::cancelTimedCalls(const Component& owner, std::string_view name, bool all) {
@@ -33,8 +33,8 @@ void Engine::runTimedCalls() {
   auto late = [&](const TimedCall& t) { return (t.realTime ? time_.realtimeSinceStartup : time_.time) - t.due; };
   // Move the due calls out (calls made while running land in timedCalls_ for later frames).
   auto due = [&](const TimedCall& t) { return t.cancelled || late(t) >= 0; };
-  auto split = std::stable_partition(timedCalls_.begin(), timedCalls_.end(),
-                                     [&](const TimedCall& t) { return !due(t); });
+  auto split =
+      std::stable_partition(timedCalls_.begin(), timedCalls_.end(), [&](const TimedCall& t) { return !due(t); });
   if (split == timedCalls_.end()) return;
   dueScratch_.clear();
   std::move(split, timedCalls_.end(), std::back_inserter(dueScratch_));

@@ -8,8 +8,7 @@ ObjectRef::ObjectRef(const GameObject* object) {
   if (object) id_ = object->id();
 }
 
-GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 

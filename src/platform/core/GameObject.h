@@ -78,7 +78,7 @@ class GameObject {
 
   /// Delivers a message to every component of this object that receives it. Returns receivers reached.
   template <class M>
-    requires requires { M::name; }
+  requires requires { M::name; }
   int sendMessage(const M& message = M{});
   /// Same, by the message's registered name; logs once and returns 0 for an unknown name.
   int sendMessage(std::string_view name);
@@ -175,7 +175,7 @@ T* Component::getComponent() const {
 }
 
 template <class M>
-  requires requires { M::name; }
+requires requires { M::name; }
 int GameObject::sendMessage(const M& message) {
   int reached = 0;
   // Receivers may add components while handling; walk by index over the list as it was.

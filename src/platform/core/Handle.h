@@ -22,7 +22,7 @@ Component* resolveComponent(HandleId id);
 class ObjectRef {
  public:
   ObjectRef() = default;
-  ObjectRef(const GameObject* object);  // NOLINT: implicit from a live object
+  ObjectRef(const GameObject* object);                         // NOLINT: implicit from a live object
   ObjectRef(const GameObject& object) : ObjectRef(&object) {}  // NOLINT
 
   GameObject* get() const { return resolveObject(id_); }
@@ -43,7 +43,7 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(const T* c);  // NOLINT: implicit from a live component
+  Ref(const T* c);              // NOLINT: implicit from a live component
   Ref(const T& c) : Ref(&c) {}  // NOLINT
 
   T* get() const { return static_cast<T*>(resolveComponent(id_)); }
@@ -54,7 +54,9 @@ class Ref {
   HandleId id() const { return id_; }
   void reset() { id_ = {}; }
   template <class U>
-  bool operator==(const Ref<U>& o) const { return id_ == o.id(); }
+  bool operator==(const Ref<U>& o) const {
+    return id_ == o.id();
+  }
 
  private:
   HandleId id_;

@@ -35,14 +35,38 @@ constexpr InspectedField<Path...> field(std::string_view key, Path... path) {
 class Inspector {
  public:
   explicit Inspector(JsonWriter& out) : out_(out) {}
-  Inspector& field(std::string_view name, int v) { out_.key(name).value(v); return *this; }
-  Inspector& field(std::string_view name, int64_t v) { out_.key(name).value(v); return *this; }
-  Inspector& field(std::string_view name, float v) { out_.key(name).value(v); return *this; }
-  Inspector& field(std::string_view name, double v) { out_.key(name).value(v); return *this; }
-  Inspector& field(std::string_view name, bool v) { out_.key(name).value(v); return *this; }
-  Inspector& field(std::string_view name, const char* v) { out_.key(name).value(v); return *this; }
-  Inspector& field(std::string_view name, std::string_view v) { out_.key(name).value(v); return *this; }
-  Inspector& field(std::string_view name, const std::string& v) { out_.key(name).value(v); return *this; }
+  Inspector& field(std::string_view name, int v) {
+    out_.key(name).value(v);
+    return *this;
+  }
+  Inspector& field(std::string_view name, int64_t v) {
+    out_.key(name).value(v);
+    return *this;
+  }
+  Inspector& field(std::string_view name, float v) {
+    out_.key(name).value(v);
+    return *this;
+  }
+  Inspector& field(std::string_view name, double v) {
+    out_.key(name).value(v);
+    return *this;
+  }
+  Inspector& field(std::string_view name, bool v) {
+    out_.key(name).value(v);
+    return *this;
+  }
+  Inspector& field(std::string_view name, const char* v) {
+    out_.key(name).value(v);
+    return *this;
+  }
+  Inspector& field(std::string_view name, std::string_view v) {
+    out_.key(name).value(v);
+    return *this;
+  }
+  Inspector& field(std::string_view name, const std::string& v) {
+    out_.key(name).value(v);
+    return *this;
+  }
   Inspector& field(std::string_view name, Vec2 v);
   Inspector& field(std::string_view name, Vec3 v);
   Inspector& field(std::string_view name, Color v);
@@ -51,11 +75,12 @@ class Inspector {
   /// An object reference: the object's name, or null when it is missing or destroyed.
   Inspector& field(std::string_view name, const ObjectRef& v);
   template <class T>
-  Inspector& field(std::string_view name, const Ref<T>& v) { return componentRef(name, v.id()); }
+  Inspector& field(std::string_view name, const Ref<T>& v) {
+    return componentRef(name, v.id());
+  }
   /// An enumeration: its number.
   template <class E>
-    requires std::is_enum_v<E>
-  Inspector& field(std::string_view name, E v) { return field(name, static_cast<int>(v)); }
+  requires std::is_enum_v<E> Inspector& field(std::string_view name, E v) { return field(name, static_cast<int>(v)); }
   template <class T>
   Inspector& field(std::string_view name, const std::vector<T>& list) {
     out_.key(name).beginArray();
@@ -97,7 +122,9 @@ class Inspector {
   void element(const std::string& v) { out_.value(v); }
   void element(const ObjectRef& v);
   template <class T>
-  void element(const Ref<T>& v) { elementComponent(v.id()); }
+  void element(const Ref<T>& v) {
+    elementComponent(v.id());
+  }
   void elementComponent(HandleId id);
   JsonWriter& out_;
 };

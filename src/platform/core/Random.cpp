@@ -8,7 +8,8 @@ int Random::range(int lo, int hi) {
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
   const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   uint64_t v;
-  do v = gen_(); while (v >= limit);
+  do v = gen_();
+  while (v >= limit);
   return lo + static_cast<int>(v % span);
 }
 

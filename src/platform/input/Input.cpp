@@ -140,7 +140,8 @@ void Input::applyTouchEvent(const Event& e, std::vector<Event>& deferred) {
 }
 
 void Input::beginFrame() {
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   const int heldBefore = touchCount();
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
@@ -232,13 +233,16 @@ VirtualButton& Input::virtualButton(std::string_view name) {
 }
 
 Key keyFromName(std::string_view n) {
-  struct Entry { std::string_view name; Key key; };
+  struct Entry {
+    std::string_view name;
+    Key key;
+  };
   static constexpr Entry table[] = {
-      {"escape", Key::Escape}, {"back", Key::Escape}, {"up", Key::Up}, {"down", Key::Down},
-      {"left", Key::Left}, {"right", Key::Right}, {"w", Key::W}, {"a", Key::A}, {"s", Key::S},
-      {"d", Key::D}, {"space", Key::Space}, {"enter", Key::Enter}, {"return", Key::Enter},
-      {"tab", Key::Tab}, {"shift", Key::Shift}, {"f11", Key::F11}, {"c", Key::C}, {"p", Key::P},
-      {"e", Key::E}};
+      {"escape", Key::Escape}, {"back", Key::Escape}, {"up", Key::Up},       {"down", Key::Down},
+      {"left", Key::Left},     {"right", Key::Right}, {"w", Key::W},         {"a", Key::A},
+      {"s", Key::S},           {"d", Key::D},         {"space", Key::Space}, {"enter", Key::Enter},
+      {"return", Key::Enter},  {"tab", Key::Tab},     {"shift", Key::Shift}, {"f11", Key::F11},
+      {"c", Key::C},           {"p", Key::P},         {"e", Key::E}};
   std::string lower(n);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const auto& e : table)

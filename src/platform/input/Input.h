@@ -25,9 +25,22 @@ struct Touch {
 
 enum class Key {
   Escape,  // the back key
-  Up, Down, Left, Right,
-  W, A, S, D,
-  Space, Enter, Tab, Shift, F11, C, P, E,
+  Up,
+  Down,
+  Left,
+  Right,
+  W,
+  A,
+  S,
+  D,
+  Space,
+  Enter,
+  Tab,
+  Shift,
+  F11,
+  C,
+  P,
+  E,
   Count
 };
 

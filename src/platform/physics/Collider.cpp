@@ -21,9 +21,7 @@ Vec3 absScale(Vec3 s) { return glm::max(glm::abs(s), Vec3(kMinDimension)); }
 float maxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
 
 // Thin shapes keep a margin well inside their size, or their corners round off.
-void fitMargin(btCollisionShape& shape, float smallestHalf) {
-  shape.setMargin(std::min(0.04f, 0.4f * smallestHalf));
-}
+void fitMargin(btCollisionShape& shape, float smallestHalf) { shape.setMargin(std::min(0.04f, 0.4f * smallestHalf)); }
 
 PhysicsWorld* worldOf(Component& c) { return c.engine().system<PhysicsWorld>(); }
 
@@ -32,7 +30,7 @@ void warnNoWorld(const Component& c) {
   if (warned) return;
   warned = true;
   warn("physics: no physics world installed; " + c.typeName() + " on \"" + c.gameObject().name() +
-      "\" does nothing (call installPhysics)");
+       "\" does nothing (call installPhysics)");
 }
 
 }  // namespace
@@ -109,7 +107,8 @@ float BoxCollider::smallestExtent() const {
   return std::min(s.x, std::min(s.y, s.z));
 }
 
-SphereCollider::SphereCollider(const SphereColliderDef& def) : Collider(def.center, def.material), radius_(def.radius) {}
+SphereCollider::SphereCollider(const SphereColliderDef& def)
+    : Collider(def.center, def.material), radius_(def.radius) {}
 
 void SphereCollider::setRadius(float radius) {
   radius_ = radius;
@@ -140,9 +139,15 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale, bool) {
   const float straight = std::max(0.0f, std::abs(height_) * along - 2 * r);
   std::unique_ptr<btCollisionShape> shape;
   switch (axis_) {
-    case 0: shape = std::make_unique<btCapsuleShapeX>(r, straight); break;
-    case 2: shape = std::make_unique<btCapsuleShapeZ>(r, straight); break;
-    default: shape = std::make_unique<btCapsuleShape>(r, straight); break;
+    case 0:
+      shape = std::make_unique<btCapsuleShapeX>(r, straight);
+      break;
+    case 2:
+      shape = std::make_unique<btCapsuleShapeZ>(r, straight);
+      break;
+    default:
+      shape = std::make_unique<btCapsuleShape>(r, straight);
+      break;
   }
   return shape;
 }
@@ -277,8 +282,8 @@ std::unique_ptr<btCollisionShape> TerrainCollider::makeShape(Vec3 scale, bool on
     return nullptr;
   }
   auto [mn, mx] = std::minmax_element(def_.heights.begin(), def_.heights.end());
-  auto shape = std::make_unique<physics::TerrainShape>(def_.columns, def_.rows, def_.heights.data(), *mn, *mx, 1,
-                                                           false);
+  auto shape =
+      std::make_unique<physics::TerrainShape>(def_.columns, def_.rows, def_.heights.data(), *mn, *mx, 1, false);
   const Vec3 s = absScale(scale);
   shape->setLocalScaling(btVector3(def_.cellSize.x * s.x, s.y, def_.cellSize.y * s.z));
   return shape;

@@ -19,13 +19,15 @@ class btCollisionShape;
 namespace eng {
 
 class RigidBody;
-namespace physics { struct ColliderState; }
+namespace physics {
+struct ColliderState;
+}
 
 /// Contact behaviour shared by every collider kind.
 struct ColliderMaterial {
   bool isTrigger = false;
-  float friction = 0.6f;    ///< combined with the other side's by averaging
-  float bounciness = 0;     ///< 0..1, combined by averaging
+  float friction = 0.6f;  ///< combined with the other side's by averaging
+  float bounciness = 0;   ///< 0..1, combined by averaging
 };
 
 class Collider : public Component {
@@ -136,9 +138,9 @@ class CapsuleCollider : public Collider {
   float smallestExtent() const override { return 2 * radius_; }
 
   static constexpr auto inspected =
-      std::tuple_cat(Collider::inspected, std::tuple{field("radius", &CapsuleCollider::radius),
-                                                     field("height", &CapsuleCollider::height),
-                                                     field("axis", &CapsuleCollider::axis)});
+      std::tuple_cat(Collider::inspected,
+                     std::tuple{field("radius", &CapsuleCollider::radius), field("height", &CapsuleCollider::height),
+                                field("axis", &CapsuleCollider::axis)});
 
  private:
   float radius_;
@@ -203,10 +205,10 @@ class TerrainCollider : public Collider {
   Vec3 fieldCenter() const;
 
  public:
-  static constexpr auto inspected = std::tuple_cat(
-      Collider::inspected,
-      std::tuple{field("columns", &TerrainCollider::columns), field("rows", &TerrainCollider::rows),
-                 field("cellSize", &TerrainCollider::def_, &TerrainColliderDef::cellSize)});
+  static constexpr auto inspected =
+      std::tuple_cat(Collider::inspected,
+                     std::tuple{field("columns", &TerrainCollider::columns), field("rows", &TerrainCollider::rows),
+                                field("cellSize", &TerrainCollider::def_, &TerrainColliderDef::cellSize)});
 };
 
 }  // namespace eng

@@ -51,7 +51,8 @@ Collider* WorldImpl::colliderOf(const btCollisionObject* o, int childIndex) cons
   if (!t->body) return nullptr;
   const BodyState& s = t->body->state();
   if (s.children.empty()) return nullptr;
-  if (s.usesCompound && childIndex >= 0 && childIndex < static_cast<int>(s.children.size())) return s.children[childIndex];
+  if (s.usesCompound && childIndex >= 0 && childIndex < static_cast<int>(s.children.size()))
+    return s.children[childIndex];
   return s.children[0];
 }
 
@@ -189,11 +190,20 @@ void callHooks(GameObject& o, const Collision& c, uint32_t hook) {
     Component* k = o.components()[i].get();
     if (!(k->hookMask() & hook) || !k->isActiveAndEnabled()) continue;
     switch (hook) {
-      case kHookCollisionEnter: k->onCollisionEnter(c); break;
-      case kHookCollisionStay: k->onCollisionStay(c); break;
-      case kHookTriggerEnter: k->onTriggerEnter(c); break;
-      case kHookTriggerExit: k->onTriggerExit(c); break;
-      default: break;
+      case kHookCollisionEnter:
+        k->onCollisionEnter(c);
+        break;
+      case kHookCollisionStay:
+        k->onCollisionStay(c);
+        break;
+      case kHookTriggerEnter:
+        k->onTriggerEnter(c);
+        break;
+      case kHookTriggerExit:
+        k->onTriggerExit(c);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -216,8 +226,8 @@ void WorldImpl::deliver(const ContactEvent& ev, uint32_t hook, bool exit) {
     c.normal = side == 0 ? ev.normalOnA : -ev.normalOnA;
     c.relativeVelocity = side == 0 ? ev.velocityB - ev.velocityA : ev.velocityA - ev.velocityB;
     const RigidBody* body = self->attachedBody();
-    const ObjectRef bodyObject = body && &body->gameObject() != &self->gameObject() ? ObjectRef(body->gameObject())
-                                                                                     : ObjectRef();
+    const ObjectRef bodyObject =
+        body && &body->gameObject() != &self->gameObject() ? ObjectRef(body->gameObject()) : ObjectRef();
     callHooks(self->gameObject(), c, hook);
     if (GameObject* bo = bodyObject.get()) callHooks(*bo, c, hook);
   }
@@ -245,7 +255,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    normal = normalInWorld ? r.m_hitNormalLocal : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal =
+        normalInWorld ? r.m_hitNormalLocal : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return r.m_hitFraction;
   }
@@ -267,7 +278,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* b, int, int indexB) override {
     if (cp.getDistance() > 0) return 0;
     const bool aIsProbe = a->getCollisionObject() == probe;
-    Collider* c = w.colliderOf(aIsProbe ? b->getCollisionObject() : a->getCollisionObject(), aIsProbe ? indexB : indexA);
+    Collider* c =
+        w.colliderOf(aIsProbe ? b->getCollisionObject() : a->getCollisionObject(), aIsProbe ? indexB : indexA);
     if (c && std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), c) == out.end()) out.push_back(c);
     return 0;
   }
@@ -431,8 +443,9 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
   memo.around_.swap(memo.aroundNext_);
   memo.proxiesDestroyed_ = bp.destroyed;
   memo.broadphasePasses_ = bp.m_pid;
-  std::sort(memo.scratch_.begin(), memo.scratch_.end(),
-            [](const CastMemo::Near& a, const CastMemo::Near& b) { return std::less<const void*>()(a.object, b.object); });
+  std::sort(memo.scratch_.begin(), memo.scratch_.end(), [](const CastMemo::Near& a, const CastMemo::Near& b) {
+    return std::less<const void*>()(a.object, b.object);
+  });
   if (!memo.valid_ || memo.shapes_ != w.shapesBuilt || !sameNear(memo.near_, memo.scratch_)) {
     memo.found_ = sphereCast(origin, radius, direction, maxDistance, &memo.hit_, filter);
     memo.near_.swap(memo.scratch_);

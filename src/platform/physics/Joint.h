@@ -21,17 +21,17 @@ enum class JointType { Ball, Hinge };
 
 struct JointDef {
   JointType type = JointType::Ball;
-  Ref<RigidBody> connectedBody{};        ///< null: held to the world
-  Vec3 anchor{0};                        ///< in this object's space
-  std::optional<Vec3> connectedAnchor{}; ///< in the connected object's space; default: the anchor's place
-  Vec3 axis{1, 0, 0};                    ///< twist axis (ball) or hinge axis, this object's space
-  float swingLimit1 = 45;                ///< ball: degrees of swing about the first axis across the twist axis
-  float swingLimit2 = 45;                ///< ball: the same about the second
-  float twistLimit = 20;                 ///< ball: degrees of twist either way
-  float lowerLimit = -45;                ///< hinge: degrees
+  Ref<RigidBody> connectedBody{};         ///< null: held to the world
+  Vec3 anchor{0};                         ///< in this object's space
+  std::optional<Vec3> connectedAnchor{};  ///< in the connected object's space; default: the anchor's place
+  Vec3 axis{1, 0, 0};                     ///< twist axis (ball) or hinge axis, this object's space
+  float swingLimit1 = 45;                 ///< ball: degrees of swing about the first axis across the twist axis
+  float swingLimit2 = 45;                 ///< ball: the same about the second
+  float twistLimit = 20;                  ///< ball: degrees of twist either way
+  float lowerLimit = -45;                 ///< hinge: degrees
   float upperLimit = 45;
-  bool enableCollision = false;          ///< whether the two joined bodies still collide
-  int solverIterations = 0;              ///< solver passes over this joint each step; 0: the world's (10)
+  bool enableCollision = false;  ///< whether the two joined bodies still collide
+  int solverIterations = 0;      ///< solver passes over this joint each step; 0: the world's (10)
 };
 
 class Joint : public Component {

@@ -70,7 +70,8 @@ int PathMover::nextIndex(int from, int& direction) {
   const int n = static_cast<int>(points_.size());
   if (n < 2) return -1;
   switch (def_.loop) {
-    case PathLoop::Loop: return (from + 1) % n;
+    case PathLoop::Loop:
+      return (from + 1) % n;
     case PathLoop::Once:
       if (from + 1 < n) return from + 1;
       // A closed path goes round once, back to its first point.

@@ -26,10 +26,10 @@ enum class PathFacing {
 
 struct PathMoverDef {
   std::string pathName{};
-  float speed = 5;                 ///< units per second along the path
+  float speed = 5;  ///< units per second along the path
   PathLoop loop = PathLoop::Loop;
   PathFacing facing = PathFacing::Yaw;
-  bool playOnStart = true;         ///< startFromBeginning() before the first frame
+  bool playOnStart = true;  ///< startFromBeginning() before the first frame
 };
 
 class PathMover final : public Component {

@@ -47,7 +47,7 @@ struct ObjectTag {
   Collider* collider = nullptr;  ///< the collider of a stand-alone object; null for a body
   int layer = 0;
   bool trigger = false;
-  bool ignores = false;          ///< some collider here has per-pair ignores
+  bool ignores = false;  ///< some collider here has per-pair ignores
 };
 
 inline ObjectTag* tagOf(const btCollisionObject* o) { return static_cast<ObjectTag*>(o->getUserPointer()); }
@@ -81,13 +81,13 @@ struct ColliderState {
   std::unique_ptr<btCollisionObject> object;  ///< stand-alone object (static, or any trigger)
   ObjectTag tag;
   Vec3 builtScale{0};
-  Placement placement;        ///< within the owner's object frame (or the world, when static)
-  uint32_t syncedSerial = 0;  ///< triggers; static colliders keep theirs in WorldImpl::staticSync
-  uint32_t listen = 0;        ///< contact hooks of the components that hear this collider
+  Placement placement;               ///< within the owner's object frame (or the world, when static)
+  uint32_t syncedSerial = 0;         ///< triggers; static colliders keep theirs in WorldImpl::staticSync
+  uint32_t listen = 0;               ///< contact hooks of the components that hear this collider
   uint64_t listenSignature = ~0ull;  ///< of the component lists it was worked out from
   int listIndex = -1;
-  int standaloneIndex = -1;   ///< in WorldImpl::statics (static colliders checked for moves)
-  int triggerIndex = -1;      ///< in the owner's trigger list
+  int standaloneIndex = -1;  ///< in WorldImpl::statics (static colliders checked for moves)
+  int triggerIndex = -1;     ///< in the owner's trigger list
 };
 
 /// Bullet's world, telling which dynamic bodies it moved this step (the awake ones) instead of
@@ -163,31 +163,31 @@ struct BodyState {
   std::vector<Collider*> children;  ///< the solids with a usable shape, in compound child order
   std::vector<Collider*> triggers;  ///< stand-alone triggers that follow this body
   ObjectTag tag;
-  Vec3 com{0};             ///< centre of mass in the object frame (position and rotation, no scale)
+  Vec3 com{0};  ///< centre of mass in the object frame (position and rotation, no scale)
   Vec3 builtScale{0};
-  int listIndex = -1;       ///< in WorldImpl::bodies and bodySync
-  int depth = 0;           ///< bodies above this one
+  int listIndex = -1;  ///< in WorldImpl::bodies and bodySync
+  int depth = 0;       ///< bodies above this one
   bool inWorld = false;
-  bool parked = false;     ///< built, but kept out of Bullet while kinematic (inWorldWhileKinematic off)
-  bool dirty = false;      ///< shape to rebuild before the next step
-  bool dying = false;      ///< being removed: its colliders leave without a rebuild
-  bool hasMoved = false;   ///< has gone faster than its sleeping threshold since it was built
-  bool hasFlown = false;   ///< has gone faster than kFlyingSpeed since it was built (TerrainContacts)
+  bool parked = false;    ///< built, but kept out of Bullet while kinematic (inWorldWhileKinematic off)
+  bool dirty = false;     ///< shape to rebuild before the next step
+  bool dying = false;     ///< being removed: its colliders leave without a rebuild
+  bool hasMoved = false;  ///< has gone faster than its sleeping threshold since it was built
+  bool hasFlown = false;  ///< has gone faster than kFlyingSpeed since it was built (TerrainContacts)
   bool usesCompound = false;
-  float stillTime = 0;     ///< seconds in a row nearly still, while it has not moved (WorldImpl::hastenSleep)
+  float stillTime = 0;  ///< seconds in a row nearly still, while it has not moved (WorldImpl::hastenSleep)
   bool hasMovePosition = false, hasMoveRotation = false;
   Vec3 movePosition{0};
   Quat moveRotation{1, 0, 0, 0};
-  Vec3 pendingVelocity{0}, pendingAngularVelocity{0};  ///< set while not in a world
+  Vec3 pendingVelocity{0}, pendingAngularVelocity{0};           ///< set while not in a world
   btVector3 preVelocity{0, 0, 0}, preAngularVelocity{0, 0, 0};  ///< before this step (impact speeds)
-  float ccdExtent = 0;     ///< smallest size of its shapes (swept tests start at half of it)
+  float ccdExtent = 0;  ///< smallest size of its shapes (swept tests start at half of it)
 };
 
 /// Gathered after a step, delivered from the list; handles only, nothing of Bullet.
 struct ContactEvent {
-  HandleId a, b;        ///< colliders, a's serial below b's
+  HandleId a, b;  ///< colliders, a's serial below b's
   Vec3 point{0};
-  Vec3 normalOnA{0};    ///< from b towards a
+  Vec3 normalOnA{0};  ///< from b towards a
   Vec3 velocityA{0}, velocityB{0};
 };
 
@@ -249,14 +249,14 @@ struct WorldImpl final : Transform::Watcher {
   float dt = 0.02f;
 
   std::vector<RigidBody*> bodies;
-  std::vector<SyncSlot> bodySync;    ///< parallel to bodies
+  std::vector<SyncSlot> bodySync;  ///< parallel to bodies
   std::vector<Collider*> colliders;
   std::vector<Collider*> statics;
   std::vector<SyncSlot> staticSync;  ///< parallel to statics
   std::vector<WatchEntry> watches;
   std::vector<uint32_t> freeWatches;
-  std::vector<uint32_t> movedWatches;    ///< entries whose transform changed since the last sync
-  std::vector<uint32_t> syncingWatches;  ///< the ones a sync is working through
+  std::vector<uint32_t> movedWatches;             ///< entries whose transform changed since the last sync
+  std::vector<uint32_t> syncingWatches;           ///< the ones a sync is working through
   std::vector<uint32_t> syncBodies, syncStatics;  ///< their slots
   std::vector<RigidBody*> dirty;
   std::vector<RigidBody*> moved;

@@ -27,11 +27,13 @@ class Collider;
 class Engine;
 class GameObject;
 class RigidBody;
-namespace physics { struct WorldImpl; }
+namespace physics {
+struct WorldImpl;
+}
 
 /// What a query may hit.
 struct QueryFilter {
-  uint32_t layerMask = ~0u;               ///< bit n: colliders on objects of layer n
+  uint32_t layerMask = ~0u;  ///< bit n: colliders on objects of layer n
   bool hitTriggers = false;
   const RigidBody* ignoreBody = nullptr;  ///< skips this body's colliders (a caster's own)
   /// When set, only colliders whose object it accepts (for example by tag) can be hit.

@@ -49,7 +49,7 @@ void RigidBody::onEnable() {
     if (!warned) {
       warned = true;
       warn("physics: no physics world installed; RigidBody on \"" + gameObject().name() +
-          "\" does nothing (call installPhysics)");
+           "\" does nothing (call installPhysics)");
     }
   }
 }
@@ -64,7 +64,7 @@ void RigidBody::onDisable() {
 void RigidBody::setMass(float kg) {
   if (!(kg > 0) || !std::isfinite(kg)) {
     warn("physics: a rigid body's mass must be above 0 (\"" + gameObject().name() + "\"); kept " +
-        std::to_string(def_.mass));
+         std::to_string(def_.mass));
     return;
   }
   def_.mass = kg;
@@ -165,7 +165,8 @@ void RigidBody::setAngularVelocity(Vec3 w) {
 }
 
 Vec3 RigidBody::pointVelocity(Vec3 p) const {
-  if (btRigidBody* b = state_->body.get()) return toVec(b->getVelocityInLocalPoint(toBt(p) - b->getCenterOfMassPosition()));
+  if (btRigidBody* b = state_->body.get())
+    return toVec(b->getVelocityInLocalPoint(toBt(p) - b->getCenterOfMassPosition()));
   return state_->pendingVelocity;
 }
 
@@ -182,9 +183,15 @@ void RigidBody::addForce(Vec3 f, ForceMode mode) {
   if (def_.isKinematic) return;
   b->activate(true);
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(toBt(f)); break;
-    case ForceMode::Acceleration: b->applyCentralForce(toBt(f * def_.mass)); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(toBt(f)); break;
+    case ForceMode::Force:
+      b->applyCentralForce(toBt(f));
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(toBt(f * def_.mass));
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(toBt(f));
+      break;
     case ForceMode::VelocityChange:
       b->setLinearVelocity(b->getLinearVelocity() + toBt(f) * b->getLinearFactor());
       break;
@@ -203,10 +210,18 @@ void RigidBody::addForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
   b->activate(true);
   const btVector3 rel = toBt(p) - b->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: b->applyForce(toBt(f), rel); break;
-    case ForceMode::Acceleration: b->applyForce(toBt(f * def_.mass), rel); break;
-    case ForceMode::Impulse: b->applyImpulse(toBt(f), rel); break;
-    case ForceMode::VelocityChange: b->applyImpulse(toBt(f * def_.mass), rel); break;
+    case ForceMode::Force:
+      b->applyForce(toBt(f), rel);
+      break;
+    case ForceMode::Acceleration:
+      b->applyForce(toBt(f * def_.mass), rel);
+      break;
+    case ForceMode::Impulse:
+      b->applyImpulse(toBt(f), rel);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyImpulse(toBt(f * def_.mass), rel);
+      break;
   }
 }
 
@@ -222,8 +237,12 @@ void RigidBody::addTorque(Vec3 t, ForceMode mode) {
   b->activate(true);
   const float dt = state_->world ? state_->world->dt : 0.02f;
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(toBt(t)); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(toBt(t)); break;
+    case ForceMode::Force:
+      b->applyTorque(toBt(t));
+      break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(toBt(t));
+      break;
     case ForceMode::Acceleration:
       b->setAngularVelocity(b->getAngularVelocity() + toBt(t * dt) * b->getAngularFactor());
       break;

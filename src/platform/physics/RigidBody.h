@@ -17,7 +17,9 @@
 namespace eng {
 
 class Collider;
-namespace physics { struct BodyState; }
+namespace physics {
+struct BodyState;
+}
 
 enum class ForceMode {
   Force,          ///< newtons, over this step
@@ -45,8 +47,8 @@ struct RigidBodyDef {
   float angularDrag = 0.05f;  ///< the same for the angular velocity
   bool isKinematic = false;
   bool useGravity = true;
-  uint8_t freeze = kFreezeNone;    ///< Freeze bits
-  bool continuousCollision = true; ///< swept tests once a step moves it more than half its size
+  uint8_t freeze = kFreezeNone;     ///< Freeze bits
+  bool continuousCollision = true;  ///< swept tests once a step moves it more than half its size
   bool canSleep = true;
   /// False for ragdoll bones: while kinematic (posed by an animation) the body is out of the
   /// simulation and costs nothing a step, touching nothing; made dynamic, it joins at its object's

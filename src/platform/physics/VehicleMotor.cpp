@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/ext/quaternion_relational.hpp>
 #include <glm/ext/vector_relational.hpp>
 
@@ -79,7 +78,8 @@ struct VehicleMotor::Raycaster : btVehicleRaycaster {
     w.world.rayTest(from, to, cb);
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.length2() > 0 ? cb.m_hitNormalWorld.normalized() : btVector3(0, 1, 0);
+    result.m_hitNormalInWorld =
+        cb.m_hitNormalWorld.length2() > 0 ? cb.m_hitNormalWorld.normalized() : btVector3(0, 1, 0);
     result.m_distFraction = cb.m_closestHitFraction;
     return const_cast<btCollisionObject*>(cb.m_collisionObject);
   }
@@ -260,8 +260,8 @@ void VehicleMotor::beforeStep(float dt) {
     if (fs > 0.5f)
       brake = -throttle * def_.brakeForce * mass;
     else
-      engineForce = throttle * def_.engineForce * def_.reverseFactor * mass *
-                    falloff(-fs / std::max(0.1f, def_.reverseTopSpeed));
+      engineForce =
+          throttle * def_.engineForce * def_.reverseFactor * mass * falloff(-fs / std::max(0.1f, def_.reverseTopSpeed));
   } else {
     brake = def_.coastBrake * def_.brakeForce * mass;
   }
@@ -287,7 +287,8 @@ void VehicleMotor::beforeStep(float dt) {
     if (glm::dot(target, target) > 0.01f) {
       target = glm::normalize(target);
       // Lean into the turn (towards +X for a right turn), more the faster it goes.
-      const float lean = -glm::radians(def_.leanAngle) * (steerAngle_ / std::max(1.0f, def_.maxSteerAngle)) * speedShare;
+      const float lean =
+          -glm::radians(def_.leanAngle) * (steerAngle_ / std::max(1.0f, def_.maxSteerAngle)) * speedShare;
       target = glm::angleAxis(lean, fwd) * target;
       const float err = std::atan2(glm::dot(glm::cross(up, target), fwd), glm::dot(up, target));
       // Sets the roll rate outright rather than adding a torque: standing on two wheels is
@@ -354,8 +355,8 @@ VehicleMotor::WheelPose VehicleMotor::wheelPose(int index) const {
   }
   const Transform& t = transform();
   p.rotation = t.rotation();
-  p.position = t.transformPoint(def_.wheels[static_cast<size_t>(index)].position) -
-               p.rotation * kUp * def_.suspensionRestLength;
+  p.position =
+      t.transformPoint(def_.wheels[static_cast<size_t>(index)].position) - p.rotation * kUp * def_.suspensionRestLength;
   return p;
 }
 

@@ -19,35 +19,35 @@ namespace eng {
 class RigidBody;
 
 struct WheelDef {
-  Vec3 position{0};   ///< where the suspension meets the body, in the object's space
+  Vec3 position{0};  ///< where the suspension meets the body, in the object's space
   bool steered = false;
   bool driven = true;
-  ObjectRef visual{}; ///< optional object placed on the wheel each step (spin and steer included)
+  ObjectRef visual{};  ///< optional object placed on the wheel each step (spin and steer included)
 };
 
 struct VehicleDef {
   std::vector<WheelDef> wheels{};
   float wheelRadius = 0.35f;
   float suspensionRestLength = 0.3f;
-  float suspensionTravel = 0.25f;     ///< metres either way
-  float suspensionStiffness = 30;     ///< per unit of mass, 1/s²
-  float suspensionDamping = 2.3f;     ///< while extending
-  float suspensionCompression = 4.4f; ///< while compressing
-  float grip = 2.0f;                  ///< tyre friction
-  float rollInfluence = 0.1f;         ///< 0: side forces roll the body not at all, 1: fully
-  float maxSteerAngle = 30;           ///< degrees, at low speed
-  float highSpeedSteerFactor = 0.35f; ///< share of the steer angle left at top speed
-  float steerRate = 4;                ///< full locks per second the wheels turn towards the input
-  float engineForce = 7;              ///< per kg of body mass (m/s² of push), all driven wheels together
-  float brakeForce = 12;              ///< per kg of body mass, all wheels together
-  float coastBrake = 0.04f;           ///< share of the brake applied with no throttle
-  float reverseFactor = 0.5f;         ///< engine share when reversing
-  float topSpeed = 20;                ///< m/s forward
-  float reverseTopSpeed = 6;          ///< m/s backward
-  float wheelsIgnoreLighter = 0.25f;  ///< wheels roll through dynamic bodies lighter than this share of ours
-  bool keepUpright = false;           ///< the roll is held upright (bikes)
-  float uprightRate = 8;              ///< share of the roll error taken back per second
-  float leanAngle = 12;               ///< degrees the upright hold leans into a full-lock turn at speed
+  float suspensionTravel = 0.25f;      ///< metres either way
+  float suspensionStiffness = 30;      ///< per unit of mass, 1/s²
+  float suspensionDamping = 2.3f;      ///< while extending
+  float suspensionCompression = 4.4f;  ///< while compressing
+  float grip = 2.0f;                   ///< tyre friction
+  float rollInfluence = 0.1f;          ///< 0: side forces roll the body not at all, 1: fully
+  float maxSteerAngle = 30;            ///< degrees, at low speed
+  float highSpeedSteerFactor = 0.35f;  ///< share of the steer angle left at top speed
+  float steerRate = 4;                 ///< full locks per second the wheels turn towards the input
+  float engineForce = 7;               ///< per kg of body mass (m/s² of push), all driven wheels together
+  float brakeForce = 12;               ///< per kg of body mass, all wheels together
+  float coastBrake = 0.04f;            ///< share of the brake applied with no throttle
+  float reverseFactor = 0.5f;          ///< engine share when reversing
+  float topSpeed = 20;                 ///< m/s forward
+  float reverseTopSpeed = 6;           ///< m/s backward
+  float wheelsIgnoreLighter = 0.25f;   ///< wheels roll through dynamic bodies lighter than this share of ours
+  bool keepUpright = false;            ///< the roll is held upright (bikes)
+  float uprightRate = 8;               ///< share of the roll error taken back per second
+  float leanAngle = 12;                ///< degrees the upright hold leans into a full-lock turn at speed
 
   /// A car about 4 m long: four wheels, front ones steered, all driven. Made for a body of
   /// ~1000 kg with its centre of mass ~0.45 m up and a chassis box of about 1.8 × 0.7 × 4 m centred

@@ -47,7 +47,9 @@ bool WorldImpl::pairIgnored(const ObjectTag& a, const ObjectTag& b) const {
   };
   bool ignored = false;
   each(a, [&](const Collider* ca) {
-    each(b, [&](const Collider* cb) { ignored = ignored || ignoredPairs.count(pairKey(ca->id().serial, cb->id().serial)); });
+    each(b, [&](const Collider* cb) {
+      ignored = ignored || ignoredPairs.count(pairKey(ca->id().serial, cb->id().serial));
+    });
   });
   return ignored;
 }

@@ -140,8 +140,8 @@ void WorldImpl::fitProxy(btCollisionObject& o, const btVector3& lo, const btVect
   const btVector3 min = lo - threshold, max = hi + threshold;
   const btVector3& pmin = proxy->m_aabbMin;
   const btVector3& pmax = proxy->m_aabbMax;
-  if (pmin.x() <= min.x() && pmin.y() <= min.y() && pmin.z() <= min.z() && pmax.x() >= max.x() &&
-      pmax.y() >= max.y() && pmax.z() >= max.z()) {
+  if (pmin.x() <= min.x() && pmin.y() <= min.y() && pmin.z() <= min.z() && pmax.x() >= max.x() && pmax.y() >= max.y() &&
+      pmax.z() >= max.z()) {
     // The same box again: no tree change, but the proxy stays with the moving ones rather than
     // joining Bullet's set of fixed proxies, which it would rebalance each time one comes or goes.
     const btVector3 keepMin = pmin, keepMax = pmax;

@@ -1,7 +1,6 @@
 // Joints in the world: registering them and building their Bullet constraints.
-#include <glm/gtx/quaternion.hpp>
-
 #include <algorithm>
+#include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Joint.h"

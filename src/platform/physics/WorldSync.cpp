@@ -84,8 +84,10 @@ void WorldImpl::revalidate() {
       s.listenSignature = sig;
       const uint32_t was = s.listen;
       s.listen = listenersOf(*c);
-      if (s.object) s.object->setUserIndex2(static_cast<int>(s.listen));
-      else if (b && s.listen != was) refreshBodyListeners(*b);
+      if (s.object)
+        s.object->setUserIndex2(static_cast<int>(s.listen));
+      else if (b && s.listen != was)
+        refreshBodyListeners(*b);
     }
     anyListener = anyListener || s.listen != 0;
   }

@@ -10,12 +10,12 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -120,8 +120,7 @@ LoadResult readAll(sqlite3* db, Values& out) {
 
   {
     Stmt q;
-    if ((rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q.s, nullptr)) != SQLITE_OK)
-      return failed(rc);
+    if ((rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q.s, nullptr)) != SQLITE_OK) return failed(rc);
     if ((rc = sqlite3_step(q.s)) != SQLITE_ROW) return failed(rc);
     if (textOf(q.s, 0) != "ok") {
       std::string report(textOf(q.s, 0));
@@ -140,8 +139,7 @@ LoadResult readAll(sqlite3* db, Values& out) {
   }
   {
     Stmt q;
-    if ((rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &q.s, nullptr)) != SQLITE_OK)
-      return failed(rc);
+    if ((rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &q.s, nullptr)) != SQLITE_OK) return failed(rc);
     int columns = 0;
     bool key = false, value = false;
     while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
@@ -297,8 +295,7 @@ SqlitePrefStore::GameLock SqlitePrefStore::lockGame(std::string& why) {
 }
 
 void SqlitePrefStore::trouble(const std::string& why) {
-  if (!failing_)
-    warn("prefs: " + why + "; playing on with the preferences in memory and trying " + path_ + " again");
+  if (!failing_) warn("prefs: " + why + "; playing on with the preferences in memory and trying " + path_ + " again");
   failing_ = true;
 }
 
@@ -398,9 +395,12 @@ void SqlitePrefStore::joinWith(const Values& theirs) {
     auto it = theirs.find(k);
     const std::optional<int32_t> their = it == theirs.end() ? std::nullopt : std::optional<int32_t>(it->second);
     std::optional<int32_t> value;
-    if (mine == base) value = their;                       // untouched here
-    else if (!mine || !their || *mine == *their) value = mine;
-    else value = merge_ ? merge_(k, base, *mine, *their) : *mine;
+    if (mine == base)
+      value = their;  // untouched here
+    else if (!mine || !their || *mine == *their)
+      value = mine;
+    else
+      value = merge_ ? merge_(k, base, *mine, *their) : *mine;
     if (value) joined.emplace(k, *value);
   }
   if (joined != values_) {
@@ -519,7 +519,8 @@ bool SqlitePrefStore::write() {
   auto file = stored_.begin();
   while (ok && (mine != values_.end() || file != stored_.end())) {
     if (file == stored_.end() || (mine != values_.end() && mine->first < file->first)) {
-      ok = bindKey(upsert_, mine->first) && check(sqlite3_bind_int(upsert_, 2, mine->second), SQLITE_OK) && run(upsert_);
+      ok =
+          bindKey(upsert_, mine->first) && check(sqlite3_bind_int(upsert_, 2, mine->second), SQLITE_OK) && run(upsert_);
       ++mine;
     } else if (mine == values_.end() || file->first < mine->first) {
       ok = bindKey(remove_, file->first) && run(remove_);

@@ -27,8 +27,7 @@ class SqlitePrefStore : public PrefStore {
   /// Joins a key that this game changed while the file was out of reach with the file's value once
   /// it is read: `base` is what the file held as far as this game knew (none when it was never
   /// read), `mine` this game's value, `theirs` the file's. Without one, this game's value wins.
-  using Merge = std::function<int32_t(std::string_view key, std::optional<int32_t> base, int32_t mine,
-                                      int32_t theirs)>;
+  using Merge = std::function<int32_t(std::string_view key, std::optional<int32_t> base, int32_t mine, int32_t theirs)>;
 
   /// Opens or creates the store at `path`. Never returns null: failures are logged and leave a
   /// store that keeps its values in memory (see durable()) and tries the file again later.
@@ -77,8 +76,8 @@ class SqlitePrefStore : public PrefStore {
   sqlite3_stmt* remove_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
-  Values stored_;        // what the file holds, as far as this store knows
-  bool known_ = false;   // stored_ was read from the file (else the file was never read)
+  Values stored_;       // what the file holds, as far as this store knows
+  bool known_ = false;  // stored_ was read from the file (else the file was never read)
   bool copy_ = false;
   bool gaveUp_ = false;  // the path can never be a store (a directory, a device)
   int lockFd_ = -1;

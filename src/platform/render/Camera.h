@@ -37,7 +37,7 @@ class Camera final : public Component {
   float farClip = 1000;
   CameraClear clear = CameraClear::Background;
   Color clearColor = Color::rgb(135, 190, 230);
-  float depth = 0;         ///< cameras draw in rising depth order
+  float depth = 0;                     ///< cameras draw in rising depth order
   uint32_t cullingMask = 0xffffffffu;  ///< layers drawn: bit n for objects on layer n
   bool renderShadows = true;           ///< false for overlay cameras (badges, loading page)
 

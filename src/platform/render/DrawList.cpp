@@ -4,8 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Material.h"
-#include "platform/render/Meshes.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/StaticBatch.h"
 
@@ -21,8 +21,7 @@ const Mesh& DrawList::spriteQuad() {
 }
 
 void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos, Vec3 viewForward, DrawPass pass,
-                     bool instancing, uint32_t layerMask, const std::vector<StaticCell>* cells,
-                     CullRules cull) {
+                     bool instancing, uint32_t layerMask, const std::vector<StaticCell>* cells, CullRules cull) {
   auto inMask = [layerMask](const Component& c) {
     const int layer = c.gameObject().layer();
     return layer >= 0 && layer < 32 && (layerMask & (1u << layer)) != 0;
@@ -34,8 +33,8 @@ void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos,
   culled_ = 0;
   const bool shadow = pass == DrawPass::Shadow;
 
-  auto push = [&](const Mesh* mesh, const void* surface, uint32_t flags, const Bounds& wb, const Mat4& model,
-                  Vec4 tint, Texture* texture, Vec4 color, float drawDistance = 0) {
+  auto push = [&](const Mesh* mesh, const void* surface, uint32_t flags, const Bounds& wb, const Mat4& model, Vec4 tint,
+                  Texture* texture, Vec4 color, float drawDistance = 0) {
     if (!frustum.intersects(wb)) {
       ++culled_;
       return;
@@ -44,7 +43,8 @@ void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos,
       const float radius = glm::length(wb.extents());
       const float distance = glm::distance(wb.center(), viewPos);
       const bool speck = radius < cull.minSizeRatio * distance;
-      const bool fogged = cull.hiddenBeyond > 0 && radius < cull.hiddenMaxRadius && distance - radius > cull.hiddenBeyond;
+      const bool fogged =
+          cull.hiddenBeyond > 0 && radius < cull.hiddenMaxRadius && distance - radius > cull.hiddenBeyond;
       const bool far = drawDistance > 0 && glm::distance(glm::clamp(viewPos, wb.min, wb.max), viewPos) > drawDistance;
       if (speck || fogged || far) {
         ++culled_;
@@ -67,7 +67,8 @@ void DrawList::build(const Engine& engine, const Frustum& frustum, Vec3 viewPos,
   };
 
   for (const MeshRenderer* r : MeshRenderer::all()) {
-    if (r->merged() || &r->engine() != &engine || !r->mesh || !r->material || r->mesh->triangleCount() == 0 || !inMask(*r))
+    if (r->merged() || &r->engine() != &engine || !r->mesh || !r->material || r->mesh->triangleCount() == 0 ||
+        !inMask(*r))
       continue;
     if (shadow && !r->castShadows) continue;
     const Material& m = *r->material;
@@ -154,8 +155,7 @@ void DrawList::mergeSmallBatches() {
   auto small = [](const DrawBatch& b) {
     // A static cell whose CPU copy was dropped has no vertices here: it is never merged again.
     return !b.blended && b.count <= kMergeCountLimit && b.mesh->vertexCount() > 0 &&
-           b.mesh->vertexCount() <= kMergeVertexLimit &&
-           b.mesh->normals.size() == b.mesh->vertexCount();
+           b.mesh->vertexCount() <= kMergeVertexLimit && b.mesh->normals.size() == b.mesh->vertexCount();
   };
   auto sameSurface = [](const DrawBatch& a, const DrawBatch& b) {
     return a.texture == b.texture && a.color == b.color && a.lit == b.lit && a.depthWrite == b.depthWrite &&
@@ -172,7 +172,8 @@ void DrawList::mergeSmallBatches() {
     groupScratch_.clear();
     if (small(lead))
       for (size_t j = i; j < batches_.size(); ++j)
-        if (!taken[j] && small(batches_[j]) && sameSurface(lead, batches_[j])) groupScratch_.push_back(static_cast<uint32_t>(j));
+        if (!taken[j] && small(batches_[j]) && sameSurface(lead, batches_[j]))
+          groupScratch_.push_back(static_cast<uint32_t>(j));
     if (groupScratch_.size() < 2) {
       keptScratch_.push_back(lead);
       continue;

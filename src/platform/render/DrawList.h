@@ -22,12 +22,12 @@ struct InstanceData {
 
 struct DrawBatch {
   const Mesh* mesh = nullptr;
-  Texture* texture = nullptr;  ///< null: white
-  Vec4 color{1};               ///< surface colour, alpha included
+  Texture* texture = nullptr;     ///< null: white
+  Vec4 color{1};                  ///< surface colour, alpha included
   uint32_t first = 0, count = 0;  ///< range in DrawList::instances()
   bool lit = true;
   bool blended = false;
-  bool depthWrite = true;       ///< blended sprites at full alpha still hide what is drawn after them
+  bool depthWrite = true;  ///< blended sprites at full alpha still hide what is drawn after them
   bool doubleSided = false;
   bool receiveShadows = true;
 };

@@ -19,8 +19,14 @@ namespace eng {
 namespace {
 
 enum Attrib : GLuint {
-  kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kModel0 = 4, kTint = 8,
-  kCenterSize = 4, kParticleColor = 5,
+  kPosition = 0,
+  kNormal = 1,
+  kColor = 2,
+  kUv = 3,
+  kModel0 = 4,
+  kTint = 8,
+  kCenterSize = 4,
+  kParticleColor = 5,
 };
 
 // Vertex layout in the mesh buffers: position, normal as signed 10-bit x, y, z (the driver keeps a
@@ -98,7 +104,8 @@ void GlDevice::forget() {
   // The names died with the context; deleting them now could hit names of a new context.
   meshes_.clear();
   surface_ = {}, surfaceAlpha_ = {}, simple_ = {}, simpleAlpha_ = {}, depth_ = {}, particles_ = {}, stretch_ = {};
-  sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, emptyVao_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, sceneBroken_ = false, drawFbo_ = 0;
+  sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, emptyVao_ = 0, sceneWidth_ = 0, sceneHeight_ = 0,
+  sceneBroken_ = false, drawFbo_ = 0;
   instanceVbo_ = 0, instanceCapacity_ = 0;
   shadowTex_ = 0, shadowFbo_ = 0, shadowSize_ = 0, shadowBroken_ = false;
   initTried_ = false, ok_ = false;
@@ -157,8 +164,10 @@ bool GlDevice::init() {
   particles_.id = part;
   {
     auto u = [&](const char* n) { return glGetUniformLocation(part, n); };
-    particles_.viewProj = u("uViewProj"), particles_.cameraRight = u("uCameraRight"), particles_.cameraUp = u("uCameraUp");
-    particles_.billboard = u("uBillboard"), particles_.lightDir = u("uLightDir"), particles_.cameraPos = u("uCameraPos");
+    particles_.viewProj = u("uViewProj"), particles_.cameraRight = u("uCameraRight"),
+    particles_.cameraUp = u("uCameraUp");
+    particles_.billboard = u("uBillboard"), particles_.lightDir = u("uLightDir"),
+    particles_.cameraPos = u("uCameraPos");
     particles_.fogColor = u("uFogColor"), particles_.fogRange = u("uFogRange");
   }
   glUseProgram(0);
@@ -349,11 +358,14 @@ void GlDevice::upload(const Mesh& mesh, GpuMesh& g) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size()), scratch_.data(), GL_STATIC_DRAW);
   const auto glStride = static_cast<GLsizei>(stride);
   glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, glStride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, glStride,
+                        reinterpret_cast<void*>(offsetof(PackedVertex, position)));
   glEnableVertexAttribArray(kNormal);
-  glVertexAttribPointer(kNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, glStride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+  glVertexAttribPointer(kNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, glStride,
+                        reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
   glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, glStride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, glStride,
+                        reinterpret_cast<void*>(offsetof(PackedVertex, color)));
   if (uvs) {
     glEnableVertexAttribArray(kUv);
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, glStride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
@@ -363,7 +375,8 @@ void GlDevice::upload(const Mesh& mesh, GpuMesh& g) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   if (data.wideIndices()) {
     g.indexType = GL_UNSIGNED_INT;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(),
+                 GL_STATIC_DRAW);
   } else {
     g.indexType = GL_UNSIGNED_SHORT;
     scratch_.resize(data.indices.size() * 2);
@@ -448,7 +461,8 @@ bool GlDevice::ensureShadowMap(int size) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    warn("renderer: shadow map unavailable (framebuffer status " + std::to_string(status) + "); drawing without shadows");
+    warn("renderer: shadow map unavailable (framebuffer status " + std::to_string(status) +
+         "); drawing without shadows");
     shadowBroken_ = true;
     return false;
   }
@@ -568,8 +582,8 @@ void GlDevice::drawSurfaces(const DrawList& list, const SurfaceFrame& frame, boo
 
 // ---- Particles.
 
-void GlDevice::drawParticles(const std::vector<ParticleInstance>& billboards, const std::vector<ParticleInstance>& cubes,
-                             const ParticleFrame& f, RenderStats& stats) {
+void GlDevice::drawParticles(const std::vector<ParticleInstance>& billboards,
+                             const std::vector<ParticleInstance>& cubes, const ParticleFrame& f, RenderStats& stats) {
   if (billboards.empty() && cubes.empty()) return;
   useProgram(particles_.id);
   uniform(particles_.viewProj, f.viewProj);

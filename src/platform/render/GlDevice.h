@@ -22,14 +22,14 @@ struct SurfaceFrame {
   Vec3 ambientSky{0}, ambientGround{0};  // linear
   int lightCount = 0;
   Vec3 lightDir[4]{};
-  Vec3 lightColor[4]{};                  // linear, intensity applied
-  bool shadows = false;                  // light 0 has a valid shadow map this frame
-  Mat4 shadowMatrix{1};                  // world to shadow-map texture space
+  Vec3 lightColor[4]{};  // linear, intensity applied
+  bool shadows = false;  // light 0 has a valid shadow map this frame
+  Mat4 shadowMatrix{1};  // world to shadow-map texture space
   float shadowNormalOffset = 0;
   float shadowStrength = 0;
   Vec3 fogColor{0};
   Vec2 fogRange{1e6f, 2e6f};
-  bool simple = false;                   // the per-vertex programs (no shadow)
+  bool simple = false;  // the per-vertex programs (no shadow)
 };
 
 struct ParticleFrame {
@@ -126,7 +126,7 @@ class GlDevice {
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, emptyVao_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
   bool sceneBroken_ = false;
-  unsigned drawFbo_ = 0;  // where surfaces go this frame: 0 or the scene target
+  unsigned drawFbo_ = 0;                    // where surfaces go this frame: 0 or the scene target
   int screenWidth_ = 1, screenHeight_ = 1;  // the frame's full size while width_, height_ are the target's
   DepthProgram depth_{};
   ParticleProgram particles_{};

@@ -14,12 +14,12 @@ namespace eng {
 
 struct MaterialDef {
   std::string name{};
-  TexturePtr mainTexture{};   ///< null: white (vertex colours alone)
-  Color color{};              ///< multiplies texture and vertex colours
-  float alpha = 1;            ///< below 1 draws blended (fades)
-  bool unlit = false;         ///< ignores lights, ambient and shadows (fog still applies)
-  bool transparent = false;   ///< blended and sorted back to front even at full alpha
-  bool doubleSided = false;   ///< no back-face culling; back faces are lit from their own side
+  TexturePtr mainTexture{};  ///< null: white (vertex colours alone)
+  Color color{};             ///< multiplies texture and vertex colours
+  float alpha = 1;           ///< below 1 draws blended (fades)
+  bool unlit = false;        ///< ignores lights, ambient and shadows (fog still applies)
+  bool transparent = false;  ///< blended and sorted back to front even at full alpha
+  bool doubleSided = false;  ///< no back-face culling; back faces are lit from their own side
 };
 
 class Material : public AlphaTarget {

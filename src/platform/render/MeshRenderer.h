@@ -24,7 +24,7 @@ class MeshRenderer final : public Component, public AlphaTarget {
   MaterialPtr material;  ///< null: not drawn
   bool castShadows = true;
   bool receiveShadows = true;
-  Color color{};         ///< tint multiplied over the material (white: none)
+  Color color{};  ///< tint multiplied over the material (white: none)
 
   float alpha() const override { return alpha_; }
   void setAlpha(float a) override;

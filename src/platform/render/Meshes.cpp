@@ -181,8 +181,13 @@ MeshPtr cylinder(const CylinderDef& def) {
 }
 
 MeshPtr cone(const ConeDef& def) {
-  MeshPtr m = cylinder({.radius = def.radius, .topRadius = 0, .height = def.height, .segments = def.segments,
-                        .caps = def.cap, .flat = def.flat, .color = def.color});
+  MeshPtr m = cylinder({.radius = def.radius,
+                        .topRadius = 0,
+                        .height = def.height,
+                        .segments = def.segments,
+                        .caps = def.cap,
+                        .flat = def.flat,
+                        .color = def.color});
   m->name = "cone";
   return m;
 }

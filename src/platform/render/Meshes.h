@@ -20,8 +20,8 @@ MeshPtr box(const BoxDef& def = {});
 
 struct RoundedBoxDef {
   Vec3 size{1};
-  float radius = 0.1f;   ///< edge radius, at most half the smallest side
-  int segments = 3;      ///< steps around each rounded edge
+  float radius = 0.1f;  ///< edge radius, at most half the smallest side
+  int segments = 3;     ///< steps around each rounded edge
   Color color{};
 };
 MeshPtr roundedBox(const RoundedBoxDef& def = {});
@@ -58,9 +58,9 @@ MeshPtr sphere(const SphereDef& def = {});
 
 struct CapsuleDef {
   float radius = 0.5f;
-  float height = 2;   ///< end to end, at least 2 * radius
+  float height = 2;  ///< end to end, at least 2 * radius
   int segments = 12;
-  int capRings = 4;   ///< rings on each half sphere
+  int capRings = 4;  ///< rings on each half sphere
   Color color{};
 };
 MeshPtr capsule(const CapsuleDef& def = {});
@@ -81,8 +81,8 @@ MeshPtr quad(Vec2 size = {1, 1}, Color color = {});
 struct TerrainDef {
   Vec2 size{100};
   int cellsX = 32, cellsZ = 32;
-  std::function<float(float x, float z)> height{};         ///< null: flat
-  std::function<Color(Vec3 position, Vec3 normal)> color{};///< null: `baseColor`
+  std::function<float(float x, float z)> height{};           ///< null: flat
+  std::function<Color(Vec3 position, Vec3 normal)> color{};  ///< null: `baseColor`
   Color baseColor{};
   bool flat = true;
 };

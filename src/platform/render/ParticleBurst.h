@@ -19,22 +19,22 @@ enum class ParticleShape {
 };
 
 struct ParticleBurstDef {
-  int count = 16;                 ///< particles per emit()
-  Vec3 direction{0, 1, 0};        ///< cone axis, in the object's local space
-  float spreadDegrees = 35;       ///< cone half angle; 180 sprays everywhere
-  float speed = 4;                ///< metres per second
-  float speedRandom = 0.4f;       ///< each speed is scaled by 1 - speedRandom..1
-  Vec3 gravity{0, -9.81f, 0};     ///< world units per second squared
-  float drag = 0.5f;              ///< per second, slows particles towards rest
-  float lifetime = 0.8f;          ///< seconds
-  float lifetimeRandom = 0.3f;    ///< each lifetime is scaled by 1 - lifetimeRandom..1
+  int count = 16;               ///< particles per emit()
+  Vec3 direction{0, 1, 0};      ///< cone axis, in the object's local space
+  float spreadDegrees = 35;     ///< cone half angle; 180 sprays everywhere
+  float speed = 4;              ///< metres per second
+  float speedRandom = 0.4f;     ///< each speed is scaled by 1 - speedRandom..1
+  Vec3 gravity{0, -9.81f, 0};   ///< world units per second squared
+  float drag = 0.5f;            ///< per second, slows particles towards rest
+  float lifetime = 0.8f;        ///< seconds
+  float lifetimeRandom = 0.3f;  ///< each lifetime is scaled by 1 - lifetimeRandom..1
   float startSize = 0.15f, endSize = 0.02f;
   Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 0};
-  float emitRadius = 0;           ///< particles start in a ball of this radius
+  float emitRadius = 0;  ///< particles start in a ball of this radius
   ParticleShape shape = ParticleShape::Billboard;
-  bool emitOnEnable = false;      ///< fire once each time the component becomes active
-  bool destroyWhenDone = false;   ///< destroy the object once an emitted burst has died out
-  float repeatInterval = 0;       ///< > 0: emits again every this many seconds while active (trails)
+  bool emitOnEnable = false;     ///< fire once each time the component becomes active
+  bool destroyWhenDone = false;  ///< destroy the object once an emitted burst has died out
+  float repeatInterval = 0;      ///< > 0: emits again every this many seconds while active (trails)
 };
 
 struct Particle {

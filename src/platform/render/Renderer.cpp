@@ -72,8 +72,7 @@ Renderer::Renderer(Engine& engine, bool withGpu) : engine_(engine) {
     device_ = std::make_unique<GlDevice>();
     scratch_ = std::make_unique<Scratch>();
   }
-  static_ = std::make_unique<StaticBatches>(
-      [this](const Mesh& m) { return device_ && device_->upload(m); });
+  static_ = std::make_unique<StaticBatches>([this](const Mesh& m) { return device_ && device_->upload(m); });
 }
 
 Renderer::~Renderer() = default;
@@ -112,9 +111,9 @@ void Renderer::draw() {
   // The low-cost path: the scene into a smaller single-sampled target, stretched over the screen
   // before the interface is drawn on top at full resolution.
   const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
-  const bool toTarget = (!settings_.multisample || scale < 1) &&
-                        device_->beginSceneTarget(static_cast<int>(std::lround(w * scale)),
-                                                  static_cast<int>(std::lround(h * scale)));
+  const bool toTarget =
+      (!settings_.multisample || scale < 1) &&
+      device_->beginSceneTarget(static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale)));
 
   cameras.clear();
   for (Camera* c : Camera::all())
@@ -133,21 +132,29 @@ void Renderer::draw() {
   lights.clear();
   for (Light* l : Light::all())
     if (&l->engine() == &engine_ && l->intensity > 0) {
-      if (l->shadows && (lights.empty() || !lights[0]->shadows)) lights.insert(lights.begin(), l);
-      else lights.push_back(l);
+      if (l->shadows && (lights.empty() || !lights[0]->shadows))
+        lights.insert(lights.begin(), l);
+      else
+        lights.push_back(l);
     }
   if (lights.size() > 4) lights.resize(4);
   const Light* caster = !lights.empty() && lights[0]->shadows && settings_.shadows ? lights[0] : nullptr;
-
 
   const float aspect = static_cast<float>(w) / static_cast<float>(std::max(1, h));
   for (const Camera* cam : cameras) {
     ++stats_.cameras;
     switch (cam->clear) {
-      case CameraClear::Background: device_->clear(true, settings_.background, true); break;
-      case CameraClear::Color: device_->clear(true, cam->clearColor, true); break;
-      case CameraClear::Depth: device_->clear(false, {}, true); break;
-      case CameraClear::Nothing: break;
+      case CameraClear::Background:
+        device_->clear(true, settings_.background, true);
+        break;
+      case CameraClear::Color:
+        device_->clear(true, cam->clearColor, true);
+        break;
+      case CameraClear::Depth:
+        device_->clear(false, {}, true);
+        break;
+      case CameraClear::Nothing:
+        break;
     }
     const Transform& ct = cam->transform();
     const Vec3 camPos = ct.position(), camFwd = ct.forward();
@@ -179,9 +186,10 @@ void Renderer::draw() {
                                 std::max(n * 1.001f, std::min(cam->farClip, settings_.shadowDistance))) *
           cam->viewMatrix();
       const Frustum receivers = Frustum::fromMatrix(shadowedView);
-      shadowList.build(engine_, Frustum::fromMatrix(fit.viewProj), camPos, camFwd, DrawPass::Shadow, instancing_,
-                       cam->cullingMask, &static_->cells(),
-                       {.minSizeRatio = kShadowSpeck, .receivers = &receivers, .sweep = caster->direction() * kLongestShadow});
+      shadowList.build(
+          engine_, Frustum::fromMatrix(fit.viewProj), camPos, camFwd, DrawPass::Shadow, instancing_, cam->cullingMask,
+          &static_->cells(),
+          {.minSizeRatio = kShadowSpeck, .receivers = &receivers, .sweep = caster->direction() * kLongestShadow});
       if (device_->renderShadowMap(shadowList, fit.viewProj, settings_.shadowMapSize, instancing_, stats_)) {
         f.shadows = true;
         const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
@@ -193,11 +201,12 @@ void Renderer::draw() {
 
     // Past the fog's end a small thing is the fog's colour: where that is also the background, it is
     // not drawn at all.
-    const bool fogHides = settings_.fog && cam->clear == CameraClear::Background &&
-                          settings_.background == settings_.fogColor;
-    mainList.build(engine_, Frustum::fromMatrix(viewProj), camPos, camFwd, DrawPass::Main, instancing_,
-                   cam->cullingMask, &static_->cells(),
-                   {.minSizeRatio = toTarget ? kSpeck / scale : kSpeck, .hiddenBeyond = fogHides ? settings_.fogEnd : 0.0f});
+    const bool fogHides =
+        settings_.fog && cam->clear == CameraClear::Background && settings_.background == settings_.fogColor;
+    mainList.build(
+        engine_, Frustum::fromMatrix(viewProj), camPos, camFwd, DrawPass::Main, instancing_, cam->cullingMask,
+        &static_->cells(),
+        {.minSizeRatio = toTarget ? kSpeck / scale : kSpeck, .hiddenBeyond = fogHides ? settings_.fogEnd : 0.0f});
     stats_.culled += mainList.culled();
     stats_.batches += static_cast<int>(mainList.batches().size());
     device_->drawSurfaces(mainList, f, instancing_, stats_);

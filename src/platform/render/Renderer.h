@@ -18,20 +18,20 @@ class Engine;
 
 /// Scene-wide look. Scenes set it in their builder; it stays until changed.
 struct RenderSettings {
-  Color ambientSky = Color::rgb(170, 190, 215);     ///< ambient from above
-  Color ambientGround = Color::rgb(95, 85, 75);     ///< ambient from below
+  Color ambientSky = Color::rgb(170, 190, 215);  ///< ambient from above
+  Color ambientGround = Color::rgb(95, 85, 75);  ///< ambient from below
   float ambientIntensity = 1;
   bool fog = true;
   Color fogColor = Color::rgb(190, 215, 235);
-  float fogStart = 40, fogEnd = 180;                ///< metres from the camera
-  Color background = Color::rgb(190, 215, 235);     ///< cleared behind cameras with CameraClear::Background
+  float fogStart = 40, fogEnd = 180;             ///< metres from the camera
+  Color background = Color::rgb(190, 215, 235);  ///< cleared behind cameras with CameraClear::Background
   bool shadows = true;
   float shadowDistance = 60;  ///< shadows are drawn this far in front of the camera
   int shadowMapSize = 2048;   ///< texels on a side; 1024 is plenty on small screens
   /// Off: the 3D scene is drawn into a single-sampled target of renderScale x the screen and
   /// stretched over it; the interface is still drawn after it at the screen's own resolution.
   bool multisample = true;
-  float renderScale = 1;      ///< 0.25..1; below 1 the scene goes through that target as well
+  float renderScale = 1;  ///< 0.25..1; below 1 the scene goes through that target as well
   /// Follow the frame time: renderScale falls while frames run long and climbs back while they are quick.
   bool autoRenderScale = false;
   /// Lighting and fog per vertex and no shadow lookups: much less work a pixel.
@@ -42,11 +42,11 @@ struct RenderSettings {
 struct RenderStats {
   int drawCalls = 0;
   int shadowDrawCalls = 0;
-  int batches = 0;      ///< main-pass batches
-  int instances = 0;    ///< renderers drawn in the main pass
-  int triangles = 0;    ///< main pass
+  int batches = 0;    ///< main-pass batches
+  int instances = 0;  ///< renderers drawn in the main pass
+  int triangles = 0;  ///< main pass
   int shadowTriangles = 0;
-  int culled = 0;       ///< renderers outside the view
+  int culled = 0;  ///< renderers outside the view
   int particles = 0;
   int cameras = 0;
 };

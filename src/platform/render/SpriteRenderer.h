@@ -20,11 +20,11 @@ class SpriteRenderer : public Component, public AlphaTarget {
   explicit SpriteRenderer(TexturePtr texture, Vec2 size = {1, 1}) : texture(std::move(texture)), size(size) {}
   ~SpriteRenderer() override;
 
-  TexturePtr texture;     ///< null: a plain rectangle of `color`
-  Vec2 size{1, 1};        ///< world units before the transform's scale
-  Vec2 pivot{0.5f, 0.5f}; ///< the point of the rectangle at the object's origin (0..1, from bottom-left)
+  TexturePtr texture;      ///< null: a plain rectangle of `color`
+  Vec2 size{1, 1};         ///< world units before the transform's scale
+  Vec2 pivot{0.5f, 0.5f};  ///< the point of the rectangle at the object's origin (0..1, from bottom-left)
   Color color{};
-  bool lit = false;       ///< unlit by default, like screen art placed in the world
+  bool lit = false;  ///< unlit by default, like screen art placed in the world
   bool flipX = false;
 
   float alpha() const override { return alpha_; }

@@ -71,7 +71,7 @@ int StaticBatches::merge(GameObject& root, const StaticMergeDef& def) {
   collect(root, found);
   // Group by what must match to share a draw, then by cell; a full group starts another.
   using Key = std::tuple<const Material*, int, bool, bool, int, int, int>;
-  std::vector<const Material*> looks;  // one material per look, the key's first field
+  std::vector<const Material*> looks;       // one material per look, the key's first field
   std::map<Key, std::vector<size_t>> open;  // key -> groups being filled
   std::vector<std::pair<Group*, size_t>> vertices;
   const size_t firstNew = groups_.size();
@@ -89,8 +89,13 @@ int StaticBatches::merge(GameObject& root, const StaticMergeDef& def) {
     for (const Material* l : looks)
       if (sameLook(*l, *r->material)) look = l;
     if (!look) looks.push_back(look = r->material.get());
-    const Key key{look, r->gameObject().layer(), r->castShadows, r->receiveShadows, tierIndex,
-                  static_cast<int>(std::floor(c.x / size)), static_cast<int>(std::floor(c.z / size))};
+    const Key key{look,
+                  r->gameObject().layer(),
+                  r->castShadows,
+                  r->receiveShadows,
+                  tierIndex,
+                  static_cast<int>(std::floor(c.x / size)),
+                  static_cast<int>(std::floor(c.z / size))};
     std::vector<size_t>& list = open[key];
     size_t gi = list.empty() ? SIZE_MAX : list.back();
     if (gi == SIZE_MAX || vertices[gi - firstNew].second + r->mesh->vertexCount() > def.maxVertices) {

@@ -27,7 +27,7 @@ struct StaticMergeDef {
   /// Small pieces go into cells of their own: smaller, and not drawn (or not casting) farther from
   /// the camera than where they would be a few pixels in fog. Tiers are tried smallest first.
   struct Tier {
-    float maxRadius;       ///< bounding radius, metres
+    float maxRadius;  ///< bounding radius, metres
     float cellSize;
     float drawDistance;
     float shadowDistance;  ///< casts no shadow when the camera is farther than this

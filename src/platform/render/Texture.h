@@ -26,8 +26,15 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
-  const std::vector<uint8_t>& pixels() const { unpack(); return pixels_; }
-  std::vector<uint8_t>& editPixels() { unpack(); dirty_ = true; return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    unpack();
+    return pixels_;
+  }
+  std::vector<uint8_t>& editPixels() {
+    unpack();
+    dirty_ = true;
+    return pixels_;
+  }
   /// Bytes the CPU copy holds now (packed or not).
   size_t cpuBytes() const { return packed_.empty() ? pixels_.size() : packed_.size() * sizeof(uint32_t); }
 
@@ -47,7 +54,7 @@ class Texture {
   void unpack() const;
 
   int width_, height_;
-  mutable std::vector<uint8_t> pixels_;  ///< empty while packed_ holds them
+  mutable std::vector<uint8_t> pixels_;   ///< empty while packed_ holds them
   mutable std::vector<uint32_t> packed_;  ///< pairs (run length, RGBA bytes as stored)
   std::string name_;
   unsigned gl_ = 0;

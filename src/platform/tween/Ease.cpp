@@ -9,16 +9,22 @@ namespace eng::tween {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kBack = 1.70158f;             // ~10% overshoot
+constexpr float kBack = 1.70158f;  // ~10% overshoot
 constexpr float kBackInOut = kBack * 1.525f;
-constexpr float kElastic = 2 * kPi / 3;       // period 0.3
+constexpr float kElastic = 2 * kPi / 3;  // period 0.3
 constexpr float kElasticInOut = 2 * kPi / 4.5f;
 
 float outBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
   if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-  if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+  if (t < 2 / d) {
+    t -= 1.5f / d;
+    return n * t * t + 0.75f;
+  }
+  if (t < 2.5f / d) {
+    t -= 2.25f / d;
+    return n * t * t + 0.9375f;
+  }
   t -= 2.625f / d;
   return n * t * t + 0.984375f;
 }
@@ -31,17 +37,12 @@ float inOutPow(float t, float p) {
 }
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "linear",
-    "easeInQuad", "easeOutQuad", "easeInOutQuad",
-    "easeInCubic", "easeOutCubic", "easeInOutCubic",
-    "easeInQuart", "easeOutQuart", "easeInOutQuart",
-    "easeInQuint", "easeOutQuint", "easeInOutQuint",
-    "easeInSine", "easeOutSine", "easeInOutSine",
-    "easeInExpo", "easeOutExpo", "easeInOutExpo",
-    "easeInCirc", "easeOutCirc", "easeInOutCirc",
-    "easeInBack", "easeOutBack", "easeInOutBack",
-    "easeInBounce", "easeOutBounce", "easeInOutBounce",
-    "easeInElastic", "easeOutElastic", "easeInOutElastic",
+    "linear",           "easeInQuad",   "easeOutQuad",   "easeInOutQuad",   "easeInCubic",   "easeOutCubic",
+    "easeInOutCubic",   "easeInQuart",  "easeOutQuart",  "easeInOutQuart",  "easeInQuint",   "easeOutQuint",
+    "easeInOutQuint",   "easeInSine",   "easeOutSine",   "easeInOutSine",   "easeInExpo",    "easeOutExpo",
+    "easeInOutExpo",    "easeInCirc",   "easeOutCirc",   "easeInOutCirc",   "easeInBack",    "easeOutBack",
+    "easeInOutBack",    "easeInBounce", "easeOutBounce", "easeInOutBounce", "easeInElastic", "easeOutElastic",
+    "easeInOutElastic",
 };
 
 }  // namespace
@@ -50,32 +51,52 @@ float ease(Ease curve, float t) {
   if (!(t > 0)) return 0;  // also NaN
   if (t >= 1) return 1;
   switch (curve) {
-    case Ease::linear: return t;
-    case Ease::easeInQuad: return inPow(t, 2);
-    case Ease::easeOutQuad: return outPow(t, 2);
-    case Ease::easeInOutQuad: return inOutPow(t, 2);
-    case Ease::easeInCubic: return inPow(t, 3);
-    case Ease::easeOutCubic: return outPow(t, 3);
-    case Ease::easeInOutCubic: return inOutPow(t, 3);
-    case Ease::easeInQuart: return inPow(t, 4);
-    case Ease::easeOutQuart: return outPow(t, 4);
-    case Ease::easeInOutQuart: return inOutPow(t, 4);
-    case Ease::easeInQuint: return inPow(t, 5);
-    case Ease::easeOutQuint: return outPow(t, 5);
-    case Ease::easeInOutQuint: return inOutPow(t, 5);
-    case Ease::easeInSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::easeOutSine: return std::sin(t * kPi / 2);
-    case Ease::easeInOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::easeInExpo: return std::pow(2.0f, 10 * t - 10);
-    case Ease::easeOutExpo: return 1 - std::pow(2.0f, -10 * t);
+    case Ease::linear:
+      return t;
+    case Ease::easeInQuad:
+      return inPow(t, 2);
+    case Ease::easeOutQuad:
+      return outPow(t, 2);
+    case Ease::easeInOutQuad:
+      return inOutPow(t, 2);
+    case Ease::easeInCubic:
+      return inPow(t, 3);
+    case Ease::easeOutCubic:
+      return outPow(t, 3);
+    case Ease::easeInOutCubic:
+      return inOutPow(t, 3);
+    case Ease::easeInQuart:
+      return inPow(t, 4);
+    case Ease::easeOutQuart:
+      return outPow(t, 4);
+    case Ease::easeInOutQuart:
+      return inOutPow(t, 4);
+    case Ease::easeInQuint:
+      return inPow(t, 5);
+    case Ease::easeOutQuint:
+      return outPow(t, 5);
+    case Ease::easeInOutQuint:
+      return inOutPow(t, 5);
+    case Ease::easeInSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::easeOutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::easeInOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::easeInExpo:
+      return std::pow(2.0f, 10 * t - 10);
+    case Ease::easeOutExpo:
+      return 1 - std::pow(2.0f, -10 * t);
     case Ease::easeInOutExpo:
       return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-    case Ease::easeInCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::easeOutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::easeInCirc:
+      return 1 - std::sqrt(1 - t * t);
+    case Ease::easeOutCirc:
+      return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::easeInOutCirc:
-      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                      : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-    case Ease::easeInBack: return (kBack + 1) * t * t * t - kBack * t * t;
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+    case Ease::easeInBack:
+      return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::easeOutBack: {
       const float u = t - 1;
       return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -85,8 +106,10 @@ float ease(Ease curve, float t) {
       return t < 0.5f ? (u * u * ((kBackInOut + 1) * u - kBackInOut)) / 2
                       : ((u - 2) * (u - 2) * ((kBackInOut + 1) * (u - 2) + kBackInOut) + 2) / 2;
     }
-    case Ease::easeInBounce: return 1 - outBounce(1 - t);
-    case Ease::easeOutBounce: return outBounce(t);
+    case Ease::easeInBounce:
+      return 1 - outBounce(1 - t);
+    case Ease::easeOutBounce:
+      return outBounce(t);
     case Ease::easeInOutBounce:
       return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
     case Ease::easeInElastic:

@@ -40,8 +40,8 @@ enum class Loop {
 
 // Fields in this order for designated initializers: {.time, .delay, .ease, .loop, .onComplete, ...}.
 struct Options {
-  float time = 1;                         ///< seconds of scaled time
-  float delay = 0;                        ///< seconds before it begins
+  float time = 1;   ///< seconds of scaled time
+  float delay = 0;  ///< seconds before it begins
   Ease ease = Ease::easeOutExpo;
   Loop loop = Loop::None;
   std::function<void()> onComplete = {};  ///< called once at the end

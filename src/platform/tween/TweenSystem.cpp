@@ -36,17 +36,22 @@ TweenSystem::Property TweenSystem::propertyOf(Kind k) {
   switch (k) {
     case Kind::MoveTo:
     case Kind::MoveBy:
-    case Kind::Path: return Property::Position;
-    case Kind::ScaleTo: return Property::Scale;
-    case Kind::RotateBy: return Property::Rotation;
-    case Kind::Shake: return Property::Shake;
-    case Kind::Fade: return Property::Alpha;
+    case Kind::Path:
+      return Property::Position;
+    case Kind::ScaleTo:
+      return Property::Scale;
+    case Kind::RotateBy:
+      return Property::Rotation;
+    case Kind::Shake:
+      return Property::Shake;
+    case Kind::Fade:
+      return Property::Alpha;
   }
   return Property::Position;
 }
 
-TweenId TweenSystem::add(GameObject& object, Kind kind, Vec3 value, tween::Options options,
-                         std::string_view pathName, tween::PathOptions path) {
+TweenId TweenSystem::add(GameObject& object, Kind kind, Vec3 value, tween::Options options, std::string_view pathName,
+                         tween::PathOptions path) {
   Tween t;
   const TweenId id = nextId_++;
   t.id = id;
@@ -121,7 +126,10 @@ void TweenSystem::afterUpdate(float dt) {
   bool anyDead = false;
   updating_ = true;
   for (Tween& t : tweens_) {
-    if (t.dead) { anyDead = true; continue; }
+    if (t.dead) {
+      anyDead = true;
+      continue;
+    }
     GameObject* o = t.object.get();
     if (!o || o->destroyRequested()) {
       t.dead = true;  // its object is gone: no completion
@@ -163,8 +171,7 @@ void TweenSystem::afterUpdate(float dt) {
   updating_ = false;
 
   if (anyDead)
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                  tweens_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }), tweens_.end());
   if (!incoming_.empty()) {
     for (Tween& t : incoming_)
       if (!t.dead) tweens_.push_back(std::move(t));
@@ -195,13 +202,19 @@ void TweenSystem::begin(Tween& t, GameObject& o) {
       t.from = tr.position();
       t.to = t.from + tr.rotation() * t.value;
       break;
-    case Kind::Path: beginPath(t, o); break;
+    case Kind::Path:
+      beginPath(t, o);
+      break;
     case Kind::ScaleTo:
       t.from = tr.localScale();
       t.to = t.value;
       break;
-    case Kind::RotateBy: t.applied = 0; break;
-    case Kind::Shake: t.shakeOffset = Quat(1, 0, 0, 0); break;
+    case Kind::RotateBy:
+      t.applied = 0;
+      break;
+    case Kind::Shake:
+      t.shakeOffset = Quat(1, 0, 0, 0);
+      break;
     case Kind::Fade: {
       std::vector<Component*> found;
       collectAlphaTargets(o, found);
@@ -223,10 +236,15 @@ void TweenSystem::apply(Tween& t, GameObject& o, float progress, bool atEnd) {
   switch (t.kind) {
     case Kind::MoveTo: {
       const Vec3 p = atEnd ? t.to : t.from + (t.to - t.from) * e;
-      if (t.local) tr.setLocalPosition(p); else tr.setPosition(p);
+      if (t.local)
+        tr.setLocalPosition(p);
+      else
+        tr.setPosition(p);
       break;
     }
-    case Kind::MoveBy: tr.setPosition(atEnd ? t.to : t.from + (t.to - t.from) * e); break;
+    case Kind::MoveBy:
+      tr.setPosition(atEnd ? t.to : t.from + (t.to - t.from) * e);
+      break;
     case Kind::Path: {
       if (t.points.empty()) break;
       Vec3 tangent{0};
@@ -235,7 +253,9 @@ void TweenSystem::apply(Tween& t, GameObject& o, float progress, bool atEnd) {
       if (t.path.faceAlong && glm::dot(tangent, tangent) > 1e-10f) tr.setRotation(lookRotation(tangent));
       break;
     }
-    case Kind::ScaleTo: tr.setLocalScale(atEnd ? t.to : t.from + (t.to - t.from) * e); break;
+    case Kind::ScaleTo:
+      tr.setLocalScale(atEnd ? t.to : t.from + (t.to - t.from) * e);
+      break;
     case Kind::RotateBy: {
       // Incremental, so it composes with a shake and a taken-over turn stays where it got to.
       const float step = e - t.applied;

@@ -27,8 +27,8 @@ class TweenSystem : public System {
   void afterUpdate(float dt) override;
 
   /// One new tween of `kind` towards `value` (a point, offset, scale, turns, amplitude; alpha in x).
-  tween::TweenId add(GameObject& object, Kind kind, Vec3 value, tween::Options options,
-                     std::string_view pathName = {}, tween::PathOptions path = {});
+  tween::TweenId add(GameObject& object, Kind kind, Vec3 value, tween::Options options, std::string_view pathName = {},
+                     tween::PathOptions path = {});
   void stop(const GameObject& object);
   void stop(tween::TweenId id);
   void setPaused(const GameObject& object, bool paused);
@@ -65,8 +65,8 @@ class TweenSystem : public System {
     double elapsed = 0;  // seconds since creation, delay included
     bool begun = false, paused = false, dead = false;
     Vec3 from{0}, to{0};
-    int64_t cycle = 0;           // loops: the cycle last applied
-    float applied = 0;           // eased progress already applied (incremental rotation)
+    int64_t cycle = 0;  // loops: the cycle last applied
+    float applied = 0;  // eased progress already applied (incremental rotation)
     Quat shakeOffset{1, 0, 0, 0};
     std::vector<Vec3> points;    // path: the curve's points
     std::vector<float> lengths;  // path: cumulative chord length at each point

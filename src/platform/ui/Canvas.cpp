@@ -41,8 +41,7 @@ UiQuad makeQuad(Texture* texture, Rect r, Vec4 colour, Rect uv) {
   return q;
 }
 
-Canvas::Canvas(Vec2 screenSize, QuadSink* sink, TextRenderer* text)
-    : screen_(screenSize), sink_(sink), text_(text) {
+Canvas::Canvas(Vec2 screenSize, QuadSink* sink, TextRenderer* text) : screen_(screenSize), sink_(sink), text_(text) {
   groups_.reserve(8);
 }
 
@@ -55,8 +54,8 @@ bool Canvas::reset() {
 
 void Canvas::beginGroup(Rect r) {
   const Vec2 origin = groups_.empty() ? Vec2(0) : groups_.back().origin;
-  const Rect parentClip = groups_.empty() ? Rect{-kUnbounded, -kUnbounded, 2 * kUnbounded, 2 * kUnbounded}
-                                          : groups_.back().clip;
+  const Rect parentClip =
+      groups_.empty() ? Rect{-kUnbounded, -kUnbounded, 2 * kUnbounded, 2 * kUnbounded} : groups_.back().clip;
   const Rect abs{origin.x + r.x, origin.y + r.y, std::max(0.0f, r.width), std::max(0.0f, r.height)};
   groups_.push_back({{abs.x, abs.y}, intersect(parentClip, abs)});
 }

@@ -29,19 +29,26 @@ bool readable(const std::string& path) { return std::ifstream(path, std::ios::bi
 
 int ttfStyle(FontStyle s) {
   switch (s) {
-    case FontStyle::Normal: return TTF_STYLE_NORMAL;
-    case FontStyle::Bold: return TTF_STYLE_BOLD;
-    case FontStyle::Italic: return TTF_STYLE_ITALIC;
-    case FontStyle::BoldItalic: return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
+    case FontStyle::Normal:
+      return TTF_STYLE_NORMAL;
+    case FontStyle::Bold:
+      return TTF_STYLE_BOLD;
+    case FontStyle::Italic:
+      return TTF_STYLE_ITALIC;
+    case FontStyle::BoldItalic:
+      return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
   }
   return TTF_STYLE_NORMAL;
 }
 
 int ttfAlign(TextAlignment a) {
   switch (a) {
-    case TextAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAlignment::Center: return TTF_WRAPPED_ALIGN_CENTER;
-    case TextAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextAlignment::Left:
+      return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlignment::Center:
+      return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlignment::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
   }
   return TTF_WRAPPED_ALIGN_LEFT;
 }
@@ -155,7 +162,8 @@ const RenderedText* TextRenderer::render(std::string_view text, int fontSize, Fo
     // Evict the least recently used string not drawn this frame; if all were, grow instead.
     size_t victim = entries_.size();
     for (size_t i = 0; i < entries_.size(); ++i)
-      if (entries_[i].lastFrame != frame_ && (victim == entries_.size() || entries_[i].lastUse < entries_[victim].lastUse))
+      if (entries_[i].lastFrame != frame_ &&
+          (victim == entries_.size() || entries_[i].lastUse < entries_[victim].lastUse))
         victim = i;
     if (victim < entries_.size()) {
       const Entry& old = entries_[victim];

@@ -132,8 +132,8 @@ void GlBatch::quad(const UiQuad& q) {
   if (tex != texture_ || vertices_.size() >= 4 * static_cast<size_t>(kMaxQuads)) flush();
   texture_ = tex;
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back({q.corner[i].x, q.corner[i].y, q.uv[i].x, q.uv[i].y, q.colour.r, q.colour.g, q.colour.b,
-                         q.colour.a});
+    vertices_.push_back(
+        {q.corner[i].x, q.corner[i].y, q.uv[i].x, q.uv[i].y, q.colour.r, q.colour.g, q.colour.b, q.colour.a});
 }
 
 void GlBatch::flush() {

@@ -49,7 +49,8 @@ void ScreenImage::draw(DrawContext& context) const {
     return;
   }
   // Nine slices. Borders wider than the rectangle (a button collapsing) shrink in proportion.
-  const float tw = static_cast<float>(std::max(1, texture->width())), th = static_cast<float>(std::max(1, texture->height()));
+  const float tw = static_cast<float>(std::max(1, texture->width())),
+              th = static_cast<float>(std::max(1, texture->height()));
   float l = border.x * borderScale, b = border.y * borderScale, rt = border.z * borderScale, t = border.w * borderScale;
   if (l + rt > r.width) {
     const float k = r.width / (l + rt);

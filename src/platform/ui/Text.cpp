@@ -11,9 +11,7 @@ Vec2 anchorFraction(TextAnchor anchor) {
   return {column * 0.5f, row * 0.5f};
 }
 
-TextAlignment alignmentOf(TextAnchor anchor) {
-  return static_cast<TextAlignment>(static_cast<int>(anchor) % 3);
-}
+TextAlignment alignmentOf(TextAnchor anchor) { return static_cast<TextAlignment>(static_cast<int>(anchor) % 3); }
 
 Rect placeAtAnchor(Vec2 point, Vec2 size, TextAnchor anchor) {
   const Vec2 f = anchorFraction(anchor);

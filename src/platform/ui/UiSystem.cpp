@@ -13,8 +13,7 @@
 
 namespace eng::ui {
 
-UiSystem::UiSystem(Engine& engine, UiDef def)
-    : engine_(engine), def_(std::move(def)), canvas_({}, nullptr, nullptr) {
+UiSystem::UiSystem(Engine& engine, UiDef def) : engine_(engine), def_(std::move(def)), canvas_({}, nullptr, nullptr) {
   // Fonts only where there is something to draw them on.
   if (def_.withGpu) text_ = TextRenderer::open(def_.font, engine_.log(), def_.textCacheSize);
   elements_.reserve(64);
@@ -173,8 +172,7 @@ void UiSystem::runDrawers(QuadSink* sink, Vec2 screen) {
     }
   }
   // A destroyed drawer only leaves the list: the others keep their order, no walk is needed.
-  if (gone)
-    std::erase_if(drawers_, [this](const Drawer& d) { return !engine_.resolveComponent(d.component); });
+  if (gone) std::erase_if(drawers_, [this](const Drawer& d) { return !engine_.resolveComponent(d.component); });
 }
 
 std::optional<Rect> UiSystem::findDrawnRect(std::string_view name) const {

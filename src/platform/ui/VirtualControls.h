@@ -16,8 +16,8 @@ class OnScreenJoystick : public Component {
  public:
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
-  ObjectRef knob;        ///< moved with the finger, in screen fractions, when set
-  float radius = 0;      ///< pixels of travel for a full value; 0: half the image's smaller side
+  ObjectRef knob;            ///< moved with the finger, in screen fractions, when set
+  float radius = 0;          ///< pixels of travel for a full value; 0: half the image's smaller side
   float touchMargin = 1.4f;  ///< the area accepting a first touch, as a multiple of the image
 
   Vec2 value() const { return value_; }

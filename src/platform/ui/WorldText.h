@@ -18,8 +18,8 @@ class WorldText : public Component, public AlphaTarget {
  public:
   std::string text;
   Color colour = {1, 1, 1, 1};
-  int fontSize = 0;            ///< pixels the glyphs are drawn from; 0 = kDefaultFontSize
-  float characterSize = 1;     ///< world units per 10 font pixels
+  int fontSize = 0;         ///< pixels the glyphs are drawn from; 0 = kDefaultFontSize
+  float characterSize = 1;  ///< world units per 10 font pixels
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor anchor = TextAnchor::MiddleCenter;
   TextAlignment alignment = TextAlignment::Center;

@@ -81,7 +81,8 @@ TEST_F(AnimationFixture, CrossFadeBlendsWeightsLinearlyAndPose) {
 }
 
 TEST_F(AnimationFixture, CrossFadeAskedEveryFrameStillEndsOnTime) {
-  auto& anim = goat->addComponent<Animation>(AnimationDef{.clips = {turn("A", 0), turn("B", 90)}, .playAutomatically = "A"});
+  auto& anim =
+      goat->addComponent<Animation>(AnimationDef{.clips = {turn("A", 0), turn("B", 90)}, .playAutomatically = "A"});
   e.tick(0.05f);
   for (int i = 0; i < 6; ++i) {
     anim.crossFade("B", 0.3f);  // as a controller does each frame it keeps walking
@@ -92,7 +93,8 @@ TEST_F(AnimationFixture, CrossFadeAskedEveryFrameStillEndsOnTime) {
 }
 
 TEST_F(AnimationFixture, PlaySwitchesAtOnceWhileCrossFadeTakesItsTime) {
-  auto& anim = goat->addComponent<Animation>(AnimationDef{.clips = {turn("A", 0), turn("B", 90)}, .playAutomatically = "A"});
+  auto& anim =
+      goat->addComponent<Animation>(AnimationDef{.clips = {turn("A", 0), turn("B", 90)}, .playAutomatically = "A"});
   e.tick(0.05f);
   EXPECT_TRUE(anim.isPlaying("A"));
   anim.play("B");
@@ -178,17 +180,16 @@ TEST_P(ClipEvents, FireOncePerPass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Passes, ClipEvents,
-    ::testing::Values(
-        EventCase{"loop, mid-clip", WrapMode::Loop, 0.5f, 1, 1 / 60.f, 2.9f, 3},
-        EventCase{"loop at speed 2", WrapMode::Loop, 0.5f, 2, 1 / 60.f, 2.9f, 6},
-        EventCase{"loop, long frames over the wrap", WrapMode::Loop, 0.5f, 1, 0.2f, 2.9f, 3},
-        EventCase{"loop, speed 5: frames longer than a pass", WrapMode::Loop, 0.5f, 5, 0.24f, 2.4f, 12},
-        EventCase{"loop, at the start: once per pass", WrapMode::Loop, 0, 1, 0.05f, 2.9f, 3},
-        EventCase{"loop, at the end", WrapMode::Loop, 1, 1, 0.05f, 2.9f, 2},
-        EventCase{"once", WrapMode::Once, 0.5f, 1, 0.05f, 2.9f, 1},
-        EventCase{"clamp forever, at the end", WrapMode::ClampForever, 1, 1, 0.05f, 2.9f, 1},
-        EventCase{"ping-pong: out and back", WrapMode::PingPong, 0.25f, 1, 0.05f, 2.9f, 3},
-        EventCase{"backwards loop", WrapMode::Loop, 0.5f, -1, 0.05f, 2.9f, 3}),
+    ::testing::Values(EventCase{"loop, mid-clip", WrapMode::Loop, 0.5f, 1, 1 / 60.f, 2.9f, 3},
+                      EventCase{"loop at speed 2", WrapMode::Loop, 0.5f, 2, 1 / 60.f, 2.9f, 6},
+                      EventCase{"loop, long frames over the wrap", WrapMode::Loop, 0.5f, 1, 0.2f, 2.9f, 3},
+                      EventCase{"loop, speed 5: frames longer than a pass", WrapMode::Loop, 0.5f, 5, 0.24f, 2.4f, 12},
+                      EventCase{"loop, at the start: once per pass", WrapMode::Loop, 0, 1, 0.05f, 2.9f, 3},
+                      EventCase{"loop, at the end", WrapMode::Loop, 1, 1, 0.05f, 2.9f, 2},
+                      EventCase{"once", WrapMode::Once, 0.5f, 1, 0.05f, 2.9f, 1},
+                      EventCase{"clamp forever, at the end", WrapMode::ClampForever, 1, 1, 0.05f, 2.9f, 1},
+                      EventCase{"ping-pong: out and back", WrapMode::PingPong, 0.25f, 1, 0.05f, 2.9f, 3},
+                      EventCase{"backwards loop", WrapMode::Loop, 0.5f, -1, 0.05f, 2.9f, 3}),
     [](const auto& info) {
       std::string name = info.param.label;
       for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -296,9 +297,8 @@ TEST_F(AnimationFixture, UnseenPlayersKeepTimeAndEventsButWriteNoPoseUntilSeen) 
   const Vec3 eye{0, 2, -30};
   bool looking = false;
   auto* system = e.system<AnimationSystem>();
-  system->setViews([&](std::vector<AnimationView>& out) {
-    out.push_back(viewFrom(eye, looking ? Vec3(0) : Vec3(0, 2, -60)));
-  });
+  system->setViews(
+      [&](std::vector<AnimationView>& out) { out.push_back(viewFrom(eye, looking ? Vec3(0) : Vec3(0, 2, -60))); });
   ASSERT_TRUE(anim.play("Sweep"));
   e.tick(0.05f);
   EXPECT_EQ(system->unseenCount(), 1u);

@@ -92,7 +92,7 @@ TEST_F(AnimatorFixture, IntParameterSelectsStates) {
   };
   // Idle1 is reached only from Show or Idle2, so 1 right after "Leave" stays there.
   const Step steps[] = {{100, "Show", 90}, {1, "Idle1", 10}, {2, "Idle2", 20}, {10, "Leave", -90},
-                        {1, "Leave", -90}, {0, "Hidden", 0},  {100, "Show", 90}};
+                        {1, "Leave", -90}, {0, "Hidden", 0}, {100, "Show", 90}};
   for (const Step& s : steps) {
     anim.setInteger("IdelNo", s.idelNo);
     run(0.2f);
@@ -137,43 +137,59 @@ TEST_P(Conditions, GuardTheTransition) {
   const ConditionCase& c = GetParam();
   auto ctl = std::make_shared<AnimatorController>();
   switch (c.type) {
-    case ParameterType::Int: ctl->addInt("p"); break;
-    case ParameterType::Float: ctl->addFloat("p"); break;
-    case ParameterType::Bool: ctl->addBool("p"); break;
-    case ParameterType::Trigger: ctl->addTrigger("p"); break;
+    case ParameterType::Int:
+      ctl->addInt("p");
+      break;
+    case ParameterType::Float:
+      ctl->addFloat("p");
+      break;
+    case ParameterType::Bool:
+      ctl->addBool("p");
+      break;
+    case ParameterType::Trigger:
+      ctl->addTrigger("p");
+      break;
   }
   ctl->addState({.name = "A", .clip = hold("A", 0)})
       .addState({.name = "B", .clip = hold("B", 90)})
       .addTransition({.from = "A", .to = "B", .when = {c.condition}, .duration = 0});
   auto& anim = head->addComponent<Animator>(ctl);
   switch (c.type) {
-    case ParameterType::Int: anim.setInteger("p", static_cast<int>(c.value)); break;
-    case ParameterType::Float: anim.setFloat("p", c.value); break;
-    case ParameterType::Bool: anim.setBool("p", c.value != 0); break;
-    case ParameterType::Trigger: if (c.value != 0) anim.setTrigger("p"); break;
+    case ParameterType::Int:
+      anim.setInteger("p", static_cast<int>(c.value));
+      break;
+    case ParameterType::Float:
+      anim.setFloat("p", c.value);
+      break;
+    case ParameterType::Bool:
+      anim.setBool("p", c.value != 0);
+      break;
+    case ParameterType::Trigger:
+      if (c.value != 0) anim.setTrigger("p");
+      break;
   }
   e.tick(0.05f);
   EXPECT_EQ(anim.currentState(), c.fires ? "B" : "A");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tests, Conditions,
-    ::testing::Values(ConditionCase{ParameterType::Int, Condition::equals("p", 3), 3, true},
-                      ConditionCase{ParameterType::Int, Condition::equals("p", 3), 4, false},
-                      ConditionCase{ParameterType::Int, Condition::notEquals("p", 3), 4, true},
-                      ConditionCase{ParameterType::Int, Condition::notEquals("p", 3), 3, false},
-                      ConditionCase{ParameterType::Int, Condition::greater("p", 3), 4, true},
-                      ConditionCase{ParameterType::Int, Condition::greater("p", 3), 3, false},
-                      ConditionCase{ParameterType::Int, Condition::less("p", 3), 2, true},
-                      ConditionCase{ParameterType::Int, Condition::less("p", 3), 3, false},
-                      ConditionCase{ParameterType::Float, Condition::greater("p", 0.5f), 0.6f, true},
-                      ConditionCase{ParameterType::Float, Condition::less("p", 0.5f), 0.6f, false},
-                      ConditionCase{ParameterType::Bool, Condition::isTrue("p"), 1, true},
-                      ConditionCase{ParameterType::Bool, Condition::isTrue("p"), 0, false},
-                      ConditionCase{ParameterType::Bool, Condition::isFalse("p"), 0, true},
-                      ConditionCase{ParameterType::Trigger, Condition::triggered("p"), 1, true},
-                      ConditionCase{ParameterType::Trigger, Condition::triggered("p"), 0, false}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Tests, Conditions,
+                         ::testing::Values(ConditionCase{ParameterType::Int, Condition::equals("p", 3), 3, true},
+                                           ConditionCase{ParameterType::Int, Condition::equals("p", 3), 4, false},
+                                           ConditionCase{ParameterType::Int, Condition::notEquals("p", 3), 4, true},
+                                           ConditionCase{ParameterType::Int, Condition::notEquals("p", 3), 3, false},
+                                           ConditionCase{ParameterType::Int, Condition::greater("p", 3), 4, true},
+                                           ConditionCase{ParameterType::Int, Condition::greater("p", 3), 3, false},
+                                           ConditionCase{ParameterType::Int, Condition::less("p", 3), 2, true},
+                                           ConditionCase{ParameterType::Int, Condition::less("p", 3), 3, false},
+                                           ConditionCase{ParameterType::Float, Condition::greater("p", 0.5f), 0.6f,
+                                                         true},
+                                           ConditionCase{ParameterType::Float, Condition::less("p", 0.5f), 0.6f, false},
+                                           ConditionCase{ParameterType::Bool, Condition::isTrue("p"), 1, true},
+                                           ConditionCase{ParameterType::Bool, Condition::isTrue("p"), 0, false},
+                                           ConditionCase{ParameterType::Bool, Condition::isFalse("p"), 0, true},
+                                           ConditionCase{ParameterType::Trigger, Condition::triggered("p"), 1, true},
+                                           ConditionCase{ParameterType::Trigger, Condition::triggered("p"), 0, false}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(AnimatorFixture, BoolFlagsMoveBetweenStates) {
   // A person's walk / idle / run machine, each state reached from the others by its flag.
@@ -251,7 +267,8 @@ TEST_F(AnimatorFixture, BadNamesAreLoggedAndRefused) {
   auto ctl = std::make_shared<AnimatorController>();
   ctl->addBool("Walk").addState({.name = "Idle", .clip = hold("Idle", 0)});
   ctl->addTransition({.from = "Idle", .to = "Nowhere", .when = {Condition::isTrue("Walk")}});
-  ctl->addTransition({.from = "Idle", .to = "Idle", .when = {Condition::equals("Walk", 1)}});  // not how a bool is tested
+  ctl->addTransition(
+      {.from = "Idle", .to = "Idle", .when = {Condition::equals("Walk", 1)}});  // not how a bool is tested
   EXPECT_TRUE(ctl->transitions().empty());
   EXPECT_EQ(logLines("dropped"), 2);
 

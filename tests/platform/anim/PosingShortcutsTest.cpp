@@ -115,8 +115,9 @@ TEST_P(PosedBitForBit, AtEveryFrame) {
   bone.transform().setLocalRotation(quatFromEuler({0, 200, 10}));  // a rest pose far from the keys
   const float len = 1.3f;
   auto clip = AnimationClip::make("Move", {.length = len, .wrap = c.wrap});
-  clip->eulers("Bone", {{0.1f, {0, 0, 0}}, {0.35f, {20, 10, 0}}, {0.4f, {-30, 170, 5}}, {0.9f, {10, 20, 30}},
-                        {1.25f, {0, -40, 0}}});
+  clip->eulers(
+      "Bone",
+      {{0.1f, {0, 0, 0}}, {0.35f, {20, 10, 0}}, {0.4f, {-30, 170, 5}}, {0.9f, {10, 20, 30}}, {1.25f, {0, -40, 0}}});
   clip->positions("Bone", {{0, {0, 0, 0}}, {0.6f, {0, 1, 0}}, {1.3f, {1, 0, 0}}});
   clip->scales("Bone", {{0.2f, {1, 1, 1}}, {0.7f, {2, 1, 1}}, {1.1f, {1, 3, 1}}}, c.interp);
   clip->track("Bone").rotationInterp = c.interp;
@@ -209,11 +210,13 @@ TEST(AnimatorShortcuts, ARememberedNoTransitionGivesWayToAnyChange) {
   ctl->addBool("Go")
       .addInt("N")
       .addState({.name = "Idle", .clip = holdClip("Idle")})
-      .addState({.name = "Run", .clip = [] {
-                   auto c = AnimationClip::make("Run", {.length = 1});
-                   c->eulers("Jaw", {{0, {0, 0, 0}}, {1, {0, 90, 0}}});
-                   return AnimationClipPtr(c);
-                 }()})
+      .addState({.name = "Run",
+                 .clip =
+                     [] {
+                       auto c = AnimationClip::make("Run", {.length = 1});
+                       c->eulers("Jaw", {{0, {0, 0, 0}}, {1, {0, 90, 0}}});
+                       return AnimationClipPtr(c);
+                     }()})
       .addState({.name = "Rest", .clip = holdClip("Rest", 0.2f)})
       .addTransition({.from = kAnyState, .to = "Run", .when = {Condition::isTrue("Go")}, .duration = 0});
   auto& animator = head.addComponent<Animator>(ctl);

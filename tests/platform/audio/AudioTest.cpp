@@ -1,9 +1,8 @@
 // Sources and the audio system, mostly without a device (as headless runs and tests are): what
 // would sound is kept by the clips' lengths. Two cases open SDL's dummy driver and a missing one.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -159,7 +158,11 @@ TEST(AudioDevice, DummyDeviceConvertsOncePlaysAndStops) {
   AudioSource& b = e.createObject("B").addComponent<AudioSource>();
   const AudioClipPtr hit = beep("Hit", 1.0f);
   const AudioClipPtr stereo = synth::toClip(
-      [] { synth::Buffer s = synth::toStereo(synth::tone({.duration = 1, .sampleRate = 22050})); return s; }(), "Wide");
+      [] {
+        synth::Buffer s = synth::toStereo(synth::tone({.duration = 1, .sampleRate = 22050}));
+        return s;
+      }(),
+      "Wide");
   a.playOneShot(hit);
   a.playOneShot(hit);
   b.playOneShot(stereo);

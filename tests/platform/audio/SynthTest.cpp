@@ -21,14 +21,16 @@ int signChanges(const Buffer& b, size_t from = 0, size_t to = SIZE_MAX) {
 
 // Recipes of the kind content code writes.
 Buffer click() {
-  return shaped(tone({.wave = Wave::Square, .frequency = 1800, .endFrequency = 900, .duration = 0.03f, .amplitude = 0.4f}),
-                {.attack = 0.001f, .decay = 0.02f, .sustain = 0, .release = 0.005f});
+  return shaped(
+      tone({.wave = Wave::Square, .frequency = 1800, .endFrequency = 900, .duration = 0.03f, .amplitude = 0.4f}),
+      {.attack = 0.001f, .decay = 0.02f, .sustain = 0, .release = 0.005f});
 }
 
 Buffer metalHit() {
   Buffer b;
   const float partials[][2] = {{520, 0.12f}, {1340, 0.09f}, {2270, 0.07f}, {3610, 0.05f}};
-  for (const auto& p : partials) mixInto(b, decayed(tone({.frequency = p[0], .duration = 0.6f, .amplitude = 0.3f}), p[1]));
+  for (const auto& p : partials)
+    mixInto(b, decayed(tone({.frequency = p[0], .duration = 0.6f, .amplitude = 0.3f}), p[1]));
   mixInto(b, decayed(noise({.duration = 0.02f, .amplitude = 0.4f}), 0.004f));
   normalize(b, 0.8f);
   return b;
@@ -44,15 +46,21 @@ Buffer boxHit() {
 Buffer woodHit() {
   Buffer knock = noise({.duration = 0.12f, .amplitude = 0.6f, .seed = 3});
   bandPass(knock, 1200, 3);
-  Buffer b = mix({decayed(tone({.wave = Wave::Triangle, .frequency = 420, .endFrequency = 380, .duration = 0.12f}), 0.025f),
-                  decayed(knock, 0.01f)});
+  Buffer b =
+      mix({decayed(tone({.wave = Wave::Triangle, .frequency = 420, .endFrequency = 380, .duration = 0.12f}), 0.025f),
+           decayed(knock, 0.01f)});
   normalize(b, 0.8f);
   return b;
 }
 
 Buffer bleat() {
-  const Buffer voice = tone({.wave = Wave::Saw, .frequency = 540, .endFrequency = 470, .duration = 0.7f,
-                             .amplitude = 0.5f, .vibratoHz = 7, .vibratoDepth = 0.05f});
+  const Buffer voice = tone({.wave = Wave::Saw,
+                             .frequency = 540,
+                             .endFrequency = 470,
+                             .duration = 0.7f,
+                             .amplitude = 0.5f,
+                             .vibratoHz = 7,
+                             .vibratoDepth = 0.05f});
   Buffer b = shaped(formants(voice, {{700, 6, 1}, {1200, 8, 0.8f}, {2600, 10, 0.4f}}),
                     {.attack = 0.04f, .decay = 0.1f, .sustain = 0.8f, .release = 0.2f});
   normalize(b, 0.8f);
@@ -76,8 +84,8 @@ struct Recipe {
 }  // namespace
 
 TEST(Synth, EffectsAreAudibleUnclippedAndOfTheirLength) {
-  const Recipe recipes[] = {{"click", click, 0.03f},     {"metal", metalHit, 0.6f}, {"box", boxHit, 0.15f},
-                            {"wood", woodHit, 0.12f},    {"bleat", bleat, 0.7f},    {"jingle", jingle, 0.76f}};
+  const Recipe recipes[] = {{"click", click, 0.03f},  {"metal", metalHit, 0.6f}, {"box", boxHit, 0.15f},
+                            {"wood", woodHit, 0.12f}, {"bleat", bleat, 0.7f},    {"jingle", jingle, 0.76f}};
   for (const Recipe& r : recipes) {
     SCOPED_TRACE(r.name);
     const Buffer b = r.make();
@@ -115,7 +123,7 @@ TEST(Synth, EnvelopesShapeAndPartsJoin) {
   auto at = [&](float s) { return std::abs(b.samples[static_cast<size_t>(s * 44100)]); };
   EXPECT_NEAR(at(0.05f), 0.5f, 0.01f);  // half-way up the attack
   EXPECT_NEAR(at(0.1f), 1.0f, 0.01f);
-  EXPECT_NEAR(at(0.3f), 0.5f, 0.01f);   // sustained
+  EXPECT_NEAR(at(0.3f), 0.5f, 0.01f);  // sustained
   EXPECT_LT(std::abs(b.samples.back()), 0.01f);
 
   Buffer d = tone({.wave = Wave::Square, .frequency = 100, .duration = 0.5f, .amplitude = 1});

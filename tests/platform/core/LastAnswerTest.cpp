@@ -19,9 +19,14 @@ TEST(LastAnswer, AsksAgainOnlyForAnotherInputBitForBit) {
     eng::Quat in;
     int askedAfter;
   } steps[] = {
-      {a, 1}, {a, 1}, {b, 2}, {a, 3},
-      {{1, 0, 0, 0}, 4}, {{1, -0.0f, 0, 0}, 5},  // equal as numbers, not as bits
-      {{nan, 0, 0, 0}, 6}, {{nan, 0, 0, 0}, 6},  // the same bits: the same (NaN) answer
+      {a, 1},
+      {a, 1},
+      {b, 2},
+      {a, 3},
+      {{1, 0, 0, 0}, 4},
+      {{1, -0.0f, 0, 0}, 5},  // equal as numbers, not as bits
+      {{nan, 0, 0, 0}, 6},
+      {{nan, 0, 0, 0}, 6},  // the same bits: the same (NaN) answer
   };
   eng::LastAnswer<eng::Quat, float> memo;
   for (const auto& s : steps) {

@@ -36,7 +36,11 @@ struct Nothing : Component {};
 class Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override { gTrace.clear(); }
-  EngineConfig quiet() { EngineConfig c; c.echoLog = false; return c; }
+  EngineConfig quiet() {
+    EngineConfig c;
+    c.echoLog = false;
+    return c;
+  }
 };
 
 }  // namespace
@@ -255,9 +259,13 @@ TEST_F(Lifecycle, TransformHierarchyAndEuler) {
   const Vec3 p = child.transform().position();
   EXPECT_NEAR(p.x, 11, 1e-5);  // +Z forward turned by +90 yaw points along +X
   EXPECT_NEAR(p.z, 0, 1e-5);
-  const struct { Vec3 in, out; } cases[] = {
-      {{0, -90, 0}, {0, 270, 0}}, {{10, 20, 30}, {10, 20, 30}}, {{-6, 0, 0}, {354, 0, 0}},
-      {{0, 0, -1}, {0, 0, 359}}, {{0, 450, 0}, {0, 90, 0}}};
+  const struct {
+    Vec3 in, out;
+  } cases[] = {{{0, -90, 0}, {0, 270, 0}},
+               {{10, 20, 30}, {10, 20, 30}},
+               {{-6, 0, 0}, {354, 0, 0}},
+               {{0, 0, -1}, {0, 0, 359}},
+               {{0, 450, 0}, {0, 90, 0}}};
   for (const auto& c : cases) {
     parent.transform().setEulerAngles(c.in);
     const Vec3 got = parent.transform().eulerAngles();

@@ -9,7 +9,11 @@ using namespace eng;
 
 namespace {
 
-EngineConfig quiet() { EngineConfig c; c.echoLog = false; return c; }
+EngineConfig quiet() {
+  EngineConfig c;
+  c.echoLog = false;
+  return c;
+}
 
 struct Waiter : Component {
   std::vector<double> marks;  // scaled time when each step ran
@@ -32,8 +36,11 @@ struct Waiter : Component {
 }  // namespace
 
 TEST(Timing, ScaledWaitStretchesWithTimeScaleRealWaitDoesNot) {
-  const struct { float scale; int scaledFrames; int realFrames; } cases[] = {
-      {1.0f, 10, 10}, {0.5f, 20, 10}, {0.75f, 14, 10}};
+  const struct {
+    float scale;
+    int scaledFrames;
+    int realFrames;
+  } cases[] = {{1.0f, 10, 10}, {0.5f, 20, 10}, {0.75f, 14, 10}};
   for (const auto& c : cases) {
     Engine e(quiet());
     e.time().timeScale = c.scale;

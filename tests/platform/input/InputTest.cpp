@@ -1,8 +1,8 @@
 // Latching of device events into frames: touches, the primary pointer, keys and virtual buttons.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
 
@@ -89,7 +89,7 @@ TEST(Input, KeysFeedTheirOwnAxisOrButton) {
   };
   const Case cases[] = {
       {Key::Right, 1, 0, false, false}, {Key::D, 1, 0, false, false},  {Key::Left, -1, 0, false, false},
-      {Key::A, -1, 0, false, false},    {Key::Up, 0, 1, false, false},  {Key::W, 0, 1, false, false},
+      {Key::A, -1, 0, false, false},    {Key::Up, 0, 1, false, false}, {Key::W, 0, 1, false, false},
       {Key::Down, 0, -1, false, false}, {Key::S, 0, -1, false, false}, {Key::Space, 0, 0, true, false},
       {Key::E, 0, 0, false, true},
   };
@@ -119,7 +119,11 @@ TEST(Input, KeysCarryTheirStateAcrossFramesOneByOne) {
       {{{Key::A, true}}, false, {Key::A}, {Key::W, Key::A}, {}},
       {{{Key::W, false}}, false, {}, {Key::A}, {Key::W}},
       {{}, false, {}, {Key::A}, {}},
-      {{{Key::W, true}, {Key::W, false}, {Key::Escape, true}}, false, {Key::W, Key::Escape}, {Key::W, Key::Escape, Key::A}, {}},
+      {{{Key::W, true}, {Key::W, false}, {Key::Escape, true}},
+       false,
+       {Key::W, Key::Escape},
+       {Key::W, Key::Escape, Key::A},
+       {}},
       {{}, true, {}, {}, {Key::W, Key::Escape, Key::A}},
       {{}, false, {}, {}, {}},
       {{{Key::A, true}}, false, {Key::A}, {Key::A}, {}},
@@ -144,9 +148,11 @@ TEST(Input, KeysCarryTheirStateAcrossFramesOneByOne) {
 }
 
 TEST(Input, StandardAxesAndButtonsReadByPlaceAsByName) {
-  const std::pair<StandardAxis, const char*> axes[] = {
-      {StandardAxis::Horizontal, "Horizontal"}, {StandardAxis::Vertical, "Vertical"}, {StandardAxis::CameraOrbit, "CameraOrbit"}};
-  const std::pair<StandardButton, const char*> buttons[] = {{StandardButton::Jump, "Jump"}, {StandardButton::Board, "Board"}};
+  const std::pair<StandardAxis, const char*> axes[] = {{StandardAxis::Horizontal, "Horizontal"},
+                                                       {StandardAxis::Vertical, "Vertical"},
+                                                       {StandardAxis::CameraOrbit, "CameraOrbit"}};
+  const std::pair<StandardButton, const char*> buttons[] = {{StandardButton::Jump, "Jump"},
+                                                            {StandardButton::Board, "Board"}};
   for (size_t pick = 0; pick < 3; ++pick) {
     SCOPED_TRACE(pick);
     Input in;

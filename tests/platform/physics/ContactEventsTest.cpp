@@ -85,7 +85,8 @@ TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
   ASSERT_EQ(cr.enters.size(), 1u);
   ASSERT_EQ(gr.enters.size(), 1u);
   EXPECT_EQ(lr.enters[0].otherObject(), &g);
-  EXPECT_EQ(cr.enters[0].thisCollider, lid.getComponent<BoxCollider>()->id()) << "the body's object hears its child's contact";
+  EXPECT_EQ(cr.enters[0].thisCollider, lid.getComponent<BoxCollider>()->id())
+      << "the body's object hears its child's contact";
   EXPECT_EQ(gr.enters[0].otherObject(), &lid) << "the other side is told the collider's own object";
   EXPECT_NEAR(crate.transform().position().y, 0.6f, 0.05f) << "the child's collider carries the body";
 }
@@ -130,7 +131,8 @@ class ContactRules : public PhysicsTest, public ::testing::WithParamInterface<Ru
     GameObject& o = e.createObject(name);
     o.transform().setPosition(at);
     o.addComponent<BoxCollider>(BoxColliderDef{.material = {.isTrigger = trigger}});
-    if (k == Kind::Kinematic || k == Kind::KinematicTrigger) o.addComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
+    if (k == Kind::Kinematic || k == Kind::KinematicTrigger)
+      o.addComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
     if (k == Kind::Dynamic || k == Kind::DynamicTrigger) o.addComponent<RigidBody>(RigidBodyDef{.useGravity = false});
     return o;
   }

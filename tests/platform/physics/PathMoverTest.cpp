@@ -85,11 +85,11 @@ TEST_P(PathLoops, EndOfThePath) {
 }
 
 // Loop runs on from the last point straight back to the first (14.14 units away).
-INSTANTIATE_TEST_SUITE_P(Modes, PathLoops,
-                         ::testing::Values(LoopCase{PathLoop::Once, {10, 0, 10}, PathMover::State::Finished},
-                                           LoopCase{PathLoop::PingPong, {5, 0, 10}, PathMover::State::Moving},
-                                           LoopCase{PathLoop::Loop, {10 - 3.5355f, 0, 10 - 3.5355f},
-                                                    PathMover::State::Moving}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PathLoops,
+    ::testing::Values(LoopCase{PathLoop::Once, {10, 0, 10}, PathMover::State::Finished},
+                      LoopCase{PathLoop::PingPong, {5, 0, 10}, PathMover::State::Moving},
+                      LoopCase{PathLoop::Loop, {10 - 3.5355f, 0, 10 - 3.5355f}, PathMover::State::Moving}));
 
 TEST_F(PathMoverTest, MissingPathIsLoggedAndNothingMoves) {
   GameObject& o = mover({.pathName = "nowhere"});

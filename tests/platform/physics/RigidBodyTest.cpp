@@ -168,9 +168,9 @@ TEST_F(PhysicsTest, MovesAreSeenAfterOthersLeaveAndWhereObjectsShareColliders) {
     Vec3 at;
     const GameObject* expected;
   } cases[] = {
-      {{40, 5, 40}, posts[3]}, {{-40, 5, 40}, posts[1]}, {{-30, 5, 30}, &carried},
+      {{40, 5, 40}, posts[3]}, {{-40, 5, 40}, posts[1]},  {{-30, 5, 30}, &carried},
       {{30, 5, -30}, &kin},    {{-40, 5, -40}, posts[2]}, {{15, 5, 0}, nullptr},  // where post 3 was
-      {{0, 5, -20}, nullptr},  // where kin was
+      {{0, 5, -20}, nullptr},                                                     // where kin was
   };
   for (const auto& c : cases) {
     RaycastHit hit;
@@ -289,7 +289,7 @@ TEST_F(PhysicsTest, FrozenRotationIgnoresOffCentrePushes) {
   GameObject& held = box("held", {5, 10, 0}, {.useGravity = false, .freeze = kFreezeRotation});
   for (GameObject* o : {&spun, &held})
     o->getComponent<RigidBody>()->addForceAtPosition({0, 0, 5}, o->transform().position() + Vec3(0.5f, 0, 0),
-                                                      ForceMode::Impulse);
+                                                     ForceMode::Impulse);
   steps(10);
   EXPECT_GT(glm::length(spun.getComponent<RigidBody>()->angularVelocity()), 1);
   EXPECT_FLOAT_EQ(glm::length(held.getComponent<RigidBody>()->angularVelocity()), 0);
@@ -385,20 +385,40 @@ TEST_F(PhysicsTest, RememberedSphereCastAnswersAsAFreshCastWhateverChangesNearIt
   } changes[] = {
       {"nothing", [] {}},
       {"nothing again", [] {}},
-      {"a walker the filter leaves out comes between", [&] { sheep.transform().setPosition({0, 1, 3}); }},
-      {"the wall slides nearer", [&] { wall.transform().setPosition({0, 1, 4}); }},
+      {"a walker the filter leaves out comes between",
+       [&] {
+         sheep.transform().setPosition({0, 1, 3});
+       }},
+      {"the wall slides nearer",
+       [&] {
+         wall.transform().setPosition({0, 1, 4});
+       }},
       {"the wall turns", [&] { wall.transform().setRotation(glm::angleAxis(0.6f, Vec3(0, 1, 0))); }},
       {"the wall goes", [&] { wall.getComponent<BoxCollider>()->setEnabled(false); }},
-      {"a pillar far off moves", [&] { pillar.transform().setPosition({30, 1, 0}); }},
-      {"the pillar comes into the path", [&] { pillar.transform().setPosition({0, 1, 7}); }},
-      {"the pillar grows", [&] { pillar.transform().setLocalScale({1, 1, 3}); }},
-      {"a scenery crate falls in front", [&] {
+      {"a pillar far off moves",
+       [&] {
+         pillar.transform().setPosition({30, 1, 0});
+       }},
+      {"the pillar comes into the path",
+       [&] {
+         pillar.transform().setPosition({0, 1, 7});
+       }},
+      {"the pillar grows",
+       [&] {
+         pillar.transform().setLocalScale({1, 1, 3});
+       }},
+      {"a scenery crate falls in front",
+       [&] {
          crate = &box("crate", {0, 1, 2.5f});
          crate->setTag("Static");
        }},
       {"the crate lands", [&] { run(0.5f); }},
-      {"the crate grows where it stands", [&] { crate->getComponent<BoxCollider>()->setSize({1, 1, 2}); }},
-      {"the pillar thickens where it stands", [&] {
+      {"the crate grows where it stands",
+       [&] {
+         crate->getComponent<BoxCollider>()->setSize({1, 1, 2});
+       }},
+      {"the pillar thickens where it stands",
+       [&] {
          crate->getComponent<BoxCollider>()->setEnabled(false);
          pillar.getComponent<BoxCollider>()->setSize({1, 1, 2});
        }},
@@ -406,7 +426,8 @@ TEST_F(PhysicsTest, RememberedSphereCastAnswersAsAFreshCastWhateverChangesNearIt
       {"the crate is destroyed", [&] { e.destroy(*crate); }},
       // The memo looks for moved colliders among those Bullet moved lately, for standing ones among
       // those it found near the path before: one that came in and then stood still must be seen.
-      {"a post is set in the path", [&] {
+      {"a post is set in the path",
+       [&] {
          post = &e.createObject("post");
          post->setTag("Static");
          post->transform().setPosition({0, 1, 2});
@@ -414,11 +435,24 @@ TEST_F(PhysicsTest, RememberedSphereCastAnswersAsAFreshCastWhateverChangesNearIt
        }},
       {"nothing while the post settles", [] {}},
       {"nothing once it has settled", [] {}},
-      {"the post is moved aside", [&] { post->transform().setPosition({5, 1, 2}); }},
+      {"the post is moved aside",
+       [&] {
+         post->transform().setPosition({5, 1, 2});
+       }},
       {"the post comes back and stands a while before the look",
-       [&] { post->transform().setPosition({0, 1, 2.5f}); }, 3},
-      {"the post is moved aside and stands a while", [&] { post->transform().setPosition({5, 1, 2}); }, 3},
-      {"the post comes back", [&] { post->transform().setPosition({0, 1, 2.5f}); }},
+       [&] {
+         post->transform().setPosition({0, 1, 2.5f});
+       },
+       3},
+      {"the post is moved aside and stands a while",
+       [&] {
+         post->transform().setPosition({5, 1, 2});
+       },
+       3},
+      {"the post comes back",
+       [&] {
+         post->transform().setPosition({0, 1, 2.5f});
+       }},
       {"the post is no longer scenery", [&] { post->setTag("Untagged"); }},
       {"the post is scenery again", [&] { post->setTag("Static"); }},
   };
@@ -460,8 +494,8 @@ TEST_F(PhysicsTest, TerrainAndMeshCollidersHoldBodiesUp) {
   hill.addComponent<TerrainCollider>(TerrainColliderDef{.columns = 5, .rows = 5, .heights = heights});
   GameObject& ramp = e.createObject("ramp");
   ramp.transform().setPosition({10, 0, 0});
-  ramp.addComponent<MeshCollider>(MeshColliderDef{.vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}},
-                                                  .indices = {0, 2, 1, 0, 3, 2}});
+  ramp.addComponent<MeshCollider>(
+      MeshColliderDef{.vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, .indices = {0, 2, 1, 0, 3, 2}});
   GameObject& a = sphere("a", {2, 3, 2}, 0.2f);
   GameObject& b = sphere("b", {0.5f, 3, 3.5f}, 0.2f);
   GameObject& c = sphere("c", {10, 3, 0}, 0.2f);
@@ -513,10 +547,11 @@ TEST_F(PhysicsTest, PiecesComeToRestOnTerrainAsOnAMeshOfTheSameTriangles) {
   mesh.addComponent<MeshCollider>(MeshColliderDef{.vertices = vertices, .indices = indices});
 
   const Vec3 half{0.4f, 0.15f, 0.25f};
-  const std::vector<Vec3> wedge{{-0.4f, 0, -0.2f}, {0.4f, 0, -0.2f}, {-0.4f, 0, 0.2f}, {0.4f, 0, 0.2f},
-                                {-0.4f, 0.3f, 0}, {0.4f, 0.3f, 0}};
+  const std::vector<Vec3> wedge{{-0.4f, 0, -0.2f}, {0.4f, 0, -0.2f}, {-0.4f, 0, 0.2f},
+                                {0.4f, 0, 0.2f},   {-0.4f, 0.3f, 0}, {0.4f, 0.3f, 0}};
   std::vector<Vec3> corners;
-  for (int k = 0; k < 8; ++k) corners.push_back({k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z});
+  for (int k = 0; k < 8; ++k)
+    corners.push_back({k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z});
   struct Case {
     const char* name;
     Vec3 at, euler;
@@ -533,11 +568,15 @@ TEST_F(PhysicsTest, PiecesComeToRestOnTerrainAsOnAMeshOfTheSameTriangles) {
       GameObject& o = e.createObject(k.name);
       o.transform().setPosition(k.at + offset);
       o.transform().setEulerAngles(k.euler);
-      if (k.hull) o.addComponent<MeshCollider>(MeshColliderDef{.vertices = wedge, .convex = true});
-      else o.addComponent<BoxCollider>(BoxColliderDef{.size = 2.0f * half});
+      if (k.hull)
+        o.addComponent<MeshCollider>(MeshColliderDef{.vertices = wedge, .convex = true});
+      else
+        o.addComponent<BoxCollider>(BoxColliderDef{.size = 2.0f * half});
       o.addComponent<RigidBody>(RigidBodyDef{.mass = 2});
-      if (offset == Vec3(0)) pairs.emplace_back(&o, nullptr);
-      else pairs.back().second = &o;
+      if (offset == Vec3(0))
+        pairs.emplace_back(&o, nullptr);
+      else
+        pairs.back().second = &o;
     }
   run(4);
   for (size_t i = 0; i < pairs.size(); ++i) {
@@ -615,13 +654,14 @@ TEST_F(PhysicsTest, PiecesLeftStandingSleepOnceStillAndTippingOnesStillFall) {
 TEST_F(PhysicsTest, HingeAndBallJointsHoldTheirBodiesTogether) {
   // A door on a hinge about the vertical, limited to ±30 degrees, pushed hard.
   GameObject& door = box("door", {0.5f, 5, 0}, {.useGravity = false}, {1, 2, 0.1f});
-  auto& hinge = door.addComponent<Joint>(JointDef{.type = JointType::Hinge, .anchor = {-0.5f, 0, 0}, .axis = {0, 1, 0},
-                                                  .lowerLimit = -30, .upperLimit = 30});
+  auto& hinge = door.addComponent<Joint>(JointDef{
+      .type = JointType::Hinge, .anchor = {-0.5f, 0, 0}, .axis = {0, 1, 0}, .lowerLimit = -30, .upperLimit = 30});
   // A two-link chain hanging from the world.
   GameObject& top = box("top", {5, 5, 0}, {}, {0.2f, 1, 0.2f});
   GameObject& low = box("low", {5, 4, 0}, {}, {0.2f, 1, 0.2f});
   top.addComponent<Joint>(JointDef{.anchor = {0, 0.5f, 0}, .axis = {0, 1, 0}});
-  low.addComponent<Joint>(JointDef{.connectedBody = top.getComponent<RigidBody>(), .anchor = {0, 0.5f, 0}, .axis = {0, 1, 0}});
+  low.addComponent<Joint>(
+      JointDef{.connectedBody = top.getComponent<RigidBody>(), .anchor = {0, 0.5f, 0}, .axis = {0, 1, 0}});
   steps(1);
   EXPECT_TRUE(hinge.isBuilt());
   door.getComponent<RigidBody>()->addTorque({0, 50, 0}, ForceMode::Impulse);
@@ -635,49 +675,54 @@ TEST_F(PhysicsTest, HingeAndBallJointsHoldTheirBodiesTogether) {
 }
 
 TEST_F(PhysicsTest, KinematicRagdollFollowsItsAnimationThenGoesLimpInOnePiece) {
- // Held bones either stay in the simulation or, as the game's characters do, leave it until let go.
- for (const bool inWorld : {true, false}) {
-  SCOPED_TRACE(inWorld ? "held in the world" : "held out of the world");
-  for (GameObject* o : e.findAllWithTag("Untagged")) e.destroy(*o);
-  steps(1);
-  ground();
-  // A hip with a thigh below it, each bone a body, joined by a ball joint; held kinematic.
-  GameObject& hip = box("hip", {0, 2, 0}, {.isKinematic = true, .inWorldWhileKinematic = inWorld}, {0.4f, 0.3f, 0.3f});
-  GameObject& thigh = e.createObject("thigh", &hip);
-  thigh.transform().setLocalPosition({0, -0.5f, 0});
-  thigh.addComponent<BoxCollider>(BoxColliderDef{.size = {0.15f, 0.6f, 0.15f}});
-  auto& thighBody = thigh.addComponent<RigidBody>(RigidBodyDef{.isKinematic = true, .inWorldWhileKinematic = inWorld});
-  auto& heard = thigh.addComponent<Recorder>("thigh");
-  thigh.addComponent<Joint>(JointDef{.connectedBody = hip.getComponent<RigidBody>(), .anchor = {0, 0.3f, 0},
-                                     .axis = {0, -1, 0}, .swingLimit1 = 60, .swingLimit2 = 60});
-  // "Animation": the hip walks along by code, the thigh swings under it.
-  for (int i = 0; i < 25; ++i) {
-    hip.transform().translate({0.04f, 0, 0}, Space::World);
-    thigh.transform().setLocalEulerAngles({20.0f * std::sin(i * 0.3f), 0, 0});
-    e.tick(0.02f);
-  }
-  EXPECT_NEAR(hip.transform().position().x, 1, 1e-4f);
-  EXPECT_NEAR(thighBody.position().x, thigh.transform().position().x, 1e-4f) << "the bones follow their animation";
-  EXPECT_NEAR(thigh.transform().position().y, 1.5f, 0.05f);
-  RaycastHit held;
-  ASSERT_TRUE(world().raycast(hip.transform().position() + Vec3(0, 5, 0), {0, -1, 0}, 20, &held));
-  EXPECT_EQ(held.object->name(), inWorld ? "hip" : "ground") << "out of the world, the bones touch nothing";
+  // Held bones either stay in the simulation or, as the game's characters do, leave it until let go.
+  for (const bool inWorld : {true, false}) {
+    SCOPED_TRACE(inWorld ? "held in the world" : "held out of the world");
+    for (GameObject* o : e.findAllWithTag("Untagged")) e.destroy(*o);
+    steps(1);
+    ground();
+    // A hip with a thigh below it, each bone a body, joined by a ball joint; held kinematic.
+    GameObject& hip =
+        box("hip", {0, 2, 0}, {.isKinematic = true, .inWorldWhileKinematic = inWorld}, {0.4f, 0.3f, 0.3f});
+    GameObject& thigh = e.createObject("thigh", &hip);
+    thigh.transform().setLocalPosition({0, -0.5f, 0});
+    thigh.addComponent<BoxCollider>(BoxColliderDef{.size = {0.15f, 0.6f, 0.15f}});
+    auto& thighBody =
+        thigh.addComponent<RigidBody>(RigidBodyDef{.isKinematic = true, .inWorldWhileKinematic = inWorld});
+    auto& heard = thigh.addComponent<Recorder>("thigh");
+    thigh.addComponent<Joint>(JointDef{.connectedBody = hip.getComponent<RigidBody>(),
+                                       .anchor = {0, 0.3f, 0},
+                                       .axis = {0, -1, 0},
+                                       .swingLimit1 = 60,
+                                       .swingLimit2 = 60});
+    // "Animation": the hip walks along by code, the thigh swings under it.
+    for (int i = 0; i < 25; ++i) {
+      hip.transform().translate({0.04f, 0, 0}, Space::World);
+      thigh.transform().setLocalEulerAngles({20.0f * std::sin(i * 0.3f), 0, 0});
+      e.tick(0.02f);
+    }
+    EXPECT_NEAR(hip.transform().position().x, 1, 1e-4f);
+    EXPECT_NEAR(thighBody.position().x, thigh.transform().position().x, 1e-4f) << "the bones follow their animation";
+    EXPECT_NEAR(thigh.transform().position().y, 1.5f, 0.05f);
+    RaycastHit held;
+    ASSERT_TRUE(world().raycast(hip.transform().position() + Vec3(0, 5, 0), {0, -1, 0}, 20, &held));
+    EXPECT_EQ(held.object->name(), inWorld ? "hip" : "ground") << "out of the world, the bones touch nothing";
 
-  // Hit: every body of the ragdoll turns dynamic.
-  for (GameObject* o : {&hip, &thigh}) o->getComponent<RigidBody>()->setKinematic(false);
-  hip.getComponent<RigidBody>()->addForce({0, 0, 3}, ForceMode::VelocityChange);
-  run(3);
-  EXPECT_LT(hip.transform().position().y, 0.5f) << "fell to the ground";
-  const Vec3 socket = hip.transform().transformPoint({0, -0.2f, 0});
-  const Vec3 top = thigh.transform().transformPoint({0, 0.3f, 0});
-  EXPECT_LT(glm::length(socket - top), 0.1f) << "the thigh stays on the hip";
-  bool landed = false;
-  for (const Collision& c : heard.enters) landed = landed || (c.otherObject() && c.otherObject()->name() == "ground");
-  EXPECT_TRUE(landed) << "let go, it is hit like any body";
-  hip.transform().setPosition({10, 3, 0});
-  steps(1);
-  EXPECT_NEAR(hip.transform().position().x, 10, 0.01f) << "let go, a move by code is followed again";
- }
+    // Hit: every body of the ragdoll turns dynamic.
+    for (GameObject* o : {&hip, &thigh}) o->getComponent<RigidBody>()->setKinematic(false);
+    hip.getComponent<RigidBody>()->addForce({0, 0, 3}, ForceMode::VelocityChange);
+    run(3);
+    EXPECT_LT(hip.transform().position().y, 0.5f) << "fell to the ground";
+    const Vec3 socket = hip.transform().transformPoint({0, -0.2f, 0});
+    const Vec3 top = thigh.transform().transformPoint({0, 0.3f, 0});
+    EXPECT_LT(glm::length(socket - top), 0.1f) << "the thigh stays on the hip";
+    bool landed = false;
+    for (const Collision& c : heard.enters) landed = landed || (c.otherObject() && c.otherObject()->name() == "ground");
+    EXPECT_TRUE(landed) << "let go, it is hit like any body";
+    hip.transform().setPosition({10, 3, 0});
+    steps(1);
+    EXPECT_NEAR(hip.transform().position().x, 10, 0.01f) << "let go, a move by code is followed again";
+  }
 }
 
 TEST(PhysicsWithoutWorld, ComponentsLogAndDoNothing) {
@@ -743,5 +788,6 @@ TEST_F(PhysicsTest, ColliderMovedWithinItsBodyCountsOnceTheShapeIsRefreshed) {
   EXPECT_NEAR(cart.transform().position().y, 0.25f, 0.05f) << "not seen yet: the shape is as it was built";
   body.refreshShape();
   run(1.5f);
-  EXPECT_NEAR(cart.transform().position().y, -0.75f, 0.05f) << "the leg rests on the ground, the cart's origin below it";
+  EXPECT_NEAR(cart.transform().position().y, -0.75f, 0.05f)
+      << "the leg rests on the ground, the cart's origin below it";
 }

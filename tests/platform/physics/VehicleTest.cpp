@@ -175,7 +175,8 @@ TEST_F(VehicleTest, WheelVisualsFollowTheWheels) {
   c.transform().setPosition(c.transform().position() + Vec3(5, 0, 0));
   drive(c, 0, 0, 0.1f);
   EXPECT_LT(glm::length(loose.transform().position() - motor.wheelPose(3).position), 1e-4f);
-  EXPECT_LT(glm::length(c.transform().inverseTransformPoint(loose.transform().position()) - Vec3(0.8f, 0.25f, -1.3f)), 0.15f);
+  EXPECT_LT(glm::length(c.transform().inverseTransformPoint(loose.transform().position()) - Vec3(0.8f, 0.25f, -1.3f)),
+            0.15f);
 }
 
 TEST_F(VehicleTest, SeatedPassengerRidesAlong) {
@@ -191,6 +192,7 @@ TEST_F(VehicleTest, SeatedPassengerRidesAlong) {
   drive(c, 0.5f, 1, 3);
   EXPECT_GT(glm::length(c.transform().position()), 15);
   EXPECT_LT(glm::length(goat.transform().position() - c.transform().transformPoint({0, 1.2f, -0.3f})), 1e-3f);
-  EXPECT_LT(glm::length(goatBody.position() - goat.transform().position()), 0.5f) << "its body is one step behind at most";
+  EXPECT_LT(glm::length(goatBody.position() - goat.transform().position()), 0.5f)
+      << "its body is one step behind at most";
   EXPECT_EQ(c.getComponent<RigidBody>()->colliders().size(), 1u) << "the passenger adds nothing to the car's shape";
 }

@@ -1,5 +1,3 @@
-#include "platform/prefs/SqlitePrefStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -21,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/prefs/SqlitePrefStore.h"
+
 namespace eng {
 namespace {
 
@@ -32,9 +32,7 @@ std::string readBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // A database made by hand, in the default rollback-journal mode so it is one self-contained file.
 void makeDb(const std::string& path, const char* sql) {
@@ -134,11 +132,16 @@ TEST_F(SqlitePrefStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
   const std::vector<Case> cases = {
       {"garbage", [](const std::string& p) { writeBytes(p, garbage('x')); }},
       {"other_database", [](const std::string& p) { makeDb(p, "CREATE TABLE scores(name TEXT, points INTEGER);"); }},
-      {"wrong_columns", [](const std::string& p) { makeDb(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"); }},
+      {"wrong_columns",
+       [](const std::string& p) { makeDb(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"); }},
       {"out_of_range",
-       [&](const std::string& p) { makeDb(p, (ourTable + std::string("INSERT INTO prefs VALUES('big', 4294967296);")).c_str()); }},
+       [&](const std::string& p) {
+         makeDb(p, (ourTable + std::string("INSERT INTO prefs VALUES('big', 4294967296);")).c_str());
+       }},
       {"not_an_integer",
-       [&](const std::string& p) { makeDb(p, (ourTable + std::string("INSERT INTO prefs VALUES('x', 'abc');")).c_str()); }},
+       [&](const std::string& p) {
+         makeDb(p, (ourTable + std::string("INSERT INTO prefs VALUES('x', 'abc');")).c_str());
+       }},
       {"corrupt_page",
        [&](const std::string& p) {
          makeDb(p, withRows.c_str());

@@ -6,8 +6,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Install.h"
-#include "platform/render/Meshes.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -52,7 +52,11 @@ struct Scene : ::testing::Test {
 TEST(Culling, FrustumKeepsWhatTheCameraCanSee) {
   const Mat4 vp = glm::perspectiveLH_NO(glm::radians(60.0f), 1.6f, 0.3f, 100.0f);
   const Frustum f = Frustum::fromMatrix(vp);
-  const struct { Bounds box; bool visible; const char* what; } cases[] = {
+  const struct {
+    Bounds box;
+    bool visible;
+    const char* what;
+  } cases[] = {
       {boxAt({0, 0, 10}), true, "ahead"},
       {boxAt({0, 0, -10}), false, "behind"},
       {boxAt({0, 0, 150}), false, "beyond the far plane"},
@@ -98,7 +102,7 @@ TEST_F(Scene, IdenticalPropsShareOneInstancedBatch) {
 
 TEST_F(Scene, CulledHiddenAndFadedRenderersAreLeftOut) {
   place({0, 0, 10});
-  place({0, 0, -10});                  // behind the camera
+  place({0, 0, -10});                   // behind the camera
   place({0, 0, 12}).setEnabled(false);  // hidden
   MeshRenderer& faded = place({0, 0, 14});
   faded.setAlpha(0);

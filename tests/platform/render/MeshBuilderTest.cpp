@@ -17,7 +17,8 @@ namespace {
   if (const std::string why = m.validate(); !why.empty()) return ::testing::AssertionFailure() << why;
   if (m.triangleCount() == 0) return ::testing::AssertionFailure() << "no triangles";
   for (size_t i = 0; i < m.normals.size(); ++i)
-    if (std::abs(glm::length(m.normals[i]) - 1) > 1e-3f) return ::testing::AssertionFailure() << "normal " << i << " not unit";
+    if (std::abs(glm::length(m.normals[i]) - 1) > 1e-3f)
+      return ::testing::AssertionFailure() << "normal " << i << " not unit";
   for (size_t t = 0; t < m.indices.size(); t += 3) {
     const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
     const Vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
@@ -46,17 +47,67 @@ TEST(MeshBuilders, ShapesAreWellFormedAndSized) {
     Vec3 min, max;
     size_t vertices, triangles;  // 0: not checked
   } cases[] = {
-      {"box", [] { return meshes::box({.size = {2, 4, 6}}); }, {-1, -2, -3}, {1, 2, 3}, 24, 12},
-      {"roundedBox", [] { return meshes::roundedBox({.size = {2, 1, 1}, .radius = 0.25f}); }, {-1, -0.5f, -0.5f}, {1, 0.5f, 0.5f}, 0, 0},
-      {"roundedBox full radius", [] { return meshes::roundedBox({.size = Vec3(1), .radius = 5}); }, Vec3(-0.5f), Vec3(0.5f), 0, 0},
-      {"cylinder", [] { return meshes::cylinder({.radius = 1, .height = 2, .segments = 12}); }, {-1, -1, -1}, {1, 1, 1}, 0, 48},
-      {"smooth cylinder", [] { return meshes::cylinder({.radius = 1, .height = 2, .flat = false}); }, {-1, -1, -1}, {1, 1, 1}, 0, 48},
-      {"cone", [] { return meshes::cone({.radius = 1, .height = 3, .segments = 12}); }, {-1, -1.5f, -1}, {1, 1.5f, 1}, 0, 24},
+      {"box",
+       [] {
+         return meshes::box({.size = {2, 4, 6}});
+       },
+       {-1, -2, -3},
+       {1, 2, 3},
+       24,
+       12},
+      {"roundedBox",
+       [] {
+         return meshes::roundedBox({.size = {2, 1, 1}, .radius = 0.25f});
+       },
+       {-1, -0.5f, -0.5f},
+       {1, 0.5f, 0.5f},
+       0,
+       0},
+      {"roundedBox full radius", [] { return meshes::roundedBox({.size = Vec3(1), .radius = 5}); }, Vec3(-0.5f),
+       Vec3(0.5f), 0, 0},
+      {"cylinder",
+       [] { return meshes::cylinder({.radius = 1, .height = 2, .segments = 12}); },
+       {-1, -1, -1},
+       {1, 1, 1},
+       0,
+       48},
+      {"smooth cylinder",
+       [] { return meshes::cylinder({.radius = 1, .height = 2, .flat = false}); },
+       {-1, -1, -1},
+       {1, 1, 1},
+       0,
+       48},
+      {"cone",
+       [] { return meshes::cone({.radius = 1, .height = 3, .segments = 12}); },
+       {-1, -1.5f, -1},
+       {1, 1.5f, 1},
+       0,
+       24},
       {"sphere", [] { return meshes::sphere({.radius = 2, .segments = 12, .rings = 6}); }, Vec3(-2), Vec3(2), 0, 120},
-      {"flat sphere", [] { return meshes::sphere({.radius = 1, .segments = 6, .rings = 4, .flat = true}); }, Vec3(-1, -1, -c30), Vec3(1, 1, c30), 0, 36},
-      {"capsule", [] { return meshes::capsule({.radius = 0.5f, .height = 3, .segments = 12}); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, 0, 0},
-      {"plane", [] { return meshes::plane({.size = {4, 2}, .cells = 3}); }, {-2, 0, -1}, {2, 0, 1}, 16, 18},
-      {"quad", [] { return meshes::quad({2, 1}); }, {-1, -0.5f, 0}, {1, 0.5f, 0}, 4, 2},
+      {"flat sphere", [] { return meshes::sphere({.radius = 1, .segments = 6, .rings = 4, .flat = true}); },
+       Vec3(-1, -1, -c30), Vec3(1, 1, c30), 0, 36},
+      {"capsule",
+       [] { return meshes::capsule({.radius = 0.5f, .height = 3, .segments = 12}); },
+       {-0.5f, -1.5f, -0.5f},
+       {0.5f, 1.5f, 0.5f},
+       0,
+       0},
+      {"plane",
+       [] {
+         return meshes::plane({.size = {4, 2}, .cells = 3});
+       },
+       {-2, 0, -1},
+       {2, 0, 1},
+       16,
+       18},
+      {"quad",
+       [] {
+         return meshes::quad({2, 1});
+       },
+       {-1, -0.5f, 0},
+       {1, 0.5f, 0},
+       4,
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,9 +134,14 @@ TEST(MeshBuilders, QuadFacesMinusZAndPlaneFacesUp) {
 TEST(MeshBuilders, TerrainFollowsItsHeightFunction) {
   for (bool flat : {true, false}) {
     SCOPED_TRACE(flat ? "flat" : "smooth");
-    const MeshPtr t = meshes::terrain({.size = {10, 20}, .cellsX = 5, .cellsZ = 4,
+    const MeshPtr t = meshes::terrain({.size = {10, 20},
+                                       .cellsX = 5,
+                                       .cellsZ = 4,
                                        .height = [](float x, float z) { return 0.1f * x + 0.05f * z * z; },
-                                       .color = [](Vec3 p, Vec3) { return p.y > 1 ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1}; },
+                                       .color =
+                                           [](Vec3 p, Vec3) {
+                                             return p.y > 1 ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1};
+                                           },
                                        .flat = flat});
     EXPECT_TRUE(wellFormed(*t));
     EXPECT_EQ(t->triangleCount(), 5u * 4u * 2u);

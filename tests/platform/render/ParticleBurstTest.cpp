@@ -26,8 +26,16 @@ ParticleBurst& burst(Engine& e, ParticleBurstDef def, Vec3 pos = Vec3(0)) {
 
 TEST(ParticleBurst, EmitsInsideTheConeThenFallsAndDies) {
   Engine e(quiet());
-  auto& b = burst(e, {.count = 50, .direction = {1, 0, 0}, .spreadDegrees = 20, .speed = 5, .speedRandom = 0.2f,
-                      .gravity = {0, -10, 0}, .drag = 0, .lifetime = 1, .lifetimeRandom = 0.5f},
+  auto& b = burst(e,
+                  {.count = 50,
+                   .direction = {1, 0, 0},
+                   .spreadDegrees = 20,
+                   .speed = 5,
+                   .speedRandom = 0.2f,
+                   .gravity = {0, -10, 0},
+                   .drag = 0,
+                   .lifetime = 1,
+                   .lifetimeRandom = 0.5f},
                   {3, 4, 5});
   b.emit();
   ASSERT_EQ(b.aliveCount(), 50);
@@ -50,8 +58,14 @@ TEST(ParticleBurst, EmitsInsideTheConeThenFallsAndDies) {
 
 TEST(ParticleBurst, SizeAndColourBlendOverLife) {
   Engine e(quiet());
-  auto& b = burst(e, {.count = 1, .gravity = Vec3(0), .lifetime = 1, .lifetimeRandom = 0, .startSize = 1, .endSize = 0,
-                      .startColor = {1, 0, 0, 1}, .endColor = {0, 0, 1, 0}});
+  auto& b = burst(e, {.count = 1,
+                      .gravity = Vec3(0),
+                      .lifetime = 1,
+                      .lifetimeRandom = 0,
+                      .startSize = 1,
+                      .endSize = 0,
+                      .startColor = {1, 0, 0, 1},
+                      .endColor = {0, 0, 1, 0}});
   b.emit();
   for (int i = 0; i < 5; ++i) e.tick(0.05f);  // a quarter of its life
   const Particle& p = b.particles().at(0);

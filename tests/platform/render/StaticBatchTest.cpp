@@ -8,8 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Meshes.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
 #include "platform/render/StaticBatch.h"
 
 using namespace eng;
@@ -45,12 +45,12 @@ struct Scenery : ::testing::Test {
     return o.addComponent<MeshRenderer>(mesh ? mesh : crate, mat ? mat : painted);
   }
   /// What a pass would draw seen from `from` along +Z (through `volume` when given: a light's box).
-  DrawList build(const StaticBatches* cells, DrawPass pass = DrawPass::Main, CullRules cull = {},
-                 Vec3 from = Vec3(0), const Mat4* volume = nullptr) {
+  DrawList build(const StaticBatches* cells, DrawPass pass = DrawPass::Main, CullRules cull = {}, Vec3 from = Vec3(0),
+                 const Mat4* volume = nullptr) {
     DrawList list;
-    const Mat4 vp = volume ? *volume
-                           : glm::perspectiveLH_NO(glm::radians(60.0f), 1.6f, 0.3f, 500.0f) *
-                                 glm::translate(Mat4(1), -from);
+    const Mat4 vp =
+        volume ? *volume
+               : glm::perspectiveLH_NO(glm::radians(60.0f), 1.6f, 0.3f, 500.0f) * glm::translate(Mat4(1), -from);
     list.build(engine, Frustum::fromMatrix(vp), from, kForward, pass, true, 0xffffffffu,
                cells ? &cells->cells() : nullptr, cull);
     return list;
@@ -92,9 +92,17 @@ TEST_F(Scenery, APieceThatChangesLeavesItsCellAndIsDrawnOnItsOwn) {
     std::function<void(MeshRenderer&)> change;
     bool leaves;
   } cases[] = {
-      {"moved", [](MeshRenderer& r) { r.transform().setPosition({1, 5, 12}); }, true},
+      {"moved",
+       [](MeshRenderer& r) {
+         r.transform().setPosition({1, 5, 12});
+       },
+       true},
       {"set to where it stood", [](MeshRenderer& r) { r.transform().setPosition(r.transform().position()); }, false},
-      {"parent moved", [](MeshRenderer& r) { r.gameObject().parent()->transform().setPosition({0, 1, 0}); }, true},
+      {"parent moved",
+       [](MeshRenderer& r) {
+         r.gameObject().parent()->transform().setPosition({0, 1, 0});
+       },
+       true},
       {"renderer disabled", [](MeshRenderer& r) { r.setEnabled(false); }, true},
       {"object deactivated", [](MeshRenderer& r) { r.gameObject().setActive(false); }, true},
       {"tinted", [](MeshRenderer& r) { r.color = Color::rgb(10, 200, 10); }, true},
@@ -131,7 +139,7 @@ TEST_F(Scenery, APieceThatChangesLeavesItsCellAndIsDrawnOnItsOwn) {
 }
 
 TEST_F(Scenery, SmallDetailIsNotDrawnFarAway) {
-  place({0, 0, 30});                                     // a crate: 0.87 m radius
+  place({0, 0, 30});                                           // a crate: 0.87 m radius
   place({0, 0, 30}, nullptr, meshes::box({.size = Vec3(3)}));  // a shed: stays in view
   StaticBatches batches;
   batches.merge(*root, {.tiers = {{.maxRadius = 1, .cellSize = 20, .drawDistance = 50, .shadowDistance = 20}}});
@@ -175,8 +183,8 @@ TEST_F(Scenery, SmallMeshesOfOneSurfaceDrawInOneCall) {
   const DrawList list = build(nullptr);
   ASSERT_EQ(list.batches().size(), 2u);
   EXPECT_EQ(list.triangles(), triangles);
-  const DrawBatch& merged = list.batches()[0].mesh->triangleCount() > body->triangleCount() ? list.batches()[0]
-                                                                                            : list.batches()[1];
+  const DrawBatch& merged =
+      list.batches()[0].mesh->triangleCount() > body->triangleCount() ? list.batches()[0] : list.batches()[1];
   // Baked in world space, the tint in the vertex colours.
   const Mesh& m = *merged.mesh;
   EXPECT_NEAR(m.bounds().max.y, 2.0f, 0.05f);

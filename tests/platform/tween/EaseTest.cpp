@@ -20,7 +20,10 @@ TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndRoundTripsItsName) {
 }
 
 TEST(Ease, KnownValues) {
-  const struct { Ease e; float t, want; } cases[] = {
+  const struct {
+    Ease e;
+    float t, want;
+  } cases[] = {
       {Ease::linear, 0.3f, 0.3f},
       {Ease::easeInQuad, 0.5f, 0.25f},
       {Ease::easeOutQuad, 0.5f, 0.75f},
@@ -35,17 +38,24 @@ TEST(Ease, KnownValues) {
       {Ease::easeOutBounce, 0.5f, 0.765625f},
       {Ease::easeInBack, 0.5f, -0.0876975f},
       // Every in-out curve passes through the middle.
-      {Ease::easeInOutQuad, 0.5f, 0.5f}, {Ease::easeInOutCubic, 0.5f, 0.5f},
-      {Ease::easeInOutQuart, 0.5f, 0.5f}, {Ease::easeInOutQuint, 0.5f, 0.5f},
-      {Ease::easeInOutSine, 0.5f, 0.5f}, {Ease::easeInOutExpo, 0.5f, 0.5f},
-      {Ease::easeInOutCirc, 0.5f, 0.5f}, {Ease::easeInOutBack, 0.5f, 0.5f},
-      {Ease::easeInOutBounce, 0.5f, 0.5f}, {Ease::easeInOutElastic, 0.5f, 0.5f},
+      {Ease::easeInOutQuad, 0.5f, 0.5f},
+      {Ease::easeInOutCubic, 0.5f, 0.5f},
+      {Ease::easeInOutQuart, 0.5f, 0.5f},
+      {Ease::easeInOutQuint, 0.5f, 0.5f},
+      {Ease::easeInOutSine, 0.5f, 0.5f},
+      {Ease::easeInOutExpo, 0.5f, 0.5f},
+      {Ease::easeInOutCirc, 0.5f, 0.5f},
+      {Ease::easeInOutBack, 0.5f, 0.5f},
+      {Ease::easeInOutBounce, 0.5f, 0.5f},
+      {Ease::easeInOutElastic, 0.5f, 0.5f},
   };
   for (const auto& c : cases) EXPECT_NEAR(ease(c.e, c.t), c.want, 1e-5f) << easeName(c.e);
 }
 
 TEST(Ease, OutMirrorsInAndBackOvershoots) {
-  const struct { Ease in, out; } families[] = {
+  const struct {
+    Ease in, out;
+  } families[] = {
       {Ease::easeInQuad, Ease::easeOutQuad},     {Ease::easeInCubic, Ease::easeOutCubic},
       {Ease::easeInQuart, Ease::easeOutQuart},   {Ease::easeInQuint, Ease::easeOutQuint},
       {Ease::easeInSine, Ease::easeOutSine},     {Ease::easeInExpo, Ease::easeOutExpo},

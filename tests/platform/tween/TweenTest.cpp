@@ -60,9 +60,9 @@ struct Button : Component {
     grow = scaleTo(gameObject(), rest + Vec3(0.01f, 0.01f, 0),
                    {.time = 0.1f, .ease = Ease::easeOutBack, .onComplete = [this] { ++growDone; }});
     scaleTo(gameObject(), rest, {.time = 0.1f, .delay = 0.05f, .ease = Ease::linear, .onComplete = [this] {
-              ++shrinkDone;
-              doneAt = engine().time().time;
-            }});
+                                   ++shrinkDone;
+                                   doneAt = engine().time().time;
+                                 }});
   }
 };
 }  // namespace
@@ -178,9 +178,12 @@ TEST_F(TweenTest, InactiveOrPausedObjectsHoldTheirTweens) {
 }
 
 TEST_F(TweenTest, LoopsRestartOrSwingAndNeverComplete) {
-  const struct { Loop loop; float at, wantX; } cases[] = {
-      {Loop::Loop, 1.25f, 0.25f}, {Loop::Loop, 2.5f, 0.5f},
-      {Loop::PingPong, 1.25f, 0.75f}, {Loop::PingPong, 2.5f, 0.5f}, {Loop::PingPong, 2.0f, 0.0f},
+  const struct {
+    Loop loop;
+    float at, wantX;
+  } cases[] = {
+      {Loop::Loop, 1.25f, 0.25f},   {Loop::Loop, 2.5f, 0.5f},     {Loop::PingPong, 1.25f, 0.75f},
+      {Loop::PingPong, 2.5f, 0.5f}, {Loop::PingPong, 2.0f, 0.0f},
   };
   for (const auto& c : cases) {
     Engine e(quiet());
@@ -305,7 +308,10 @@ TEST_F(TweenTest, PathStartsFromWhereTheObjectIsAndAMissingPathIsLoggedButComple
 // (a page over it) runs its delay and time in real seconds and completes; at another scale it still
 // takes real seconds.
 TEST_F(TweenTest, UnscaledTweensRunOnRealTimeWhileScaledOnesWaitForTheScale) {
-  const struct { float scale; float scaledAfterOne; } cases[] = {{0, 0}, {0.5f, 2.5f}};
+  const struct {
+    float scale;
+    float scaledAfterOne;
+  } cases[] = {{0, 0}, {0.5f, 2.5f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale);
     engine.time().timeScale = c.scale;

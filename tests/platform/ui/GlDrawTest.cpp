@@ -1,9 +1,8 @@
 // The GL backend on a real GLES 3 context (Mesa's offscreen driver): tint, alpha, depth order,
 // canvas clipping and text reach the pixels. Skipped where no GL context can be made.
-#include <gtest/gtest.h>
-
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <array>
 
@@ -87,7 +86,7 @@ TEST(GlDraw, ImagesTextsAndCanvasReachThePixels) {
     img.pixelInset = inset;
     img.colour = colour;
   };
-  makeImage({0, 0, 1}, {0, 0, 100, 100}, 0xff0000ffu, {0.25f, 0.5f, 0.5f, 1});  // red at half strength
+  makeImage({0, 0, 1}, {0, 0, 100, 100}, 0xff0000ffu, {0.25f, 0.5f, 0.5f, 1});    // red at half strength
   makeImage({0, 0, 2}, {50, 0, 100, 50}, 0x0000ffffu, {0.5f, 0.5f, 0.5f, 0.5f});  // blue, half see-through
   GameObject& label = e.createObject("label");
   label.transform().setPosition({0.55f, 0.9f, 3});
@@ -146,8 +145,8 @@ TEST(GlDraw, WorldTextFacesTheCameraWhateverItsObjectsTurn) {
     t.characterSize = 0.5f;  // 0.05 units per font pixel: about 35 x 24 pixels here
     return &t;
   };
-  makeText(Vec3(0), Vec3(0, 90, 0));           // turned edge-on: still drawn facing the camera
-  makeText(Vec3(0, 0, -20), Vec3(0));          // behind the camera: not drawn
+  makeText(Vec3(0), Vec3(0, 90, 0));   // turned edge-on: still drawn facing the camera
+  makeText(Vec3(0, 0, -20), Vec3(0));  // behind the camera: not drawn
   auto lit = [](int x0, int x1, int y0, int y1) {
     int n = 0;
     for (int x = x0; x < x1; ++x)

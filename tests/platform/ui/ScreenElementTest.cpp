@@ -60,20 +60,69 @@ TEST(ScreenImage, DrawnRectIsPixelSizePlusScaleTimesScreenAndHitTestsUseIt) {
     Rect inset, want;
     Vec2 inside, outside;
   } cases[] = {
-      {"scale 0 is the pixel size", 1280, 800, {0.5f, 0.5f, 0}, {0, 0, 0}, centred, {590, 375, 100, 50},
-       {640, 400}, {695, 400}},
-      {"a positive scale grows about the position point", 1280, 800, {0.5f, 0.5f, 0}, {0.01f, 0.01f, 0}, centred,
-       {583.6f, 371, 112.8f, 58}, {688, 426}, {697, 400}},
-      {"position is a fraction of the screen from the bottom-left", 1920, 1200, {0.25f, 0.75f, 3}, {0, 0, 0},
-       {0, 0, 10, 10}, {480, 900, 10, 10}, {485, 905}, {485, 895}},
-      {"a reference rect scaled on 1920 x 1200", 1920, 1200, {0, 0, 0}, {0, 0, 0},
-       fromReference({0, 145, 1280, 480}, 1920, 1200), {0, 217.5f, 1920, 720}, {960, 600}, {960, 200}},
-      {"a reference rect scaled on 1280 x 720", 1280, 720, {0, 0, 0}, {0, 0, 0},
-       fromReference({0, 145, 1280, 480}, 1280, 720), {0, 130.5f, 1280, 432}, {640, 400}, {640, 570}},
-      {"a negative scale equal to its share collapses it at its centre", 1280, 800, {0.5f, 0.5f, 0},
-       {-0.17f, -0.11f, 0}, pauseButton, {640, 400, 0, 0}, {-1, -1}, {640, 400}},
-      {"collapsing further never goes negative", 1280, 800, {0.5f, 0.5f, 0}, {-0.5f, -0.3f, 0}, pauseButton,
-       {640, 400, 0, 0}, {-1, -1}, {640, 400}},
+      {"scale 0 is the pixel size",
+       1280,
+       800,
+       {0.5f, 0.5f, 0},
+       {0, 0, 0},
+       centred,
+       {590, 375, 100, 50},
+       {640, 400},
+       {695, 400}},
+      {"a positive scale grows about the position point",
+       1280,
+       800,
+       {0.5f, 0.5f, 0},
+       {0.01f, 0.01f, 0},
+       centred,
+       {583.6f, 371, 112.8f, 58},
+       {688, 426},
+       {697, 400}},
+      {"position is a fraction of the screen from the bottom-left",
+       1920,
+       1200,
+       {0.25f, 0.75f, 3},
+       {0, 0, 0},
+       {0, 0, 10, 10},
+       {480, 900, 10, 10},
+       {485, 905},
+       {485, 895}},
+      {"a reference rect scaled on 1920 x 1200",
+       1920,
+       1200,
+       {0, 0, 0},
+       {0, 0, 0},
+       fromReference({0, 145, 1280, 480}, 1920, 1200),
+       {0, 217.5f, 1920, 720},
+       {960, 600},
+       {960, 200}},
+      {"a reference rect scaled on 1280 x 720",
+       1280,
+       720,
+       {0, 0, 0},
+       {0, 0, 0},
+       fromReference({0, 145, 1280, 480}, 1280, 720),
+       {0, 130.5f, 1280, 432},
+       {640, 400},
+       {640, 570}},
+      {"a negative scale equal to its share collapses it at its centre",
+       1280,
+       800,
+       {0.5f, 0.5f, 0},
+       {-0.17f, -0.11f, 0},
+       pauseButton,
+       {640, 400, 0, 0},
+       {-1, -1},
+       {640, 400}},
+      {"collapsing further never goes negative",
+       1280,
+       800,
+       {0.5f, 0.5f, 0},
+       {-0.5f, -0.3f, 0},
+       pauseButton,
+       {640, 400, 0, 0},
+       {-1, -1},
+       {640, 400}},
   };
   for (const auto& c : cases) {
     Engine e(screen(c.w, c.h));
@@ -101,7 +150,11 @@ TEST(ScreenImage, HiddenOrDisabledElementsDoNotHitTest) {
 
 TEST(ScreenText, AnchorPlacesTheEstimatedRectangleOnThePositionPoint) {
   // Headless, "Score" at 20 px is estimated at 55 x 24 (0.55 x size per character, 1.2 x size per line).
-  const struct { TextAnchor anchor; const char* text; Rect want; } cases[] = {
+  const struct {
+    TextAnchor anchor;
+    const char* text;
+    Rect want;
+  } cases[] = {
       {TextAnchor::UpperLeft, "Score", {650, 371, 55, 24}},
       {TextAnchor::MiddleCenter, "Score", {622.5f, 383, 55, 24}},
       {TextAnchor::LowerRight, "Score", {595, 395, 55, 24}},
@@ -126,8 +179,10 @@ TEST(UiSystem, DrawsLiveElementsBackToFrontByDepthWithTheDoubledTint) {
   installUi(e, false);
   Recorder rec;
   e.system<UiSystem>()->setSink(&rec);
-  const struct { const char* name; float depth; } made[] = {
-      {"front", 3}, {"back", 1}, {"middle", 2}, {"back-later", 1}, {"hidden", 5}, {"disabled", 6}};
+  const struct {
+    const char* name;
+    float depth;
+  } made[] = {{"front", 3}, {"back", 1}, {"middle", 2}, {"back-later", 1}, {"hidden", 5}, {"disabled", 6}};
   std::vector<ScreenImage*> images;
   for (const auto& m : made) {
     ScreenImage& img = image(e, m.name, {0.5f, 0.5f, m.depth}, {0, 0, 10, 10});
@@ -183,7 +238,10 @@ TEST(FindDrawnRect, ImageFirstThenTextOnTheActiveObjectOfThatName) {
   both.addComponent<ScreenText>().text = "long label text";
   both.addComponent<ScreenImage>().pixelInset = {0, 0, 7, 7};
 
-  const struct { const char* name; std::optional<Rect> want; } cases[] = {
+  const struct {
+    const char* name;
+    std::optional<Rect> want;
+  } cases[] = {
       {"pause_Close", Rect{1132, 700, 40, 40}},
       {"pause_Home", Rect{256, 160, 40, 40}},
       {"DisplayScore", Rect{640, 376, 33, 24}},
@@ -205,7 +263,7 @@ TEST(ScreenImage, NineSlicesKeepTheirCornersAtAnySizeAndShrinkThemInARectangleTo
     const char* what;
     Rect inset;
     float corner;  // the corner cells' drawn side
-    size_t cells;   // a rectangle smaller than the borders has no middle row or column
+    size_t cells;  // a rectangle smaller than the borders has no middle row or column
   } cases[] = {
       {"a wide panel", {0, 0, 300, 100}, 16, 9},
       {"a tall one", {0, 0, 60, 400}, 16, 9},
