@@ -28,9 +28,9 @@ class AnimalBackAndForthMovement : public eng::Component {
   void start() override;
   void fixedUpdate() override;
 
-  static constexpr std::tuple inspected{field("waypoint", &AnimalBackAndForthMovement::waypoint),
-                                        field("speed", &AnimalBackAndForthMovement::speed),
-                                        field("currentWaypoint", &AnimalBackAndForthMovement::currentWaypoint),
-                                        field("loop", &AnimalBackAndForthMovement::loop),
-                                        field("playerDistance", &AnimalBackAndForthMovement::playerDistance)};
+  static constexpr std::tuple inspected{eng::field("waypoint", &AnimalBackAndForthMovement::waypoint),
+                                        eng::field("speed", &AnimalBackAndForthMovement::speed),
+                                        eng::field("currentWaypoint", &AnimalBackAndForthMovement::currentWaypoint),
+                                        eng::field("loop", &AnimalBackAndForthMovement::loop),
+                                        eng::field("playerDistance", &AnimalBackAndForthMovement::playerDistance)};
 };

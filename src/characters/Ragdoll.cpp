@@ -32,6 +32,7 @@ void ignoreSelfCollision(eng::GameObject& root) {
   std::vector<eng::RigidBody*> bones;
   root.getComponentsInChildren(parts, true);
   std::erase_if(parts, [](const eng::Collider* c) { return c->isTrigger(); });
+  bones.reserve(parts.size());
   for (const eng::Collider* c : parts) bones.push_back(c->gameObject().getComponentInParent<eng::RigidBody>());
   for (size_t i = 0; i < parts.size(); ++i)
     for (size_t j = i + 1; j < parts.size(); ++j)

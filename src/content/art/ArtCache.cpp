@@ -179,6 +179,7 @@ void keep(Kind kind, const std::string& key, const std::string& name, uint32_t a
     out.resize(sizeof kMagic + 4 + stampLength);
     std::memcpy(out.data(), kMagic, sizeof kMagic);
     std::memcpy(out.data() + sizeof kMagic, &stampLength, 4);
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the stamp is stored after its length
     std::memcpy(out.data() + sizeof kMagic + 4, c.stamp.data(), stampLength);
   }
   RecordHeader h{kRecordMagic,

@@ -4,6 +4,7 @@ namespace content::props {
 
 std::vector<PropInfo> PropLibrary::infosOf(const std::vector<PropSpec>& specs) {
   std::vector<PropInfo> v;
+  v.reserve(specs.size());
   for (const PropSpec& s : specs) v.push_back(s.info);
   return v;
 }
