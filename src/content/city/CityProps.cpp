@@ -18,8 +18,8 @@ using eng::MeshPtr;
 using eng::Vec3;
 using props::cylinderY;
 using props::part;
-using props::PieceSpec;
-using props::PropSpec;
+using props::PieceDef;
+using props::PropDef;
 
 const Color kRed = Color::rgb(214, 40, 40);
 const Color kWhite = Color::rgb(246, 246, 242);
@@ -118,10 +118,10 @@ std::vector<m::Part> plate(Plate shape, Color face, Color rim) {
   return p;
 }
 
-PropSpec streetSign(int number) {
+PropDef streetSign(int number) {
   const eOBJECT_TYPE kind = static_cast<eOBJECT_TYPE>(static_cast<int>(eOBJECT_TYPE::CITY_STREETSIGN_1) + number - 1);
-  PropSpec s{.info = {kind, "mp_CITY_StreetSign" + std::to_string(number), "StreetSign", 0.5f},
-             .objectName = "StreetSign"};
+  PropDef s{.info = {kind, "mp_CITY_StreetSign" + std::to_string(number), "StreetSign", 0.5f},
+            .objectName = "StreetSign"};
   const float front = -0.025f;
   std::vector<m::Part> p;
   auto add = [&](std::vector<m::Part> more) { p.insert(p.end(), more.begin(), more.end()); };
@@ -192,8 +192,8 @@ PropSpec streetSign(int number) {
   return s;
 }
 
-PropSpec mailBox() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_MAILBOX, "mp_CITY_MailBox", "MailBox", 0.6f}, .objectName = "MailBox"};
+PropDef mailBox() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_MAILBOX, "mp_CITY_MailBox", "MailBox", 0.6f}, .objectName = "MailBox"};
   s.pieces.push_back({.name = "Base", .mesh = cylinderY(0.3f, 0.2f, kBlack, 14), .pos = {0, 0.1f, 0}});
   const MeshPtr body = m::merge({{cylinderY(0.26f, 1.0f, kRed, 14), eng::Mat4(1), {}},
                                  part({0, 0.25f, -0.25f}, {0.26f, 0.05f, 0.03f}, kBlack),
@@ -212,9 +212,9 @@ PropSpec mailBox() {
   return s;
 }
 
-PropSpec garbageCollector() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_GARBAGECOLLECTOR, "mp_CITY_GarbbageCollector", "GarbageCollector", 1.2f},
-             .objectName = "GarbageCollector"};
+PropDef garbageCollector() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_GARBAGECOLLECTOR, "mp_CITY_GarbbageCollector", "GarbageCollector", 1.2f},
+            .objectName = "GarbageCollector"};
   const MeshPtr body = m::merge({part({0, 0, 0}, {1.6f, 1.0f, 1.0f}, kGreen),
                                  part({0, 0.2f, -0.51f}, {1.5f, 0.06f, 0.02f}, Color::rgb(30, 90, 50)),
                                  part({0, -0.2f, -0.51f}, {1.5f, 0.06f, 0.02f}, Color::rgb(30, 90, 50)),
@@ -236,8 +236,8 @@ PropSpec garbageCollector() {
   return s;
 }
 
-PropSpec paperBox() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_PAPERBOX, "mp_CITY_PaperBox", "PaperBox", 0.5f}, .objectName = "PaperBox"};
+PropDef paperBox() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_PAPERBOX, "mp_CITY_PaperBox", "PaperBox", 0.5f}, .objectName = "PaperBox"};
   const Color paint = Color::rgb(40, 110, 190);
   s.pieces.push_back({.name = "Stand",
                       .mesh = m::merge({part({0, 0, 0}, {0.08f, 0.4f, 0.08f}, kDarkSteel),
@@ -259,8 +259,8 @@ PropSpec paperBox() {
   return s;
 }
 
-PropSpec dustbin() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_DUSTBIN, "mp_CITY_DustBin", "Dustbin", 0.5f}, .objectName = "Dustbin"};
+PropDef dustbin() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_DUSTBIN, "mp_CITY_DustBin", "Dustbin", 0.5f}, .objectName = "Dustbin"};
   const MeshPtr low = m::merge({{cylinderY(0.26f, 0.45f, kSteel, 12, 0.28f), eng::Mat4(1), {}},
                                 {cylinderY(0.285f, 0.04f, kDarkSteel, 12), m::trs({0, 0.1f, 0}), {}}},
                                "binlow");
@@ -282,9 +282,9 @@ PropSpec dustbin() {
   return s;
 }
 
-PropSpec garbageBag() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_GARBAGEBAG, "mp_CITY_GarbbageBag", "GarbageBag", 0.7f},
-             .objectName = "GarbageBags"};
+PropDef garbageBag() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_GARBAGEBAG, "mp_CITY_GarbbageBag", "GarbageBag", 0.7f},
+            .objectName = "GarbageBags"};
   const MeshPtr bag =
       m::merge({{m::sphere({.radius = 0.25f, .segments = 9, .rings = 6, .flat = true, .color = kBlack}),
                  m::trs({0, 0, 0}, {0, 0, 0}, {1, 1.15f, 0.9f}),
@@ -300,16 +300,16 @@ PropSpec garbageBag() {
                         .pos = at[i],
                         .euler = {0, i * 70.0f, i == 2 ? 12.0f : 0},
                         .scale = Vec3(1 - 0.12f * i),
-                        .shape = PieceSpec::Sphere,
+                        .shape = PieceDef::Sphere,
                         .radius = 0.25f});
   s.debris = props::puff(Color::rgb(90, 90, 96));
   s.debrisHeight = 0.3f;
   return s;
 }
 
-PropSpec pathBlocker() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_PATHBLOCKER, "mp_CITY_PathBlocker", "PathBlocker", 1.1f},
-             .objectName = "PathBlocker"};
+PropDef pathBlocker() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_PATHBLOCKER, "mp_CITY_PathBlocker", "PathBlocker", 1.1f},
+            .objectName = "PathBlocker"};
   std::vector<m::Part> post{{cylinderY(0.1f, 0.9f, kWhite, 10), eng::Mat4(1), {}}};
   for (float y : {-0.25f, 0.1f}) post.push_back({cylinderY(0.104f, 0.16f, kRed, 10), m::trs({0, y, 0}), {}});
   post.push_back({cylinderY(0.16f, 0.06f, kDarkSteel, 10), m::trs({0, -0.42f, 0}), {}});
@@ -330,9 +330,9 @@ PropSpec pathBlocker() {
   return s;
 }
 
-PropSpec woodenCart() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_WOODENCARTE, "mp_CITY_WoodenCarte", "WoodenCart", 1.6f},
-             .objectName = "WoodenCart"};
+PropDef woodenCart() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_WOODENCARTE, "mp_CITY_WoodenCarte", "WoodenCart", 1.6f},
+            .objectName = "WoodenCart"};
   const MeshPtr body = m::merge({{props::planks({1.4f, 0.7f, 0.8f}, kWood, 6), eng::Mat4(1), {}},
                                  part({0, 0.37f, 0}, {1.5f, 0.05f, 0.9f}, Color::rgb(210, 180, 130)),
                                  part({0, 0.1f, -0.41f}, {1.1f, 0.3f, 0.02f}, kYellow),
@@ -364,9 +364,8 @@ PropSpec woodenCart() {
   return s;
 }
 
-PropSpec barricade() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_BARRICADE, "mp_CITY_Barriacade", "Barricade", 1.2f},
-             .objectName = "Barricade"};
+PropDef barricade() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_BARRICADE, "mp_CITY_Barriacade", "Barricade", 1.2f}, .objectName = "Barricade"};
   std::vector<m::Part> stripes;
   stripes.reserve(6);
   for (int i = 0; i < 6; ++i)
@@ -391,9 +390,9 @@ PropSpec barricade() {
   return s;
 }
 
-PropSpec fireHydrant() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_FIREHYDRANT, "mp_CITY_FireHydrant", "FireHydrant", 0.45f},
-             .objectName = "FireHydrant"};
+PropDef fireHydrant() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_FIREHYDRANT, "mp_CITY_FireHydrant", "FireHydrant", 0.45f},
+            .objectName = "FireHydrant"};
   const Color paint = Color::rgb(220, 50, 36);
   s.pieces.push_back(
       {.name = "Base", .mesh = cylinderY(0.17f, 0.1f, props::shade(paint, 0.8f), 10), .pos = {0, 0.05f, 0}});
@@ -425,9 +424,9 @@ PropSpec fireHydrant() {
   return s;
 }
 
-PropSpec streetLamp() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_STREETLAMP, "mp_CITY_StreetLamp", "StreetLamp", 0.8f},
-             .objectName = "StreetLamp"};
+PropDef streetLamp() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_STREETLAMP, "mp_CITY_StreetLamp", "StreetLamp", 0.8f},
+            .objectName = "StreetLamp"};
   const Color iron = Color::rgb(44, 52, 60);
   s.pieces.push_back({.name = "Base", .mesh = cylinderY(0.16f, 0.5f, iron, 10, 0.1f), .pos = {0, 0.25f, 0}});
   const MeshPtr pole = cylinderY(0.07f, 2.0f, iron, 8, 0.06f);
@@ -453,8 +452,8 @@ PropSpec streetLamp() {
   return s;
 }
 
-PropSpec bicycle() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_BICYCLE, "mp_CITY_BiCycle", "Bicycle", 1.0f}, .objectName = "Bicycle"};
+PropDef bicycle() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_BICYCLE, "mp_CITY_BiCycle", "Bicycle", 1.0f}, .objectName = "Bicycle"};
   const Color frame = Color::rgb(30, 150, 200);
   const MeshPtr wheel =
       m::merge({{cylinderY(0.34f, 0.04f, kBlack, 16), m::trs({0, 0, 0}, {0, 0, 90}), {}},
@@ -484,9 +483,9 @@ PropSpec bicycle() {
   return s;
 }
 
-PropSpec trafficLight() {
-  PropSpec s{.info = {eOBJECT_TYPE::CITY_TRAFFICLIGHT, "mp_CITY_TrafficLight", "TrafficLight", 0.6f},
-             .objectName = "TrafficLight"};
+PropDef trafficLight() {
+  PropDef s{.info = {eOBJECT_TYPE::CITY_TRAFFICLIGHT, "mp_CITY_TrafficLight", "TrafficLight", 0.6f},
+            .objectName = "TrafficLight"};
   const Color paint = Color::rgb(40, 44, 40);
   s.pieces.push_back({.name = "Base", .mesh = cylinderY(0.15f, 0.3f, paint, 10), .pos = {0, 0.15f, 0}});
   const MeshPtr pole = cylinderY(0.06f, 1.3f, paint, 8);
@@ -507,8 +506,8 @@ PropSpec trafficLight() {
   return s;
 }
 
-std::vector<PropSpec> makeSpecs() {
-  std::vector<PropSpec> v;
+std::vector<PropDef> makeSpecs() {
+  std::vector<PropDef> v;
   v.push_back(mailBox());
   for (int n = 1; n <= 14; ++n) v.push_back(streetSign(n));
   v.push_back(garbageCollector());
@@ -548,10 +547,10 @@ void addGlow(eng::Engine& e, eng::GameObject& prop, eOBJECT_TYPE kind, const eng
 
 std::shared_ptr<const props::PropLibrary> library() {
   static const auto lib = std::make_shared<const props::PropLibrary>(props::PropLibrary{
-      .specs = makeSpecs(),
+      .defs = makeSpecs(),
       .material = eng::makeMaterial({.name = "CityProps"}),
       .finish = [glow = eng::makeMaterial({.name = "CityPropGlow", .unlit = true})](
-                    eng::Engine& e, eng::GameObject& o, const PropSpec& s) { addGlow(e, o, s.info.kind, glow); }});
+                    eng::Engine& e, eng::GameObject& o, const PropDef& s) { addGlow(e, o, s.info.kind, glow); }});
   return lib;
 }
 

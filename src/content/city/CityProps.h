@@ -1,12 +1,12 @@
 // The city's smashable objects (mailbox, the fourteen street signs, bins, bags, blockers, carts,
 // barricades, hydrants, lamps, bicycles, traffic lights): one template per kind, each a parent with
-// ObjectID whose direct children are the pieces, as content/props specifications. Internal to
+// ObjectID whose direct children are the pieces, as content/props definitions. Internal to
 // content/city; City.h has the public entry points.
 #pragma once
 
 #include <vector>
 
-#include "content/props/PropSpec.h"
+#include "content/props/PropDef.h"
 
 namespace content::city {
 

@@ -1,5 +1,5 @@
 #include "content/props/Pieces.h"
-#include "content/props/PropSpec.h"
+#include "content/props/PropDef.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "world/ObjectID.h"
@@ -8,9 +8,9 @@ namespace content::props {
 
 namespace {
 
-void addCollider(eng::GameObject& o, const PieceSpec& p) {
+void addCollider(eng::GameObject& o, const PieceDef& p) {
   switch (p.shape) {
-    case PieceSpec::Box: {
+    case PieceDef::Box: {
       eng::BoxColliderDef def;
       if (p.size == Vec3(0)) {
         const eng::Bounds& b = p.mesh->bounds();
@@ -23,10 +23,10 @@ void addCollider(eng::GameObject& o, const PieceSpec& p) {
       o.addComponent<eng::BoxCollider>(def);
       break;
     }
-    case PieceSpec::Sphere:
+    case PieceDef::Sphere:
       o.addComponent<eng::SphereCollider>(eng::SphereColliderDef{.radius = p.radius, .center = p.center});
       break;
-    case PieceSpec::Hull:
+    case PieceDef::Hull:
       o.addComponent<eng::MeshCollider>(
           eng::MeshColliderDef{.vertices = p.hull.empty() ? hullPoints(p.mesh) : p.hull, .convex = true});
       break;
@@ -35,11 +35,11 @@ void addCollider(eng::GameObject& o, const PieceSpec& p) {
 
 }  // namespace
 
-eng::GameObject& buildProp(eng::Engine& e, const PropSpec& s, const eng::MaterialPtr& material) {
+eng::GameObject& buildProp(eng::Engine& e, const PropDef& s, const eng::MaterialPtr& material) {
   eng::GameObject& root = e.createObject(s.objectName);
   auto& id = root.addComponent<ObjectID>();
   id.mObjectType = s.info.kind;
-  for (const PieceSpec& p : s.pieces) {
+  for (const PieceDef& p : s.pieces) {
     eng::GameObject& piece = e.createObject(p.name, &root);
     piece.setTag(p.tag.empty() ? s.info.tag : p.tag);
     piece.transform().setLocalPosition(p.pos);

@@ -2,21 +2,21 @@
 
 namespace content::props {
 
-std::vector<PropInfo> PropLibrary::infosOf(const std::vector<PropSpec>& specs) {
+std::vector<PropInfo> PropLibrary::infosOf(const std::vector<PropDef>& defs) {
   std::vector<PropInfo> v;
-  v.reserve(specs.size());
-  for (const PropSpec& s : specs) v.push_back(s.info);
+  v.reserve(defs.size());
+  for (const PropDef& s : defs) v.push_back(s.info);
   return v;
 }
 
 void registerTemplates(eng::Engine& e, const std::shared_ptr<const PropLibrary>& lib) {
-  for (size_t i = 0; i < lib->specs.size(); ++i) {
-    const std::string& name = lib->specs[i].info.templateName;
+  for (size_t i = 0; i < lib->defs.size(); ++i) {
+    const std::string& name = lib->defs[i].info.templateName;
     if (e.findTemplate(name)) continue;
     e.registerTemplate({name, [lib, i](eng::Engine& en) -> eng::GameObject& {
-                          const PropSpec& spec = lib->specs[i];
-                          eng::GameObject& o = buildProp(en, spec, lib->material);
-                          if (lib->finish) lib->finish(en, o, spec);
+                          const PropDef& def = lib->defs[i];
+                          eng::GameObject& o = buildProp(en, def, lib->material);
+                          if (lib->finish) lib->finish(en, o, def);
                           return o;
                         }});
   }

@@ -27,7 +27,7 @@ constexpr float kCoarseDegreesPerRadian = 57.3f;
 
 /// A crate's panels that never overlap: bottom and top span the whole box, the front and back sit
 /// between them, the sides between front and back. Each panel has corner battens.
-std::vector<PieceSpec> cratePieces(Vec3 size, Color wood, bool openTop, int count, float t = 0.07f) {
+std::vector<PieceDef> cratePieces(Vec3 size, Color wood, bool openTop, int count, float t = 0.07f) {
   const float W = size.x, H = size.y, D = size.z;
   const float innerH = H - t - (openTop ? 0 : t);
   const float yMid = t + innerH * 0.5f;
@@ -43,7 +43,7 @@ std::vector<PieceSpec> cratePieces(Vec3 size, Color wood, bool openTop, int coun
                                  part({0, innerH * 0.5f - 0.04f, 0}, {t + 0.02f, 0.08f, D - 2 * t}, batten),
                                  part({0, -innerH * 0.5f + 0.04f, 0}, {t + 0.02f, 0.08f, D - 2 * t}, batten)},
                                 "crateside");
-  std::vector<PieceSpec> p;
+  std::vector<PieceDef> p;
   p.push_back({.name = "Bottom", .mesh = lid, .pos = {0, t * 0.5f, 0}});
   if (!openTop) p.push_back({.name = "Lid", .mesh = lid, .pos = {0, H - t * 0.5f, 0}});
   p.push_back({.name = "Front", .mesh = front, .pos = {0, yMid, -(D - t) * 0.5f}});
@@ -96,16 +96,16 @@ namespace {
 
 // ---- The kinds.
 
-PropSpec woodenBox(eOBJECT_TYPE kind, const char* field, Vec3 size, Color wood, bool openTop, int planksPerLid) {
-  PropSpec s{.info = {kind, field, "WoodenBox", std::max(size.x, size.z) * 0.8f + 0.3f}, .objectName = "WoodenBox"};
+PropDef woodenBox(eOBJECT_TYPE kind, const char* field, Vec3 size, Color wood, bool openTop, int planksPerLid) {
+  PropDef s{.info = {kind, field, "WoodenBox", std::max(size.x, size.z) * 0.8f + 0.3f}, .objectName = "WoodenBox"};
   s.pieces = cratePieces(size, wood, openTop, planksPerLid);
   s.debris = splinters(wood);
   s.debrisHeight = size.y * 0.5f;
   return s;
 }
 
-PropSpec fruitBox(eOBJECT_TYPE kind, const char* field, const MeshPtr& fruit, float fruitRadius, Vec3 size, int seed) {
-  PropSpec s{.info = {kind, field, "FruitBox", size.x * 0.7f + 0.3f}, .objectName = "FruitBox"};
+PropDef fruitBox(eOBJECT_TYPE kind, const char* field, const MeshPtr& fruit, float fruitRadius, Vec3 size, int seed) {
+  PropDef s{.info = {kind, field, "FruitBox", size.x * 0.7f + 0.3f}, .objectName = "FruitBox"};
   const float t = 0.06f;
   s.pieces = cratePieces(size, kWoodLight, true, 4, t);
   // Three heaps side by side inside the crate, standing a little proud of the rim.
@@ -128,8 +128,8 @@ PropSpec fruitBox(eOBJECT_TYPE kind, const char* field, const MeshPtr& fruit, fl
   return s;
 }
 
-PropSpec fruitShop() {
-  PropSpec s{.info = {eOBJECT_TYPE::FRUIT_SHOP, "mp_FruitBox", "FruitShop", 1.9f}, .objectName = "FruitShop"};
+PropDef fruitShop() {
+  PropDef s{.info = {eOBJECT_TYPE::FRUIT_SHOP, "mp_FruitBox", "FruitShop", 1.9f}, .objectName = "FruitShop"};
   const MeshPtr counter = m::merge({{planks({2.2f, 0.9f, 0.9f}, kWood, 5), m::trs({0, 0, 0}), {}},
                                     part({0, 0.48f, 0}, {2.3f, 0.06f, 1.0f}, kWoodLight),
                                     part({0, -0.1f, -0.455f}, {2.0f, 0.5f, 0.02f}, Color::rgb(70, 130, 170)),
@@ -179,8 +179,8 @@ MeshPtr wheelMesh(float r, float width) {
   return m::merge(parts, "wheel");
 }
 
-PropSpec cart() {
-  PropSpec s{.info = {eOBJECT_TYPE::CART, "mp_Cart", "Cart", 1.6f}, .objectName = "Cart"};
+PropDef cart() {
+  PropDef s{.info = {eOBJECT_TYPE::CART, "mp_Cart", "Cart", 1.6f}, .objectName = "Cart"};
   s.pieces.push_back({.name = "Bed", .mesh = planks({1.4f, 0.1f, 0.9f}, kWood, 5), .pos = {0, 0.55f, 0}});
   const MeshPtr side = planks({1.4f, 0.3f, 0.06f}, kWoodLight, 2);
   s.pieces.push_back({.name = "SideL", .mesh = side, .pos = {0, 0.755f, -0.48f}});
@@ -195,7 +195,7 @@ PropSpec cart() {
                         .mesh = wheel,
                         .pos = {-0.1f, 0.35f, z},
                         .euler = {90, 0, 0},
-                        .shape = PieceSpec::Hull,
+                        .shape = PieceDef::Hull,
                         .hull = hull,
                         .tag = "Wheel"});
   const MeshPtr handles = m::merge(
@@ -221,8 +221,8 @@ PropSpec cart() {
   return s;
 }
 
-PropSpec cartWheel() {
-  PropSpec s{.info = {eOBJECT_TYPE::CART_WHEEL, "mp_CartWheel", "Wheel", 0.8f}, .objectName = "CartWheel"};
+PropDef cartWheel() {
+  PropDef s{.info = {eOBJECT_TYPE::CART_WHEEL, "mp_CartWheel", "Wheel", 0.8f}, .objectName = "CartWheel"};
   // Four pie quarters standing upright (axis along X); each has its arc, one spoke and a bit of hub.
   const float R = 0.5f, w = 0.1f;
   std::vector<m::Part> q;
@@ -249,14 +249,14 @@ PropSpec cartWheel() {
                         .mesh = quarter,
                         .pos = {0, R + 0.01f, 0},
                         .euler = {i * 90.0f, 0, 0},
-                        .shape = PieceSpec::Hull,
+                        .shape = PieceDef::Hull,
                         .hull = hull});
   s.debris = splinters(kWood);
   return s;
 }
 
-PropSpec bananaTree() {
-  PropSpec s{.info = {eOBJECT_TYPE::BANANA_TREE, "mp_BananaTree", "BananaTree", 1.6f}, .objectName = "BananaTree"};
+PropDef bananaTree() {
+  PropDef s{.info = {eOBJECT_TYPE::BANANA_TREE, "mp_BananaTree", "BananaTree", 1.6f}, .objectName = "BananaTree"};
   const Color trunk = Color::rgb(138, 120, 70);
   const MeshPtr low = m::merge({{cylinderY(0.18f, 1.2f, trunk, 7, 0.15f), eng::Mat4(1), {}},
                                 part({0, 0.3f, 0}, {0.38f, 0.05f, 0.38f}, shade(trunk, 0.8f), {0, 20, 0}),
@@ -305,8 +305,8 @@ PropSpec bananaTree() {
   return s;
 }
 
-PropSpec fence() {
-  PropSpec s{.info = {eOBJECT_TYPE::FENCE, "mp_Fence", "Fence", 1.3f}, .objectName = "Fence"};
+PropDef fence() {
+  PropDef s{.info = {eOBJECT_TYPE::FENCE, "mp_Fence", "Fence", 1.3f}, .objectName = "Fence"};
   const Color paint = Color::rgb(236, 226, 200);
   const MeshPtr post = m::merge({part({0, 0, 0}, {0.12f, 1.1f, 0.12f}, shade(paint, 0.9f)),
                                  {m::cone({.radius = 0.09f, .height = 0.12f, .segments = 4}),
@@ -330,8 +330,8 @@ PropSpec fence() {
   return s;
 }
 
-PropSpec grapes() {
-  PropSpec s{.info = {eOBJECT_TYPE::GRAPES, "mp_Grapes", "Grapes", 1.3f}, .objectName = "GrapeVine"};
+PropDef grapes() {
+  PropDef s{.info = {eOBJECT_TYPE::GRAPES, "mp_Grapes", "Grapes", 1.3f}, .objectName = "GrapeVine"};
   const MeshPtr post = planks({0.1f, 1.8f, 0.1f}, kWoodDark, 1);
   s.pieces.push_back({.name = "PostL", .mesh = post, .pos = {-0.8f, 0.9f, 0}});
   s.pieces.push_back({.name = "PostR", .mesh = post, .pos = {0.8f, 0.9f, 0}});
@@ -378,8 +378,8 @@ MeshPtr pumpkinMesh() {
   return m::merge(lobes, "pumpkin");
 }
 
-PropSpec pumpkin() {
-  PropSpec s{.info = {eOBJECT_TYPE::PUMPKIN, "mp_Pumpkin", "Pumpkin", 1.1f}, .objectName = "PumpkinPatch"};
+PropDef pumpkin() {
+  PropDef s{.info = {eOBJECT_TYPE::PUMPKIN, "mp_Pumpkin", "Pumpkin", 1.1f}, .objectName = "PumpkinPatch"};
   const MeshPtr p = pumpkinMesh();
   const struct {
     Vec3 pos;
@@ -391,7 +391,7 @@ PropSpec pumpkin() {
                         .pos = places[i].pos,
                         .euler = {0, i * 50.0f, 0},
                         .scale = Vec3(places[i].scale),
-                        .shape = PieceSpec::Sphere,
+                        .shape = PieceDef::Sphere,
                         .radius = 0.26f});
   std::vector<m::Part> leaves;
   leaves.reserve(4);
@@ -407,8 +407,8 @@ PropSpec pumpkin() {
   return s;
 }
 
-PropSpec cabbage() {
-  PropSpec s{.info = {eOBJECT_TYPE::CABBAGE, "mp_Cabbage", "Cabbage", 0.9f}, .objectName = "CabbagePatch"};
+PropDef cabbage() {
+  PropDef s{.info = {eOBJECT_TYPE::CABBAGE, "mp_Cabbage", "Cabbage", 0.9f}, .objectName = "CabbagePatch"};
   std::vector<m::Part> parts{{m::sphere({.radius = 0.16f, .segments = 8, .rings = 6, .flat = true}),
                               m::trs({0, 0.02f, 0}), Color::rgb(190, 220, 130)}};
   for (int i = 0; i < 5; ++i)
@@ -424,7 +424,7 @@ PropSpec cabbage() {
                           .mesh = head,
                           .pos = {x, 0.16f, z},
                           .euler = {0, n * 70.0f, 0},
-                          .shape = PieceSpec::Sphere,
+                          .shape = PieceDef::Sphere,
                           .radius = 0.16f}),
           ++n;
   s.debris = puff(kLeafLight);
@@ -432,8 +432,8 @@ PropSpec cabbage() {
   return s;
 }
 
-PropSpec sunflower() {
-  PropSpec s{.info = {eOBJECT_TYPE::SUNFLOWER, "mp_SunFlower", "Sunflower", 0.7f}, .objectName = "Sunflower"};
+PropDef sunflower() {
+  PropDef s{.info = {eOBJECT_TYPE::SUNFLOWER, "mp_SunFlower", "Sunflower", 0.7f}, .objectName = "Sunflower"};
   const MeshPtr stem = cylinderY(0.05f, 0.8f, Color::rgb(90, 140, 60), 6, 0.042f);
   s.pieces.push_back({.name = "StemLow", .mesh = stem, .pos = {0, 0.4f, 0}, .size = {0.08f, 0.8f, 0.08f}});
   s.pieces.push_back({.name = "StemHigh", .mesh = stem, .pos = {0, 1.205f, 0}, .size = {0.08f, 0.8f, 0.08f}});
@@ -470,8 +470,8 @@ PropSpec sunflower() {
   return s;
 }
 
-PropSpec redFlower() {
-  PropSpec s{.info = {eOBJECT_TYPE::REDFLOWER, "mp_RedFlower", "RedFlower", 0.8f}, .objectName = "RoseBush"};
+PropDef redFlower() {
+  PropDef s{.info = {eOBJECT_TYPE::REDFLOWER, "mp_RedFlower", "RedFlower", 0.8f}, .objectName = "RoseBush"};
   const MeshPtr bush = m::merge(
       {{m::sphere({.radius = 0.4f, .segments = 8, .rings = 5, .flat = true}),
         m::trs({0, 0, 0}, {0, 0, 0}, {1, 0.6f, 1}), kLeafDark},
@@ -491,15 +491,15 @@ PropSpec redFlower() {
                         .mesh = flower,
                         .pos = at[i],
                         .euler = {0, i * 40.0f, 0},
-                        .shape = PieceSpec::Sphere,
+                        .shape = PieceDef::Sphere,
                         .radius = 0.08f});
   s.debris = puff(kRed);
   s.debrisHeight = 0.5f;
   return s;
 }
 
-PropSpec woodBunch() {
-  PropSpec s{.info = {eOBJECT_TYPE::WOOD, "mp_WoodBunch", "Wood", 1.0f}, .objectName = "WoodPile"};
+PropDef woodBunch() {
+  PropDef s{.info = {eOBJECT_TYPE::WOOD, "mp_WoodBunch", "Wood", 1.0f}, .objectName = "WoodPile"};
   const float r = 0.15f, len = 1.2f;
   const MeshPtr log = m::merge({{cylinderY(r, len, kBark, 8), eng::Mat4(1), {}},
                                 {cylinderY(r * 0.8f, len + 0.01f, kWoodLight, 8), eng::Mat4(1), {}}},
@@ -513,24 +513,24 @@ PropSpec woodBunch() {
                         .mesh = log,
                         .pos = at[i] + Vec3(0, 0.005f * layer, 0),
                         .euler = {0, 0, 90},
-                        .shape = PieceSpec::Hull,
+                        .shape = PieceDef::Hull,
                         .hull = hull});
   }
   s.debris = splinters(kBark);
   return s;
 }
 
-PropSpec pot() {
-  PropSpec s{.info = {eOBJECT_TYPE::POT, "mp_Pot", "Pot", 0.6f}, .objectName = "FlowerPot"};
+PropDef pot() {
+  PropDef s{.info = {eOBJECT_TYPE::POT, "mp_Pot", "Pot", 0.6f}, .objectName = "FlowerPot"};
   const MeshPtr low = cylinderY(0.2f, 0.3f, kTerracotta, 10, 0.26f);
   const MeshPtr high = cylinderY(0.26f, 0.25f, shade(kTerracotta, 1.05f), 10, 0.3f);
   const MeshPtr rim = cylinderY(0.33f, 0.06f, shade(kTerracotta, 0.85f), 10);
   s.pieces.push_back(
-      {.name = "Base", .mesh = low, .pos = {0, 0.15f, 0}, .shape = PieceSpec::Hull, .hull = hullPoints(low)});
+      {.name = "Base", .mesh = low, .pos = {0, 0.15f, 0}, .shape = PieceDef::Hull, .hull = hullPoints(low)});
   s.pieces.push_back(
-      {.name = "Body", .mesh = high, .pos = {0, 0.43f, 0}, .shape = PieceSpec::Hull, .hull = hullPoints(high)});
+      {.name = "Body", .mesh = high, .pos = {0, 0.43f, 0}, .shape = PieceDef::Hull, .hull = hullPoints(high)});
   s.pieces.push_back(
-      {.name = "Rim", .mesh = rim, .pos = {0, 0.59f, 0}, .shape = PieceSpec::Hull, .hull = hullPoints(rim)});
+      {.name = "Rim", .mesh = rim, .pos = {0, 0.59f, 0}, .shape = PieceDef::Hull, .hull = hullPoints(rim)});
   std::vector<m::Part> plant;
   plant.reserve(5);
   for (int i = 0; i < 5; ++i)
@@ -551,8 +551,8 @@ PropSpec pot() {
 }
 
 /// Staves round a polygon, with a bottom (and a lid) and dark hoops baked into the staves.
-std::vector<PieceSpec> staved(int staves, float apothem, float height, float t, Color wood, bool lid, float y0 = 0) {
-  std::vector<PieceSpec> p;
+std::vector<PieceDef> staved(int staves, float apothem, float height, float t, Color wood, bool lid, float y0 = 0) {
+  std::vector<PieceDef> p;
   const float side = 2 * apothem * std::tan(kPi / staves) * 0.9f;
   const float h = height - t * (lid ? 2 : 1);
   const MeshPtr stave =
@@ -565,14 +565,14 @@ std::vector<PieceSpec> staved(int staves, float apothem, float height, float t, 
                .mesh = disc,
                .pos = {0, y0 + t * 0.5f, 0},
                .euler = {0, 180.0f / staves, 0},
-               .shape = PieceSpec::Hull,
+               .shape = PieceDef::Hull,
                .hull = discHull});
   if (lid)
     p.push_back({.name = "Lid",
                  .mesh = disc,
                  .pos = {0, y0 + height - t * 0.5f, 0},
                  .euler = {0, 180.0f / staves, 0},
-                 .shape = PieceSpec::Hull,
+                 .shape = PieceDef::Hull,
                  .hull = discHull});
   for (int i = 0; i < staves; ++i) {
     const float a = i * 360.0f / staves;
@@ -586,16 +586,16 @@ std::vector<PieceSpec> staved(int staves, float apothem, float height, float t, 
   return p;
 }
 
-PropSpec barrel() {
-  PropSpec s{.info = {eOBJECT_TYPE::BARREL, "mp_Barrel", "Barrel", 0.7f}, .objectName = "Barrel"};
+PropDef barrel() {
+  PropDef s{.info = {eOBJECT_TYPE::BARREL, "mp_Barrel", "Barrel", 0.7f}, .objectName = "Barrel"};
   s.pieces = staved(8, 0.3f, 0.95f, 0.06f, kWood, true);
   s.debris = splinters(kWood);
   return s;
 }
 
-PropSpec bucket() {
-  PropSpec s{.info = {eOBJECT_TYPE::WOODEN_BUCKET, "mp_WoodenBucket", "WoodenBucket", 0.5f},
-             .objectName = "WoodenBucket"};
+PropDef bucket() {
+  PropDef s{.info = {eOBJECT_TYPE::WOODEN_BUCKET, "mp_WoodenBucket", "WoodenBucket", 0.5f},
+            .objectName = "WoodenBucket"};
   s.pieces = staved(6, 0.19f, 0.42f, 0.04f, kWoodLight, false);
   const MeshPtr handle = m::merge({part({0, 0.12f, 0}, {0.02f, 0.02f, 0.3f}, kIron),
                                    part({0, 0.06f, -0.16f}, {0.02f, 0.13f, 0.02f}, kIron, {-20, 0, 0}),
@@ -609,8 +609,8 @@ PropSpec bucket() {
   return s;
 }
 
-PropSpec coinBox() {
-  PropSpec s{.info = {eOBJECT_TYPE::COIN_BOX, "CoinBox", "CoinBox", 0.8f}, .objectName = "CoinBox"};
+PropDef coinBox() {
+  PropDef s{.info = {eOBJECT_TYPE::COIN_BOX, "CoinBox", "CoinBox", 0.8f}, .objectName = "CoinBox"};
   const Color chest = Color::rgb(150, 80, 40);
   const MeshPtr base = m::merge({{planks({0.8f, 0.4f, 0.5f}, chest, 3), eng::Mat4(1), {}},
                                  part({-0.3f, 0, 0}, {0.06f, 0.42f, 0.52f}, kGold),
@@ -628,7 +628,7 @@ PropSpec coinBox() {
     lidHull.push_back({q.x, std::max(q.y, 0.0f), q.z});
   }
   s.pieces.push_back(
-      {.name = "ChestLid", .mesh = lid, .pos = {0, 0.405f, 0}, .shape = PieceSpec::Hull, .hull = lidHull});
+      {.name = "ChestLid", .mesh = lid, .pos = {0, 0.405f, 0}, .shape = PieceDef::Hull, .hull = lidHull});
   std::vector<m::Part> coins;
   coins.reserve(7);
   for (int i = 0; i < 7; ++i)
@@ -651,9 +651,9 @@ PropSpec coinBox() {
   return s;
 }
 
-std::vector<PropSpec> makeSpecs() {
+std::vector<PropDef> makeSpecs() {
   using T = eOBJECT_TYPE;
-  std::vector<PropSpec> v;
+  std::vector<PropDef> v;
   v.push_back(woodenBox(T::WOODENBOX, "mp_WoodenBox", {0.8f, 0.8f, 0.8f}, kWoodLight, false, 4));
   v.push_back(fruitBox(T::APPLE_FRUIT_BOX, "mp_AppleBox", apple(), 0.075f, {0.8f, 0.3f, 0.55f}, 1));
   v.push_back(fruitBox(T::WATERMELON_BOX, "mp_WaterMelonBox", melon(), 0.15f, {1.0f, 0.3f, 0.65f}, 7));
@@ -681,7 +681,7 @@ std::vector<PropSpec> makeSpecs() {
 
 std::shared_ptr<const props::PropLibrary> library() {
   static const auto lib = std::make_shared<const props::PropLibrary>(
-      props::PropLibrary{.specs = makeSpecs(), .material = eng::makeMaterial({.name = "VillageProps"})});
+      props::PropLibrary{.defs = makeSpecs(), .material = eng::makeMaterial({.name = "VillageProps"})});
   return lib;
 }
 

@@ -1,18 +1,18 @@
-// The village's smashable objects: its table of kinds, each a content/props specification (a
+// The village's smashable objects: its table of kinds, each a content/props definition (a
 // parent with ObjectID whose direct children are the pieces, plus an inactive debris effect).
 // Internal to content/village; Village.h has the public entry points.
 #pragma once
 
 #include <vector>
 
-#include "content/props/PropSpec.h"
+#include "content/props/PropDef.h"
 #include "content/village/VillageArt.h"
 
 namespace content::village {
 
-using props::PieceSpec;
+using props::PieceDef;
+using props::PropDef;
 using props::PropInfo;
-using props::PropSpec;
 using props::puff;
 using props::sparkle;
 using props::splinters;

@@ -24,7 +24,7 @@ struct PropInfo {
 };
 
 /// One piece of a smashable object: a child with a mesh and a collider with the kind's tag.
-struct PieceSpec {
+struct PieceDef {
   std::string name;
   MeshPtr mesh;
   Vec3 pos{0};
@@ -39,16 +39,16 @@ struct PieceSpec {
 };
 
 /// A smashable object's template: its kind, its pieces and its debris effect.
-struct PropSpec {
+struct PropDef {
   PropInfo info;
   std::string objectName;
-  std::vector<PieceSpec> pieces{};
+  std::vector<PieceDef> pieces{};
   eng::ParticleBurstDef debris{};
   float debrisHeight = 0.5f;
 };
 
 /// Builds a smashable object from its template: a parent with ObjectID, one child per piece (mesh,
 /// collider, tag) listed in objChildren, and an inactive "Debris" effect as mg_Particle.
-eng::GameObject& buildProp(eng::Engine& e, const PropSpec& s, const eng::MaterialPtr& material);
+eng::GameObject& buildProp(eng::Engine& e, const PropDef& s, const eng::MaterialPtr& material);
 
 }  // namespace content::props
