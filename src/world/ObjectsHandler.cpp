@@ -3,7 +3,9 @@
 #include "characters/CharacterController.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "world/DebrisFade.h"
 #include "world/ObjectID.h"
 
 namespace {
@@ -23,6 +25,7 @@ void ObjectsHandler::start() {
 void ObjectsHandler::lateUpdate() {
   createObjectAfterSomeDelay();
   DestroyCollidedObject();
+  trimMovingDebris();
 }
 
 void ObjectsHandler::OnDestroyObject(eng::GameObject* parentObject) {
@@ -186,6 +189,63 @@ void ObjectsHandler::DestroyCollidedObject() {
   if (!goatFarFrom(head.mv_ObjectPos, kRemoveDistance)) return;
   if (!isOutOfView(head.mv_ObjectPos)) return;
   engine().destroy(*obj);
+}
+
+namespace {
+
+/// A piece of a smashed object that moves: a dynamic body that is awake, not already leaving.
+bool movingPiece(const eng::GameObject& piece) {
+  const auto* body = piece.getComponent<eng::RigidBody>();
+  return body && !body->isKinematic() && !body->isSleeping() && !piece.destroyRequested() &&
+         !piece.getComponent<DebrisFade>();
+}
+
+/// `p` lies outside the camera's view by more than `margin` metres on some side.
+bool unseenBy(const eng::Camera& cam, eng::Vec3 p, float margin) {
+  const eng::Vec3 v = cam.viewMatrix() * eng::Vec4(p, 1);
+  const float depth = v.z;           // the camera looks along +z of its view space
+  if (depth < -margin) return true;  // behind the camera
+  const eng::Mat4 proj = cam.projectionMatrix();
+  // Inside the view: |x| * proj[0][0] <= depth, the same for y; widened by the margin.
+  return std::abs(v.x) - margin > std::max(depth, 0.0f) / proj[0][0] ||
+         std::abs(v.y) - margin > std::max(depth, 0.0f) / proj[1][1];
+}
+
+}  // namespace
+
+int ObjectsHandler::trimMovingDebris() {
+  if (!mc_ObjectsToBeCreated || mc_ObjectsToBeCreated->empty()) return 0;
+  std::vector<eng::GameObject*> moving;  // oldest smash first, as the queue holds them
+  for (const ObjectRecreationClass& e : *mc_ObjectsToBeCreated) {
+    const eng::GameObject* parent = e.mg_RefObject.get();
+    const ObjectID* id = parent ? parent->getComponent<ObjectID>() : nullptr;
+    if (!id || parent->destroyRequested()) continue;
+    for (const eng::ObjectRef& ref : id->objChildren)
+      if (eng::GameObject* piece = ref.get(); piece && movingPiece(*piece)) moving.push_back(piece);
+  }
+  int over = static_cast<int>(moving.size()) - kMaxMovingDebris;
+  if (over <= 0) return 0;
+  const eng::Camera* cam = eng::Camera::main();
+  if (!cam) return 0;  // nothing can be known to be unseen
+  int taken = 0;
+  std::vector<std::pair<float, eng::GameObject*>> seen;  // (distance from the camera, piece)
+  const eng::Vec3 eye = cam->transform().position();
+  for (eng::GameObject* piece : moving) {
+    if (over == 0) break;
+    const eng::Vec3 at = piece->transform().position();
+    if (!unseenBy(*cam, at, kUnseenMargin)) {
+      if (const float d = glm::distance(eye, at); d >= kFadeDistance) seen.emplace_back(d, piece);
+      continue;
+    }
+    engine().destroy(*piece);
+    --over;
+    ++taken;
+  }
+  // Still too many: the farthest in view fade out.
+  std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = 0; i < seen.size() && over > 0; ++i, --over, ++taken) seen[i].second->addComponent<DebrisFade>();
+  trimmed_ += taken;
+  return taken;
 }
 
 void ObjectsHandler::inspect(eng::Inspector& out) const {

@@ -18,6 +18,16 @@ class ObjectsHandler : public eng::Component {
 
   static constexpr float kRemoveDistance = 34;    ///< the goat at least this far for the removal
   static constexpr float kRecreateDistance = 35;  ///< and this far for the re-creation
+  /// At most this many pieces of smashed objects move at once: every moving piece costs each frame
+  /// (contacts, solver), and a phone pays for a few hundred, not for a whole smashed market. Past
+  /// it, moving pieces the main camera cannot see are taken away, the oldest smash's first; if that
+  /// is not enough, the farthest pieces in view, at least kFadeDistance from the camera, fade out
+  /// (DebrisFade). Nothing in view vanishes at once, and nothing near the goat is touched.
+  static constexpr int kMaxMovingDebris = 200;
+  /// How far outside the camera's view (metres) a piece must be before it may be taken away.
+  static constexpr float kUnseenMargin = 2;
+  /// The nearest (metres from the camera) a piece in view may be faded out by the cap.
+  static constexpr float kFadeDistance = 15;
 
   // Templates, one per kind (scene data); null: the kind is never re-created.
   const eng::Template *mp_WoodenBox = nullptr, *mp_AppleBox = nullptr, *mp_WaterMelonBox = nullptr,
@@ -48,6 +58,11 @@ class ObjectsHandler : public eng::Component {
   const eng::Template* getPrefabToInstantiate(eOBJECT_TYPE kind) const;
   void createObjectAfterSomeDelay();
   void DestroyCollidedObject();
+  /// Takes away (unseen) or fades (far in view) moving pieces while more than kMaxMovingDebris
+  /// move; the count taken or set fading this frame.
+  int trimMovingDebris();
+  /// Pieces taken away or faded by the cap since the scene started.
+  int trimmedPieces() const { return trimmed_; }
   /// The recorded position lies level with or behind the main camera's plane.
   static bool isOutOfView(eng::Vec3 position);
 
@@ -60,6 +75,7 @@ class ObjectsHandler : public eng::Component {
   void inspect(eng::Inspector& out) const override;
 
  private:
+  int trimmed_ = 0;
   /// The goat is at least `distance` from `position` (false when there is no goat).
   bool goatFarFrom(eng::Vec3 position, float distance) const;
 };

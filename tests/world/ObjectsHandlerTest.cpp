@@ -1,6 +1,9 @@
 // The respawn queue: first in, first out; the distances 34 and 35; the camera plane; the copy at the
 // recorded placement; kinds without a template.
+#include <algorithm>
+
 #include "WorldTestKit.h"
+#include "world/DebrisFade.h"
 
 using namespace world_test;
 
@@ -163,4 +166,66 @@ TEST(ObjectsHandler, KindsWithoutATemplateDoNotHoldUpTheQueue) {
     ASSERT_EQ(w.copies().size(), 1u);
     EXPECT_EQ(w.copies()[0]->mObjectType, eOBJECT_TYPE::WOODENBOX);
   }
+}
+
+namespace {
+
+/// A smashed object in the queue whose `pieces` move (floating, awake), in a grid of `columns`
+/// 0.6 m apart facing the camera, centred on `at`.
+std::vector<ObjectRef> movingDebris(QueueWorld& w, Vec3 at, int pieces, int columns) {
+  GameObject& parent = w.e.createObject("Smashed");
+  auto& id = parent.addComponent<ObjectID>();
+  id.mObjectType = eOBJECT_TYPE::WOODENBOX;
+  std::vector<ObjectRef> out;
+  const int rows = (pieces + columns - 1) / columns;
+  for (int i = 0; i < pieces; ++i) {
+    GameObject& p = w.e.createObject("Piece", &parent);
+    p.transform().setPosition(
+        at + Vec3((i % columns - (columns - 1) / 2.0f) * 0.6f, (i / columns - (rows - 1) / 2.0f) * 0.6f, 0));
+    p.addComponent<BoxCollider>();
+    p.addComponent<RigidBody>(RigidBodyDef{.useGravity = false, .canSleep = false});
+    id.objChildren.push_back(p);
+    out.push_back(p);
+  }
+  w.handler.OnDestroyObject(&parent);
+  return out;
+}
+
+int alive(const std::vector<ObjectRef>& pieces) {
+  return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [](const ObjectRef& p) { return bool(p); }));
+}
+int fading(const std::vector<ObjectRef>& pieces) {
+  return static_cast<int>(std::count_if(
+      pieces.begin(), pieces.end(), [](const ObjectRef& p) { return p && p->getComponent<DebrisFade>() != nullptr; }));
+}
+
+}  // namespace
+
+TEST(ObjectsHandler, TheDebrisCapTakesUnseenPiecesFirstThenFadesTheFarthestAndNeverTouchesNearOnes) {
+  static_assert(ObjectsHandler::kMaxMovingDebris == 200, "the counts below are set around the cap");
+  QueueWorld w;  // camera and goat at the origin, looking along +Z
+  const std::vector<ObjectRef> near = movingDebris(w, {0, 0, 8}, 120, 15);
+  const std::vector<ObjectRef> behind = movingDebris(w, {0, 0, -10}, 60, 10);
+  for (int i = 0; i < 3; ++i) w.frame();
+  EXPECT_EQ(alive(near) + alive(behind), 180) << "under the cap nothing is taken";
+
+  const std::vector<ObjectRef> far = movingDebris(w, {0, 0, 40}, 60, 10);
+  w.frame();
+  w.frame();
+  EXPECT_EQ(alive(behind), 20) << "240 moving: the 40 over the cap are taken from the unseen ones";
+  EXPECT_EQ(alive(far), 60);
+  EXPECT_EQ(fading(far), 0);
+
+  const std::vector<ObjectRef> farther = movingDebris(w, {0, 0, 45}, 60, 10);
+  w.frame();
+  w.frame();
+  EXPECT_EQ(alive(behind), 0) << "the last unseen ones go first";
+  EXPECT_EQ(fading(farther), 40) << "then the farthest in view fade, as many as are still over";
+  EXPECT_EQ(fading(far), 0);
+  EXPECT_EQ(alive(farther), 60) << "a piece in view fades out, it does not vanish";
+  for (int i = 0; i < static_cast<int>(DebrisFade::kDuration / w.e.time().fixedDeltaTime) + 3; ++i) w.frame();
+  EXPECT_EQ(alive(farther), 20);
+  EXPECT_EQ(alive(far), 60);
+  EXPECT_EQ(alive(near), 120) << "pieces near the camera are never taken";
+  EXPECT_EQ(w.handler.trimmedPieces(), 100);
 }
