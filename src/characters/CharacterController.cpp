@@ -19,14 +19,14 @@
 #include "ui/SoundHandler.h"
 
 namespace {
-eng::InstanceSlot<CharacterController> gInstance;
+eng::InstanceSlot<CharacterController> gCharacterController;
 
 void walkSound(bool on) {
   if (SoundHandler* s = SoundHandler::Instance()) s->PlayGoatWalkSound(on);
 }
 }  // namespace
 
-CharacterController* CharacterController::Instance() { return gInstance.get(); }
+CharacterController* CharacterController::Instance() { return gCharacterController.get(); }
 
 bool CharacterController::isPlayerGoat(const eng::GameObject* o) {
   const CharacterController* goat = Instance();
@@ -57,7 +57,7 @@ void CharacterController::awake() {
   eng::setActive(mg_Hat, false);
   eng::setActive(mg_Specs, false);
   eng::setActive(mg_Tie, false);
-  gInstance.set(this);
+  gCharacterController.set(this);
 
   if (!m_Animation) m_Animation = getComponent<eng::Animation>();
   eng::Animation* anim = m_Animation.get();
@@ -81,7 +81,7 @@ void CharacterController::awake() {
   }
 }
 
-void CharacterController::onDestroy() { gInstance.clearIf(this); }
+void CharacterController::onDestroy() { gCharacterController.clearIf(this); }
 
 void CharacterController::crossFadeTo(const std::string& clip, float speed) {
   eng::Animation* anim = m_Animation.get();

@@ -94,6 +94,9 @@ enum class Kind {
 /// its art and its pivot. A page is a table of these, built in order (build); the functions below
 /// take the same row for a single button or panel. A zero size, colour number or font size is the
 /// kind's own.
+/// A frame's or picture's tint while it waits unseen (its page fades it in).
+inline constexpr eng::Color kUnseen{0.5f, 0.5f, 0.5f, 0};
+
 struct Element {
   Kind kind = Kind::Image;
   std::string name{};

@@ -11,13 +11,13 @@
 namespace tw = eng::tween;
 
 namespace {
-eng::InstanceSlot<AchievementAnimationScript> gInstance;
+eng::InstanceSlot<AchievementAnimationScript> gAchievementAnimationScript;
 }
 
-AchievementAnimationScript* AchievementAnimationScript::Instance() { return gInstance.get(); }
+AchievementAnimationScript* AchievementAnimationScript::Instance() { return gAchievementAnimationScript.get(); }
 
-void AchievementAnimationScript::awake() { gInstance.set(this); }
-void AchievementAnimationScript::onDestroy() { gInstance.clearIf(this); }
+void AchievementAnimationScript::awake() { gAchievementAnimationScript.set(this); }
+void AchievementAnimationScript::onDestroy() { gAchievementAnimationScript.clearIf(this); }
 
 void AchievementAnimationScript::StartAnimationForAchievements(int n) {
   if (n < 1 || static_cast<int>(AchievementTexture.size()) < n) return;

@@ -11,24 +11,24 @@
 #include "ui/ScaleController.h"
 
 namespace {
-eng::InstanceSlot<LoadingPage> gInstance;  // process-wide: the page outlives one scene load
+eng::InstanceSlot<LoadingPage> gLoadingPage;  // process-wide: the page outlives one scene load
 }
 
-LoadingPage* LoadingPage::Instance() { return gInstance.get(); }
+LoadingPage* LoadingPage::Instance() { return gLoadingPage.get(); }
 
 void LoadingPage::awake() {
-  if (LoadingPage* other = gInstance.get(); other && other != this) {
+  if (LoadingPage* other = gLoadingPage.get(); other && other != this) {
     engine().destroy(gameObject());
     return;
   }
   engine().dontDestroyOnLoad(gameObject());
-  gInstance.set(this);
+  gLoadingPage.set(this);
 }
 
-void LoadingPage::onDestroy() { gInstance.clearIf(this); }
+void LoadingPage::onDestroy() { gLoadingPage.clearIf(this); }
 
 void LoadingPage::start() {
-  if (gInstance.get() != this) return;  // a duplicate on its way out
+  if (gLoadingPage.get() != this) return;  // a duplicate on its way out
   if (GameManager* gm = GameManager::Instance()) gm->isLoadingPageEnable = true;
   proStatus = 0;
   endProgress = 1;

@@ -17,7 +17,7 @@ using eng::GameObject;
 using eng::ObjectRef;
 
 namespace {
-bool hit(const ObjectRef& button, eng::Vec2 p) {
+bool buttonHit(const ObjectRef& button, eng::Vec2 p) {
   GameObject* b = button.get();
   if (!b || !b->activeInHierarchy()) return false;
   auto* img = b->getComponent<eng::ui::ScreenImage>();
@@ -98,7 +98,7 @@ void OptionsPanel::InputHandler(eng::Vec2 p) {
     if (SoundHandler* s = SoundHandler::Instance()) s->PlayButtonClick();
   };
   for (const Toggle& t : toggles) {
-    if (!hit(t.button, p)) continue;
+    if (!buttonHit(t.button, p)) continue;
     set(t.name, next(t, get(t.name)));
     if (t.name == "quality") applyQualityOption(engine());
     click();
@@ -107,7 +107,7 @@ void OptionsPanel::InputHandler(eng::Vec2 p) {
     return;
   }
   for (const Volume& v : volumes) {
-    const int dir = hit(v.down, p) ? -1 : hit(v.up, p) ? 1 : 0;
+    const int dir = buttonHit(v.down, p) ? -1 : buttonHit(v.up, p) ? 1 : 0;
     if (dir == 0) continue;
     const int next = percent(v.name) + dir * volumeStep;
     if (v.name == "music")
@@ -120,7 +120,7 @@ void OptionsPanel::InputHandler(eng::Vec2 p) {
     return;
   }
   for (auto [button, page] : {std::pair{&mg_RateButton, &mg_RatePopUp}, std::pair{&mg_ShareButton, &mg_SharePopUp}}) {
-    if (!hit(*button, p)) continue;
+    if (!buttonHit(*button, p)) continue;
     click();
     pop(*button);
     if (GameObject* g = page->get()) g->setActive(true);

@@ -11,14 +11,14 @@
 #include "session/eGAME_STATE.h"
 
 namespace {
-eng::InstanceSlot<VehicleDrivingController> gInstance;
+eng::InstanceSlot<VehicleDrivingController> gVehicleDrivingController;
 }
 
-VehicleDrivingController* VehicleDrivingController::Instance() { return gInstance.get(); }
+VehicleDrivingController* VehicleDrivingController::Instance() { return gVehicleDrivingController.get(); }
 
-void VehicleDrivingController::awake() { gInstance.set(this); }
+void VehicleDrivingController::awake() { gVehicleDrivingController.set(this); }
 
-void VehicleDrivingController::onDestroy() { gInstance.clearIf(this); }
+void VehicleDrivingController::onDestroy() { gVehicleDrivingController.clearIf(this); }
 
 void VehicleDrivingController::SetRigidBodyForCar(bool isEnable) {
   parked_ = isEnable;
@@ -57,5 +57,5 @@ void VehicleDrivingController::fixedUpdate() {
 
 void VehicleDrivingController::inspect(eng::Inspector& out) const {
   out.fields(*this, inspected);
-  out.field("isInstance", gInstance.get() == this);
+  out.field("isInstance", gVehicleDrivingController.get() == this);
 }

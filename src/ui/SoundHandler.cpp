@@ -8,10 +8,10 @@
 #include "session/PlayerPrefs.h"
 
 namespace {
-eng::InstanceSlot<SoundHandler> gInstance;
+eng::InstanceSlot<SoundHandler> gSoundHandler;
 }
 
-SoundHandler* SoundHandler::Instance() { return gInstance.get(); }
+SoundHandler* SoundHandler::Instance() { return gSoundHandler.get(); }
 
 float masterVolume() {
   eng::Engine* e = eng::Engine::current();
@@ -25,11 +25,11 @@ void setMasterVolume(float volume) {
 }
 
 void SoundHandler::awake() {
-  gInstance.set(this);
+  gSoundHandler.set(this);
   setMasterVolume(PlayerPrefs::GetInt(PrefKeys::ISSound) != 0 ? 0.0f : 1.0f);
 }
 
-void SoundHandler::onDestroy() { gInstance.clearIf(this); }
+void SoundHandler::onDestroy() { gSoundHandler.clearIf(this); }
 
 void SoundHandler::oneShot(const eng::AudioClipPtr& clip) {
   // The player's effects volume scales every effect; mute stays the master volume's.

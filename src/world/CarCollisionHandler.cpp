@@ -14,10 +14,10 @@ namespace {
 using smash::Case;
 using smash::Push;
 
-constexpr eng::Vec3 kUpForward = eng::kUp + eng::kForward;
+using smash::kUpForward;
 
 // The vehicle's smashable kinds, in the order they are tested.
-const std::array<Case, 12> kVillageCases{{
+const std::array<Case, 12> kCarVillageCases{{
     {.tags = {"CoinBox"},
      .pieceDrag = 0.5f,
      .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp},
@@ -50,7 +50,7 @@ void CarCollisionHandler::onCollisionEnter(const eng::Collision& collision) {
     CityThemeCollisionHandler(collision);
     return;
   }
-  villageCollision(*piece, kVillageCases, true);
+  villageCollision(*piece, kCarVillageCases, true);
 }
 
 void CarCollisionHandler::CityThemeCollisionHandler(const eng::Collision& collision) {

@@ -12,12 +12,12 @@ namespace {
 using smash::Case;
 using smash::Push;
 
-constexpr eng::Vec3 kUpForward = eng::kUp + eng::kForward;
+using smash::kUpForward;
 
 // The goat's smashable kinds, in the order they are tested. "WoodenBucket" is among them too: the
 // goat breaks it the way the vehicle does and lifts it like a barrel, so a bucket is never a solid
 // block the goat bounces off.
-const std::array<Case, 12> kVillageCases{{
+const std::array<Case, 12> kGoatVillageCases{{
     {.tags = {"CoinBox"},
      .pieceDrag = 0.5f,
      .push = {.kind = Push::Impulse, .amount = 2.5f, .direction = eng::kUp},
@@ -55,7 +55,7 @@ void GoatCollisionController::onCollisionEnter(const eng::Collision& collision) 
     CityThemeCollisionHandler(collision);
     return;
   }
-  villageCollision(*piece, kVillageCases, false);
+  villageCollision(*piece, kGoatVillageCases, false);
 }
 
 void GoatCollisionController::CityThemeCollisionHandler(const eng::Collision& collision) {

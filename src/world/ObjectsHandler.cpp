@@ -9,14 +9,14 @@
 #include "world/ObjectID.h"
 
 namespace {
-eng::InstanceSlot<ObjectsHandler> gInstance;
+eng::InstanceSlot<ObjectsHandler> gObjectsHandler;
 }  // namespace
 
-ObjectsHandler* ObjectsHandler::Instance() { return gInstance.get(); }
+ObjectsHandler* ObjectsHandler::Instance() { return gObjectsHandler.get(); }
 
-void ObjectsHandler::awake() { gInstance.set(this); }
+void ObjectsHandler::awake() { gObjectsHandler.set(this); }
 
-void ObjectsHandler::onDestroy() { gInstance.clearIf(this); }
+void ObjectsHandler::onDestroy() { gObjectsHandler.clearIf(this); }
 
 void ObjectsHandler::start() {
   if (CharacterController* goat = CharacterController::Instance()) Character = goat->gameObject();

@@ -16,6 +16,9 @@ class GameObject;
 
 namespace smash {
 
+/// Up and forward at once: the lift-and-throw direction both hitters' tables push wood along.
+inline constexpr eng::Vec3 kUpForward = eng::kUp + eng::kForward;
+
 /// How P is pushed once the object has broken. Every push is an impulse.
 struct Push {
   enum Kind {

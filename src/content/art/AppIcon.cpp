@@ -4,7 +4,7 @@ namespace content::art {
 
 namespace {
 
-eng::Color rgb(uint32_t v, float a = 1) {
+eng::Color iconRgb(uint32_t v, float a = 1) {
   return {((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f, a};
 }
 
@@ -16,20 +16,20 @@ Painter appIcon(int size, bool maskable) {
   // The tile: sky over a meadow, rounded unless the phone shapes it itself. The meadow is one flat
   // colour so the sky's lower corners can be painted over without a seam.
   const float corner = maskable ? 0.0f : s * 0.18f;
-  const eng::Color grass = rgb(0x5aae3f);
+  const eng::Color grass = iconRgb(0x5aae3f);
   p.roundRect(0, 0, s, s, corner, grass);
-  p.roundRectGradient(0, 0, s, s * 0.7f + corner, corner, rgb(0x5dbdec), rgb(0xc4eaf8));
+  p.roundRectGradient(0, 0, s, s * 0.7f + corner, corner, iconRgb(0x5dbdec), iconRgb(0xc4eaf8));
   p.rect(0, s * 0.7f, s, corner + 1, grass);
   for (float x : {0.12f, 0.3f, 0.72f, 0.88f})
-    p.polygon({{s * (x - 0.03f), s * 0.86f}, {s * x, s * 0.8f}, {s * (x + 0.03f), s * 0.86f}}, rgb(0x3f8a2e));
+    p.polygon({{s * (x - 0.03f), s * 0.86f}, {s * x, s * 0.8f}, {s * (x + 0.03f), s * 0.86f}}, iconRgb(0x3f8a2e));
 
   // The head, scaled into the safe zone for a maskable icon.
   const float k = maskable ? 0.78f : 1.0f;
   const float cx = s * 0.5f, cy = s * (maskable ? 0.52f : 0.54f);
   auto at = [&](float dx, float dy) { return eng::Vec2{cx + dx * s * k, cy + dy * s * k}; };
   auto r = [&](float v) { return v * s * k; };
-  const eng::Color horn = rgb(0xc9a36a), hornDark = rgb(0x8a6a3c);
-  const eng::Color fur = rgb(0xf4efe6), furShade = rgb(0xd9d0c2), dark = rgb(0x3a2e26);
+  const eng::Color horn = iconRgb(0xc9a36a), hornDark = iconRgb(0x8a6a3c);
+  const eng::Color fur = iconRgb(0xf4efe6), furShade = iconRgb(0xd9d0c2), dark = iconRgb(0x3a2e26);
 
   // Curled horns behind the head.
   for (float side : {-1.0f, 1.0f}) {
@@ -45,7 +45,7 @@ Painter appIcon(int size, bool maskable) {
   p.roundRect(cx - r(0.15f), cy + r(0.08f), r(0.3f), r(0.2f), r(0.1f), furShade);
   for (float side : {-1.0f, 1.0f}) {
     p.circle(at(side * 0.095f, -0.06f).x, at(side * 0.095f, -0.06f).y, r(0.04f), dark);
-    p.circle(at(side * 0.085f, -0.07f).x, at(side * 0.085f, -0.07f).y, r(0.012f), rgb(0xffffff));
+    p.circle(at(side * 0.085f, -0.07f).x, at(side * 0.085f, -0.07f).y, r(0.012f), iconRgb(0xffffff));
     p.circle(at(side * 0.055f, 0.17f).x, at(side * 0.055f, 0.17f).y, r(0.018f), dark);
   }
   p.polygon({at(-0.06f, 0.26f), at(0.06f, 0.26f), at(0.0f, 0.38f)}, furShade);

@@ -20,8 +20,8 @@ namespace m = eng::meshes;
 namespace {
 
 const Vec3 kBody{0, 0.56f, 0};    // in Model
-const Vec3 kHead{0, 0.1f, 0.4f};  // in Body
-const Vec3 kLeg[4] = {
+const Vec3 kSheepHead{0, 0.1f, 0.4f};  // in Body
+const Vec3 kSheepLeg[4] = {
     {-0.14f, -0.19f, 0.24f}, {0.14f, -0.19f, 0.24f}, {-0.14f, -0.19f, -0.24f}, {0.14f, -0.19f, -0.24f}};
 const char* kLegNames[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
 const Vec3 kEar[2] = {{-0.09f, 0.05f, 0.03f}, {0.09f, 0.05f, 0.03f}};  // in Head
@@ -153,7 +153,7 @@ eng::GameObject& buildSheep(eng::Engine& e, const SheepDef& def) {
   eng::GameObject& body = part(e, "Body", model, kBody, mesh.body);
   body.addComponent<eng::BoxCollider>(eng::BoxColliderDef{.size = {0.56f, 0.5f, 0.8f}, .center = {0, 0.03f, 0}});
   eng::RigidBody& bodyBone = bone(body, 16);
-  eng::GameObject& head = part(e, "Head", body, kHead, mesh.head);
+  eng::GameObject& head = part(e, "Head", body, kSheepHead, mesh.head);
   head.addComponent<eng::SphereCollider>(eng::SphereColliderDef{.radius = 0.12f, .center = {0, -0.01f, 0.09f}});
   bone(head, 3);
   joint(head, bodyBone, {.axis = {0, 0, 1}, .swingLimit1 = 40, .swingLimit2 = 40, .twistLimit = 20});
@@ -162,7 +162,7 @@ eng::GameObject& buildSheep(eng::Engine& e, const SheepDef& def) {
   part(e, "EarR", head, kEar[1], mesh.earR);
   part(e, "Tail", body, kTail, mesh.tail);
   for (int i = 0; i < 4; ++i) {
-    eng::GameObject& leg = part(e, kLegNames[i], body, kLeg[i], mesh.leg);
+    eng::GameObject& leg = part(e, kLegNames[i], body, kSheepLeg[i], mesh.leg);
     leg.addComponent<eng::CapsuleCollider>(
         eng::CapsuleColliderDef{.radius = 0.04f, .height = 0.37f, .center = {0, -0.185f, 0}});
     bone(leg, 1.2f);

@@ -17,13 +17,13 @@ using eng::MeshPtr;
 
 enum class Shape { Saloon, Hatchback, Van };
 
-struct Style {
+struct CarStyle {
   Shape shape;
   Color paint;
   bool taxi = false;
 };
 
-const Style kStyles[] = {
+const CarStyle kCarStyles[] = {
     {Shape::Saloon, Color::rgb(200, 40, 40)},        {Shape::Hatchback, Color::rgb(40, 96, 190)},
     {Shape::Saloon, Color::rgb(250, 200, 30), true}, {Shape::Van, Color::rgb(236, 236, 232)},
     {Shape::Hatchback, Color::rgb(60, 150, 80)},     {Shape::Saloon, Color::rgb(150, 154, 160)},
@@ -46,7 +46,7 @@ Size sizeOf(Shape s) {
   return {};
 }
 
-MeshPtr carMesh(const Style& st) {
+MeshPtr carMesh(const CarStyle& st) {
   const Size s = sizeOf(st.shape);
   const Color glass = Color::rgb(110, 150, 180), dark = Color::rgb(34, 34, 38), light = Color::rgb(255, 244, 200),
               tail = Color::rgb(200, 30, 30);
@@ -98,7 +98,7 @@ MeshPtr carMesh(const Style& st) {
 MeshPtr meshFor(int style) {
   static std::vector<MeshPtr> meshes = [] {
     std::vector<MeshPtr> v;
-    for (const Style& s : kStyles) v.push_back(carMesh(s));
+    for (const CarStyle& s : kCarStyles) v.push_back(carMesh(s));
     return v;
   }();
   return meshes[static_cast<size_t>(style) % meshes.size()];
@@ -108,7 +108,7 @@ MeshPtr meshFor(int style) {
 
 eng::GameObject& buildTrafficCar(eng::Engine& e, eng::GameObject* parent, const std::string& pathName, int style) {
   static eng::MaterialPtr paint = eng::makeMaterial({.name = "TrafficPaint"});
-  const Style& st = kStyles[static_cast<size_t>(style) % std::size(kStyles)];
+  const CarStyle& st = kCarStyles[static_cast<size_t>(style) % std::size(kCarStyles)];
   const Size s = sizeOf(st.shape);
   eng::GameObject& car = e.createObject("TrafficCar", parent);
   car.setTag("Car");

@@ -27,8 +27,7 @@ const char* kSlotNames[2][4] = {{"Fruit shops", "Carts", "Banana trees", "Sunflo
                                 {"Bicycles", "Barricades", "Traffic lights", "Street lamps"}};
 
 using K = ub::Kind;
-/// A frame's or picture's tint while it waits unseen (its page fades it in).
-constexpr Color kUnseen{0.5f, 0.5f, 0.5f, 0};
+using ub::kUnseen;
 
 // An end page's root, hidden until the session ends, fitted to the screen, its dimming behind.
 GameObject& endPage(eng::Engine& e, const std::string& name, const std::string& dim, float alpha) {

@@ -48,7 +48,7 @@ GameObject& anchor(eng::Engine& e, GameObject& parent, const std::string& name, 
   return a;
 }
 
-SoundHandler& buildSound(eng::Engine& en) {
+SoundHandler& buildMenuSound(eng::Engine& en) {
   GameObject& sound = en.createObject("SoundHandler");
   auto& s = sound.addComponent<SoundHandler>();
   s.mAudioSource = en.createObject("Effects", &sound).addComponent<eng::AudioSource>();
@@ -179,7 +179,7 @@ Yard buildYard(eng::Engine& en, const GoatBuilder& goat, const HeadBuilder& head
 void registerMenuScene(eng::Engine& e, GoatBuilder goat, HeadBuilder head) {
   e.registerScene("GoatSelectionScene", [goat = std::move(goat), head = std::move(head)](eng::Engine& en) {
     en.createObject("GameManager").addComponent<GameManager>();
-    buildSound(en);
+    buildMenuSound(en);
     GameObject& music = en.createObject("Music");
     music.addComponent<eng::AudioSource>();
     music.addComponent<AmbientMusic>().mMusicClip = sounds::ambientLoop();

@@ -31,8 +31,7 @@ ub::TextDef label(Vec3 at, const std::string& text, int size = 26,
 }
 
 using K = ub::Kind;
-/// A frame's tint while it waits unseen (its page fades it in).
-constexpr Color kUnseen{0.5f, 0.5f, 0.5f, 0};
+using ub::kUnseen;
 
 // A page's root: hidden until the menu shows it, fitted to the screen.
 GameObject& page(eng::Engine& e, const std::string& name) {

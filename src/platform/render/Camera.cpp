@@ -7,23 +7,23 @@
 namespace eng {
 
 namespace {
-detail::Registry<Camera>& registry() {
+detail::Registry<Camera>& liveCameras() {
   static detail::Registry<Camera> r(true);
   return r;
 }
 }  // namespace
 
-Camera::~Camera() { registry().remove(*this); }
+Camera::~Camera() { liveCameras().remove(*this); }
 
-const std::vector<Camera*>& Camera::all() { return registry().items(); }
+const std::vector<Camera*>& Camera::all() { return liveCameras().items(); }
 
-void Camera::onEnable() { registry().add(*this); }
-void Camera::onDisable() { registry().remove(*this); }
+void Camera::onEnable() { liveCameras().add(*this); }
+void Camera::onDisable() { liveCameras().remove(*this); }
 
 Camera* Camera::main() {
   Engine* e = Engine::current();
   Camera* first = nullptr;
-  for (Camera* c : registry().items()) {
+  for (Camera* c : liveCameras().items()) {
     if (e && &c->engine() != e) continue;
     if (c->gameObject().compareTag("MainCamera")) return c;
     if (!first) first = c;

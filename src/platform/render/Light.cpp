@@ -5,19 +5,19 @@
 namespace eng {
 
 namespace {
-detail::Registry<Light>& registry() {
+detail::Registry<Light>& liveLights() {
   static detail::Registry<Light> r(true);
   return r;
 }
 }  // namespace
 
-Light::~Light() { registry().remove(*this); }
+Light::~Light() { liveLights().remove(*this); }
 
-const std::vector<Light*>& Light::all() { return registry().items(); }
+const std::vector<Light*>& Light::all() { return liveLights().items(); }
 
 Vec3 Light::direction() const { return glm::normalize(transform().forward()); }
 
-void Light::onEnable() { registry().add(*this); }
-void Light::onDisable() { registry().remove(*this); }
+void Light::onEnable() { liveLights().add(*this); }
+void Light::onDisable() { liveLights().remove(*this); }
 
 }  // namespace eng

@@ -8,15 +8,15 @@
 namespace eng {
 
 namespace {
-detail::Registry<MeshRenderer>& registry() {
+detail::Registry<MeshRenderer>& liveMeshes() {
   static detail::Registry<MeshRenderer> r;
   return r;
 }
 }  // namespace
 
-MeshRenderer::~MeshRenderer() { registry().remove(*this); }
+MeshRenderer::~MeshRenderer() { liveMeshes().remove(*this); }
 
-const std::vector<MeshRenderer*>& MeshRenderer::all() { return registry().items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::all() { return liveMeshes().items(); }
 
 void MeshRenderer::setAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
 
@@ -25,8 +25,8 @@ Bounds MeshRenderer::worldBounds() const {
   return mesh->bounds().transformed(transform().localToWorld());
 }
 
-void MeshRenderer::onEnable() { registry().add(*this); }
-void MeshRenderer::onDisable() { registry().remove(*this); }
+void MeshRenderer::onEnable() { liveMeshes().add(*this); }
+void MeshRenderer::onDisable() { liveMeshes().remove(*this); }
 
 void MeshRenderer::inspect(Inspector& out) const {
   out.field("mesh", mesh ? mesh->name : std::string());

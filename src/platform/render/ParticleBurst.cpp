@@ -9,7 +9,7 @@
 namespace eng {
 
 namespace {
-detail::Registry<ParticleBurst>& registry() {
+detail::Registry<ParticleBurst>& liveBursts() {
   static detail::Registry<ParticleBurst> r;
   return r;
 }
@@ -19,19 +19,19 @@ Color mix(const Color& a, const Color& b, float t) {
 }
 }  // namespace
 
-ParticleBurst::~ParticleBurst() { registry().remove(*this); }
+ParticleBurst::~ParticleBurst() { liveBursts().remove(*this); }
 
-const std::vector<ParticleBurst*>& ParticleBurst::all() { return registry().items(); }
+const std::vector<ParticleBurst*>& ParticleBurst::all() { return liveBursts().items(); }
 
 void ParticleBurst::awake() { particles_.reserve(std::max(0, def.count)); }
 
 void ParticleBurst::onEnable() {
-  registry().add(*this);
+  liveBursts().add(*this);
   sinceEmit_ = 0;
   if (def.emitOnEnable) emit();
 }
 
-void ParticleBurst::onDisable() { registry().remove(*this); }
+void ParticleBurst::onDisable() { liveBursts().remove(*this); }
 
 void ParticleBurst::emit() { emit(def.count); }
 

@@ -8,15 +8,15 @@
 namespace eng {
 
 namespace {
-detail::Registry<SpriteRenderer>& registry() {
+detail::Registry<SpriteRenderer>& liveSprites() {
   static detail::Registry<SpriteRenderer> r;
   return r;
 }
 }  // namespace
 
-SpriteRenderer::~SpriteRenderer() { registry().remove(*this); }
+SpriteRenderer::~SpriteRenderer() { liveSprites().remove(*this); }
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return registry().items(); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return liveSprites().items(); }
 
 void SpriteRenderer::setAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
 
@@ -34,8 +34,8 @@ Bounds SpriteRenderer::worldBounds() const {
   return unit.transformed(quadMatrix());
 }
 
-void SpriteRenderer::onEnable() { registry().add(*this); }
-void SpriteRenderer::onDisable() { registry().remove(*this); }
+void SpriteRenderer::onEnable() { liveSprites().add(*this); }
+void SpriteRenderer::onDisable() { liveSprites().remove(*this); }
 
 void SpriteRenderer::inspect(Inspector& out) const {
   out.field("texture", texture ? texture->name() : std::string());
