@@ -19,7 +19,7 @@ namespace m = eng::meshes;
 
 namespace {
 
-const Vec3 kBody{0, 0.56f, 0};    // in Model
+const Vec3 kBody{0, 0.56f, 0};         // in Model
 const Vec3 kSheepHead{0, 0.1f, 0.4f};  // in Body
 const Vec3 kSheepLeg[4] = {
     {-0.14f, -0.19f, 0.24f}, {0.14f, -0.19f, 0.24f}, {-0.14f, -0.19f, -0.24f}, {0.14f, -0.19f, -0.24f}};
