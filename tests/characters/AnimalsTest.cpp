@@ -13,16 +13,11 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 #include "session/GlobalVariables.h"
+#include "support/TestConfig.h"
 
 namespace {
 
 using namespace eng;
-
-EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 AnimationClipPtr clip(const std::string& name, float length) {
   auto c = AnimationClip::make(name, {.length = length});

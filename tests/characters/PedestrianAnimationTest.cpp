@@ -12,16 +12,11 @@
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 #include "session/GlobalVariables.h"
+#include "support/TestConfig.h"
 
 namespace {
 
 using namespace eng;
-
-EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 AnimatorControllerPtr personController() {
   auto c = std::make_shared<AnimatorController>();

@@ -9,7 +9,11 @@
 #include <memory>
 #include <string>
 
+// The image reader's body is compiled here, before anything else includes its header.
 #define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#undef STB_IMAGE_IMPLEMENTATION
+
 #include "content/dev/DevShowcase.h"
 #include "e2e/GameRun.h"
 #include "platform/Platform.h"

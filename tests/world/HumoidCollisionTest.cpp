@@ -8,17 +8,12 @@
 #include "platform/physics/Physics.h"
 #include "session/GameplayManager.h"
 #include "session/GlobalVariables.h"
+#include "support/TestConfig.h"
 #include "world/HumoidCollision.h"
 
 namespace {
 
 using namespace eng;
-
-EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 struct Street {
   Engine e{quiet()};

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "session/GameplayManager.h"
 #include "session/GlobalVariables.h"
+#include "support/TestConfig.h"
 #include "world/CarCollisionHandler.h"
 #include "world/GoatCollisionController.h"
 #include "world/ObjectID.h"
@@ -23,12 +24,6 @@
 namespace world_test {
 
 using namespace eng;
-
-inline EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 /// One fixture scene; tables make a fresh one per row.
 class World {

@@ -10,6 +10,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Install.h"
 #include "platform/core/Engine.h"
+#include "support/Yaw.h"
 
 using namespace eng;
 
@@ -23,11 +24,6 @@ struct StepCounter : Component, Receiver<OnStep> {
   int steps = 0;
   void receive(const OnStep&) override { ++steps; }
 };
-
-float yawOf(const GameObject& o) {
-  const Vec3 f = o.transform().localRotation() * kForward;
-  return glm::degrees(std::atan2(f.x, f.z));
-}
 
 // A goat-like rig: Goat / Body / {Head, LegFL, LegFR, LegBL, LegBR}.
 class AnimationFixture : public ::testing::Test {

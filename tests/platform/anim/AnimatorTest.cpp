@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Install.h"
 #include "platform/core/Engine.h"
+#include "support/Yaw.h"
 
 using namespace eng;
 
@@ -22,11 +23,6 @@ struct HeadChangeCounter : Component, Receiver<OnHeadChange> {
   int calls = 0;
   void receive(const OnHeadChange&) override { ++calls; }
 };
-
-float yawOf(const GameObject& o) {
-  const Vec3 f = o.transform().localRotation() * kForward;
-  return glm::degrees(std::atan2(f.x, f.z));
-}
 
 // A clip that holds the jaw at `yaw` degrees, so the pose tells which state shows.
 AnimationClipPtr hold(const std::string& name, float yaw, float length = 1) {

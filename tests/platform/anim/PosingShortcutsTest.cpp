@@ -22,6 +22,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/QuatLanes.h"
 #include "platform/render/Camera.h"
+#include "support/TestConfig.h"
 
 using namespace eng;
 
@@ -29,12 +30,6 @@ namespace {
 
 bool sameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
 bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-
-EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 }  // namespace
 

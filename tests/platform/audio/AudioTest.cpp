@@ -11,6 +11,7 @@
 #include "platform/audio/Install.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Engine.h"
+#include "support/TestConfig.h"
 
 using namespace eng;
 
@@ -24,12 +25,6 @@ int lines(Engine& e, std::string_view text) {
   int n = 0;
   for (const auto& l : e.log().lines()) n += l.find(text) != std::string::npos;
   return n;
-}
-
-EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
 }
 
 class Headless : public ::testing::Test {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Bindings.h"
 #include "platform/core/Engine.h"
+#include "support/TestConfig.h"
 
 using namespace eng;
 
@@ -20,12 +21,6 @@ struct Page : Component {
     return table;
   }
 };
-
-EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 bool logged(Engine& e, const std::string& text) {
   const auto& lines = e.log().lines();

@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "support/TestConfig.h"
 
 using namespace eng;
 
 namespace {
-
-EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 struct Waiter : Component {
   std::vector<double> marks;  // scaled time when each step ran

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "support/TestConfig.h"
 
 using namespace eng;
 
@@ -17,12 +18,6 @@ struct Heard : Transform::Watcher {
   std::vector<uint32_t> cookies;
   void transformMoved(uint32_t cookie) override { cookies.push_back(cookie); }
 };
-
-EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 }  // namespace
 

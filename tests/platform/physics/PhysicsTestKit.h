@@ -9,16 +9,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
+#include "support/TestConfig.h"
 
 namespace physics_test {
 
 using namespace eng;
-
-inline EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 /// Everything every recorder heard, in order: "<name>.<hook>[:<other object>]".
 inline std::vector<std::string>& trace() {

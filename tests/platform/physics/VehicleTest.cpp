@@ -16,7 +16,7 @@ struct Driver : Component {
   }
 };
 
-float yawOf(const GameObject& o) {
+float headingOf(const GameObject& o) {
   const Vec3 f = o.transform().forward();
   return glm::degrees(std::atan2(f.x, f.z));
 }
@@ -73,13 +73,13 @@ TEST_F(VehicleTest, CarSpeedsUpTurnsBrakesAndReverses) {
   EXPECT_NEAR(c.transform().position().x, 0, 0.5f) << "straight without steering";
 
   // Steering right at speed turns towards +X and keeps all four wheels down.
-  const float yaw0 = yawOf(c);
+  const float yaw0 = headingOf(c);
   bool allDown = true;
   for (int i = 0; i < 100; ++i) {
     drive(c, 1, 0.5f, 0.02f);
     for (int w = 0; w < 4; ++w) allDown = allDown && motor.wheelPose(w).grounded;
   }
-  EXPECT_GT(deltaAngle(yaw0, yawOf(c)), 30);
+  EXPECT_GT(deltaAngle(yaw0, headingOf(c)), 30);
   EXPECT_GT(c.transform().up().y, 0.9f) << "no flip";
   EXPECT_TRUE(allDown);
 
@@ -152,7 +152,7 @@ TEST_F(VehicleTest, SetRollKeepsPositionAndHeading) {
   c.getComponent<VehicleMotor>()->setRoll(0);
   drive(c, 0, 0, 1);
   EXPECT_GT(c.transform().up().y, 0.99f);
-  EXPECT_NEAR(yawOf(c), 40, 1);
+  EXPECT_NEAR(headingOf(c), 40, 1);
 }
 
 TEST_F(VehicleTest, WheelVisualsFollowTheWheels) {

@@ -10,16 +10,11 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/TestConfig.h"
 
 using namespace eng;
 
 namespace {
-
-EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 Bounds boxAt(Vec3 c, float half = 0.5f) {
   Bounds b;

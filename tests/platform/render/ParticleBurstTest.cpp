@@ -9,7 +9,7 @@ using namespace eng;
 
 namespace {
 
-EngineConfig quiet(uint64_t seed = 7) {
+EngineConfig seeded(uint64_t seed = 7) {
   EngineConfig c;
   c.echoLog = false;
   c.seed = seed;
@@ -25,7 +25,7 @@ ParticleBurst& burst(Engine& e, ParticleBurstDef def, Vec3 pos = Vec3(0)) {
 }  // namespace
 
 TEST(ParticleBurst, EmitsInsideTheConeThenFallsAndDies) {
-  Engine e(quiet());
+  Engine e(seeded());
   auto& b = burst(e,
                   {.count = 50,
                    .direction = {1, 0, 0},
@@ -57,7 +57,7 @@ TEST(ParticleBurst, EmitsInsideTheConeThenFallsAndDies) {
 }
 
 TEST(ParticleBurst, SizeAndColourBlendOverLife) {
-  Engine e(quiet());
+  Engine e(seeded());
   auto& b = burst(e, {.count = 1,
                       .gravity = Vec3(0),
                       .lifetime = 1,
@@ -77,7 +77,7 @@ TEST(ParticleBurst, SizeAndColourBlendOverLife) {
 
 TEST(ParticleBurst, SameSeedSameBurst) {
   auto run = [](uint64_t seed) {
-    Engine e(quiet(seed));
+    Engine e(seeded(seed));
     auto& b = burst(e, {.count = 8, .spreadDegrees = 180, .emitRadius = 0.5f});
     b.emit();
     for (int i = 0; i < 10; ++i) e.tick(1.0f / 60);
@@ -90,7 +90,7 @@ TEST(ParticleBurst, SameSeedSameBurst) {
 }
 
 TEST(ParticleBurst, EmitOnEnableAndDestroyWhenDone) {
-  Engine e(quiet());
+  Engine e(seeded());
   auto& b = burst(e, {.count = 5, .lifetime = 0.2f, .emitOnEnable = true, .destroyWhenDone = true});
   const ObjectRef fx = b.gameObject().ref();
   EXPECT_EQ(b.aliveCount(), 5);

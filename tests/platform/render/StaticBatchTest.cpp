@@ -11,16 +11,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/StaticBatch.h"
+#include "support/TestConfig.h"
 
 using namespace eng;
 
 namespace {
-
-EngineConfig quiet() {
-  EngineConfig c;
-  c.echoLog = false;
-  return c;
-}
 
 int cellTriangles(const StaticBatches& b) {
   size_t n = 0;

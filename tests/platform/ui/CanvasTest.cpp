@@ -7,16 +7,13 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Install.h"
 #include "platform/ui/Ui.h"
+#include "support/QuadRecorder.h"
+#include "support/TestConfig.h"
 
 using namespace eng;
 using namespace eng::ui;
 
 namespace {
-
-struct Recorder : QuadSink {
-  std::vector<UiQuad> quads;
-  void quad(const UiQuad& q) override { quads.push_back(q); }
-};
 
 // A loading bar on the 1280 x 800 reference canvas: its fill is revealed from the left by a group.
 struct Bar : Component, GuiDrawer {
@@ -47,14 +44,6 @@ struct Careless : Component, GuiDrawer {
     c.beginGroup({0, 0, 10, 10});  // never closed
   }
 };
-
-EngineConfig screen(int w, int h) {
-  EngineConfig c;
-  c.screenWidth = w;
-  c.screenHeight = h;
-  c.echoLog = false;
-  return c;
-}
 
 void expectRect(Rect got, Rect want, const char* what) {
   EXPECT_NEAR(got.x, want.x, 1e-2f) << what;
@@ -93,7 +82,7 @@ TEST(Canvas, ScaledReferenceCanvasAndClippingGroupLandOnScreenPixels) {
   // On 1920 x 1200 the reference canvas scales by 1.5; screen y counts from the bottom.
   Engine e(screen(1920, 1200));
   installUi(e, false);
-  Recorder rec;
+  QuadRecorder rec;
   e.system<UiSystem>()->setSink(&rec);
   e.createObject("LoadingPage").addComponent<Bar>().progress = 0.5f;
   e.tick(0.016f);

@@ -7,24 +7,13 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Install.h"
 #include "platform/ui/Ui.h"
+#include "support/QuadRecorder.h"
+#include "support/TestConfig.h"
 
 using namespace eng;
 using namespace eng::ui;
 
 namespace {
-
-struct Recorder : QuadSink {
-  std::vector<UiQuad> quads;
-  void quad(const UiQuad& q) override { quads.push_back(q); }
-};
-
-EngineConfig screen(int w, int h) {
-  EngineConfig c;
-  c.screenWidth = w;
-  c.screenHeight = h;
-  c.echoLog = false;
-  return c;
-}
 
 ScreenImage& image(Engine& e, const char* name, Vec3 position, Rect inset, Vec3 scale = Vec3(0)) {
   GameObject& o = e.createObject(name);
@@ -41,7 +30,7 @@ Rect fromReference(Rect r, float w, float h) {
   return {r.x * w / 1280, r.y * h / 800, r.width * w / 1280, r.height * h / 800};
 }
 
-void expectRect(Rect got, Rect want, const std::string& what) {
+void expectElementRect(Rect got, Rect want, const std::string& what) {
   EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
   EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
   EXPECT_NEAR(got.width, want.width, 1e-3f) << what;
@@ -128,7 +117,7 @@ TEST(ScreenImage, DrawnRectIsPixelSizePlusScaleTimesScreenAndHitTestsUseIt) {
     Engine e(screen(c.w, c.h));
     installUi(e, false);
     ScreenImage& img = image(e, "button", c.position, c.inset, c.scale);
-    expectRect(img.screenRect(), c.want, c.what);
+    expectElementRect(img.screenRect(), c.want, c.what);
     if (c.inside.x >= 0) {
       EXPECT_TRUE(img.hitTest(c.inside)) << c.what;
     }
@@ -170,14 +159,14 @@ TEST(ScreenText, AnchorPlacesTheEstimatedRectangleOnThePositionPoint) {
     t.fontSize = 20;
     t.anchor = c.anchor;
     t.pixelOffset = {10, -5};
-    expectRect(t.screenRect(), c.want, c.text);
+    expectElementRect(t.screenRect(), c.want, c.text);
   }
 }
 
 TEST(UiSystem, DrawsLiveElementsBackToFrontByDepthWithTheDoubledTint) {
   Engine e(screen(1280, 800));
   installUi(e, false);
-  Recorder rec;
+  QuadRecorder rec;
   e.system<UiSystem>()->setSink(&rec);
   const struct {
     const char* name;
@@ -213,7 +202,7 @@ TEST(UiSystem, ElementsMadeBeforeTheInterfaceIsInstalledAreDrawnToo) {
   Engine e(screen(1280, 800));
   image(e, "early", {0.5f, 0.5f, 0}, {0, 0, 10, 10});
   installUi(e, false);
-  Recorder rec;
+  QuadRecorder rec;
   e.system<UiSystem>()->setSink(&rec);
   e.tick(0.016f);
   EXPECT_EQ(rec.quads.size(), 1u);
@@ -251,7 +240,7 @@ TEST(FindDrawnRect, ImageFirstThenTextOnTheActiveObjectOfThatName) {
   for (const auto& c : cases) {
     const std::optional<Rect> got = findDrawnRect(c.name);
     ASSERT_EQ(got.has_value(), c.want.has_value()) << c.name;
-    if (got) expectRect(*got, *c.want, c.name);
+    if (got) expectElementRect(*got, *c.want, c.name);
   }
   hidden.gameObject().setActive(true);
   e.find("pause_Close")->setActive(false);
@@ -272,7 +261,7 @@ TEST(ScreenImage, NineSlicesKeepTheirCornersAtAnySizeAndShrinkThemInARectangleTo
   for (const auto& c : cases) {
     Engine e(screen(1280, 800));
     installUi(e, false);
-    Recorder rec;
+    QuadRecorder rec;
     e.system<UiSystem>()->setSink(&rec);
     ScreenImage& img = image(e, c.what, {0.5f, 0.5f, 0}, c.inset);
     img.texture = std::make_shared<Texture>(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255), "frame");
