@@ -8,10 +8,6 @@ using namespace world_test;
 
 namespace {
 
-Vec3 onTopOf(GameObject& parent, int i) {
-  return World::piece(parent, i).transform().position() + Vec3(0, 0.25f + 0.3f + 0.005f, 0);
-}
-
 /// A traffic car as the vehicle sees it: counts its hits.
 struct FakeTrafficCar : Component, TrafficCarHit {
   int hits = 0;

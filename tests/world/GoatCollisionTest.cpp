@@ -10,15 +10,6 @@
 
 using namespace world_test;
 
-namespace {
-
-/// Where a goat floats touching the top of piece `i` (0.5 m cubes, capsule radius 0.3).
-Vec3 onTopOf(GameObject& parent, int i) {
-  return World::piece(parent, i).transform().position() + Vec3(0, 0.25f + 0.3f + 0.005f, 0);
-}
-
-}  // namespace
-
 TEST(GoatCollision, FirstContactBreaksQueuesLightsAndScoresOnceLaterContactsOnlyPush) {
   World w;
   GameplayManager& gm = w.session();

@@ -156,4 +156,9 @@ class World {
   GameObject* timeUpPage = nullptr;
 };
 
+/// Where a goat or a car floats touching the top of piece `i` (0.5 m cubes, capsule radius 0.3).
+inline Vec3 onTopOf(GameObject& parent, int i) {
+  return World::piece(parent, i).transform().position() + Vec3(0, 0.25f + 0.3f + 0.005f, 0);
+}
+
 }  // namespace world_test

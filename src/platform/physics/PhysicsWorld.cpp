@@ -26,6 +26,7 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
 WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
   filter.world = this;
   useCornerContactsOnTerrain(dispatcher);
+  useEndContactsForCapsulesOnStaticBoxes(dispatcher, config);
   world.moved = &moved;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setGravity(toBt(gravity));

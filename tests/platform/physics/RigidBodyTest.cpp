@@ -599,6 +599,55 @@ TEST_F(PhysicsTest, PiecesComeToRestOnTerrainAsOnAMeshOfTheSameTriangles) {
   }
 }
 
+// Capsules meet static boxes in closed form (their ends and the axis point nearest the box); a
+// kinematic box keeps Bullet's own test. The same drop onto each must end the same way: lying on
+// the top, not sunk into it (and on the static box asleep); and a rail under a capsule's middle, which neither end
+// reaches, holds it as it does under Bullet's test.
+TEST_F(PhysicsTest, CapsulesComeToRestOnStaticBoxesAsUnderBulletsOwnTest) {
+  struct Case {
+    const char* name;
+    Vec3 boxSize;   // top at y = 0
+    float y, tilt;  // the capsule's centre at the start, a lean about z in degrees
+    float restY;    // where its centre ends
+  };
+  constexpr float kRadius = 0.07f;
+  const Case cases[] = {
+      {"dropped flat onto a slab", {6, 1, 6}, 0.5f, 0, kRadius},
+      {"dropped leaning onto a slab", {6, 1, 6}, 0.8f, 30, kRadius},
+      {"dropped across a thin rail", {0.08f, 0.08f, 6}, 0.3f, 0, kRadius},
+  };
+  std::vector<std::vector<GameObject*>> bones(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& k = cases[i];
+    for (bool staticBox : {true, false}) {
+      const Vec3 at{static_cast<float>(i) * 10, 0, staticBox ? 0.0f : 20.0f};
+      GameObject& box = e.createObject(std::string(k.name) + (staticBox ? " static" : " kinematic"));
+      box.transform().setPosition(at - Vec3(0, k.boxSize.y / 2, 0));
+      box.addComponent<BoxCollider>(BoxColliderDef{.size = k.boxSize});
+      if (!staticBox) box.addComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
+      GameObject& bone = e.createObject("bone");
+      bone.transform().setPosition(at + Vec3(0, k.y, 0));
+      bone.transform().setEulerAngles({0, 0, k.tilt});
+      bone.addComponent<CapsuleCollider>(CapsuleColliderDef{.radius = kRadius, .height = 0.9f, .axis = 0});
+      bone.addComponent<RigidBody>(RigidBodyDef{.mass = 3});
+      bones[i].push_back(&bone);
+    }
+  }
+  run(3);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t b = 0; b < 2; ++b) {
+      SCOPED_TRACE(std::string(cases[i].name) + (b == 0 ? ", static box" : ", kinematic box"));
+      const Transform& t = bones[i][b]->transform();
+      EXPECT_NEAR(t.position().y, cases[i].restY, 0.02f) << "on the top, not sunk into it nor above it";
+      EXPECT_NEAR(t.right().y, 0, 0.05f) << "lying level";
+      // (A body touching a kinematic one stays awake.)
+      if (b == 0) {
+        EXPECT_TRUE(bones[i][b]->getComponent<RigidBody>()->isSleeping());
+      }
+    }
+  }
+}
+
 // Pieces a smash leaves where they stood, on a height field: one that only settles sleeps well before
 // Bullet's 2 s (it is still, not just slow); a plank leaning just past its tipping point (4.8°),
 // which starts to turn very slowly, still falls over; one standing sunk into the ground is pushed
