@@ -3,6 +3,7 @@
 #include "characters/CharacterController.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "world/DebrisFade.h"
@@ -215,6 +216,10 @@ bool unseenBy(const eng::Camera& cam, eng::Vec3 p, float margin) {
 
 int ObjectsHandler::trimMovingDebris() {
   if (!mc_ObjectsToBeCreated || mc_ObjectsToBeCreated->empty()) return 0;
+  // Fewer bodies of any kind moved in the last step than the cap allows: no walk over the pieces.
+  if (const auto* physics = engine().system<eng::PhysicsWorld>();
+      !physics || physics->movedLastStep() <= kMaxMovingDebris)
+    return 0;
   std::vector<eng::GameObject*> moving;  // oldest smash first, as the queue holds them
   for (const ObjectRecreationClass& e : *mc_ObjectsToBeCreated) {
     const eng::GameObject* parent = e.mg_RefObject.get();

@@ -93,6 +93,8 @@ int PhysicsWorld::awakeBodyCount() const {
   return n;
 }
 
+int PhysicsWorld::movedLastStep() const { return static_cast<int>(impl_->moved.size()); }
+
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }

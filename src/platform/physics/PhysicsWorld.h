@@ -124,6 +124,8 @@ class PhysicsWorld : public System {
   const std::vector<RigidBody*>& bodies() const;
   /// Dynamic bodies that are awake.
   int awakeBodyCount() const;
+  /// Dynamic bodies the last step moved (the awake ones), counted as it ran: free to ask.
+  int movedLastStep() const;
   int colliderCount() const;
   uint64_t stepCount() const;
 
