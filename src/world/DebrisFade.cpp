@@ -13,7 +13,7 @@ void DebrisFade::update() {
     return;
   }
   const float alpha = std::clamp(1 - elapsed_ / kDuration, 0.0f, 1.0f);
-  std::vector<eng::MeshRenderer*> renderers;
-  gameObject().getComponentsInChildren(renderers);
-  for (eng::MeshRenderer* r : renderers) r->setAlpha(alpha);
+  renderers_.clear();  // looked up each frame (a part may leave), into the same storage
+  gameObject().getComponentsInChildren(renderers_);
+  for (eng::MeshRenderer* r : renderers_) r->setAlpha(alpha);
 }

@@ -2,7 +2,13 @@
 // see. The piece keeps moving as it fades; it stops casting a shadow once it is no longer opaque.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
+
+namespace eng {
+class MeshRenderer;
+}
 
 class DebrisFade : public eng::Component {
  public:
@@ -13,4 +19,5 @@ class DebrisFade : public eng::Component {
 
  private:
   float elapsed_ = 0;
+  std::vector<eng::MeshRenderer*> renderers_;
 };

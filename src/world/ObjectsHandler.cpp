@@ -1,5 +1,10 @@
 #include "world/ObjectsHandler.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "characters/CharacterController.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "WorldTestKit.h"
+#include "platform/render/MeshRenderer.h"
 #include "world/DebrisFade.h"
 
 using namespace world_test;
@@ -184,6 +185,7 @@ std::vector<ObjectRef> movingDebris(QueueWorld& w, Vec3 at, int pieces, int colu
         at + Vec3((i % columns - (columns - 1) / 2.0f) * 0.6f, (i / columns - (rows - 1) / 2.0f) * 0.6f, 0));
     p.addComponent<BoxCollider>();
     p.addComponent<RigidBody>(RigidBodyDef{.useGravity = false, .canSleep = false});
+    p.addComponent<MeshRenderer>();
     id.objChildren.push_back(p);
     out.push_back(p);
   }
@@ -223,7 +225,14 @@ TEST(ObjectsHandler, TheDebrisCapTakesUnseenPiecesFirstThenFadesTheFarthestAndNe
   EXPECT_EQ(fading(farther), 40) << "then the farthest in view fade, as many as are still over";
   EXPECT_EQ(fading(far), 0);
   EXPECT_EQ(alive(farther), 60) << "a piece in view fades out, it does not vanish";
-  for (int i = 0; i < static_cast<int>(DebrisFade::kDuration / w.e.time().fixedDeltaTime) + 3; ++i) w.frame();
+  for (int i = 0; i < 10; ++i) w.frame();
+  const auto faded = std::find_if(farther.begin(), farther.end(),
+                                  [](const ObjectRef& p) { return p && p->getComponent<DebrisFade>(); });
+  ASSERT_NE(faded, farther.end());
+  const float alpha = (*faded)->getComponent<MeshRenderer>()->alpha();
+  EXPECT_GT(alpha, 0.1f);
+  EXPECT_LT(alpha, 0.9f) << "part way through its fade";
+  for (int i = 0; i < static_cast<int>(DebrisFade::kDuration / w.e.time().fixedDeltaTime); ++i) w.frame();
   EXPECT_EQ(alive(farther), 20);
   EXPECT_EQ(alive(far), 60);
   EXPECT_EQ(alive(near), 120) << "pieces near the camera are never taken";
