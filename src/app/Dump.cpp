@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Renderer.h"
 
@@ -66,7 +66,7 @@ std::string dumpJson(eng::Engine& engine) {
       if (int n = ++seen[type]; n > 1) type += "#" + std::to_string(n);
       j.key(type).beginObject();
       j.key("enabled").value(c->enabled());
-      eng::Inspector in(j);
+      eng::DumpWriter in(j);
       c->inspect(in);
       j.endObject();
     }

@@ -5,7 +5,7 @@
 
 #include "camera_input/FollowRig.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 
 class SmoothFollowCamera : public eng::Component {
  public:

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Handle.h"
-#include "platform/core/Inspector.h"
 
 namespace eng {
 class Transform;

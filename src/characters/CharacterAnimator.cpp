@@ -1,7 +1,7 @@
 #include "characters/CharacterAnimator.h"
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 
 void CharacterAnimator::start() {
   _self = getComponent<eng::Animator>();
@@ -26,7 +26,7 @@ void CharacterAnimator::update() {
   if (a->getBool(runParam_) != run) a->setBool(runParam_, run);
 }
 
-void CharacterAnimator::inspect(eng::Inspector& out) const {
+void CharacterAnimator::inspect(eng::DumpWriter& out) const {
   out.fields(*this, inspected);
   const eng::Animator* a = _self.get();
   out.field("IdleNumber", a ? a->getInteger("IdleNumber") : 0);

@@ -5,7 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 
 class CharacterAnimator : public eng::Component {
  public:
@@ -17,7 +17,7 @@ class CharacterAnimator : public eng::Component {
 
   void start() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{
       eng::field("walk", &CharacterAnimator::walk), eng::field("idle", &CharacterAnimator::idle),

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/anim/Animation.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -410,7 +410,7 @@ eng::Vec3 CharacterController::setDownSpot(const eng::GameObject& vehicle) const
   return at + eng::Vec3(0, 0, 10);
 }
 
-void CharacterController::inspect(eng::Inspector& out) const {
+void CharacterController::inspect(eng::DumpWriter& out) const {
   out.fields(*this, inspected);
   const eng::Animation* a = m_Animation.get();
   out.field("clip", a ? std::string(a->currentClip()) : std::string());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/LastAnswer.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
@@ -95,7 +95,7 @@ class CharacterController : public eng::Component {
   void awake() override;
   void update() override;
   void onDestroy() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{eng::field("mCharacterState", &CharacterController::mCharacterState),
                                         eng::field("v", &CharacterController::v),

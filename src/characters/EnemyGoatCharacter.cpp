@@ -5,8 +5,8 @@
 
 #include "characters/Ragdoll.h"
 #include "platform/anim/Animation.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 
@@ -60,7 +60,7 @@ void EnemyGoatCharacter::OnCollidedWithPlayer(eng::Vec3 force) {
   enableRagDoll(force);
 }
 
-void EnemyGoatCharacter::inspect(eng::Inspector& out) const {
+void EnemyGoatCharacter::inspect(eng::DumpWriter& out) const {
   out.fields(*this, inspected);
   const eng::Animation* a = m_Animation.get();
   out.field("clip", a ? std::string(a->currentClip()) : std::string());

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -31,7 +31,7 @@ class EnemyGoatCharacter : public eng::Component {
   eng::Routine animationHandlerCoroutine(std::string clip);
 
   void start() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{eng::field("idleAnimation1", &EnemyGoatCharacter::idleAnimation1),
                                         eng::field("idleAnimation2", &EnemyGoatCharacter::idleAnimation2),

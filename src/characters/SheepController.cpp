@@ -5,8 +5,8 @@
 #include "characters/AnimalBackAndForthMovement.h"
 #include "characters/Ragdoll.h"
 #include "platform/anim/Animation.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 
@@ -43,7 +43,7 @@ void SheepController::OnCollidedWithPlayer(eng::Vec3 force) {
   }
 }
 
-void SheepController::inspect(eng::Inspector& out) const {
+void SheepController::inspect(eng::DumpWriter& out) const {
   out.fields(*this, inspected);
   const eng::Animation* a = Sheep_Animation.get();
   out.field("clip", a ? std::string(a->currentClip()) : std::string());

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -25,7 +25,7 @@ class SheepController : public eng::Component {
   void disableRagDoll();
 
   void start() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{eng::field("_walk", &SheepController::_walk),
                                         eng::field("_death", &SheepController::_death),

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Handle.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 class CarAIMovementController;

@@ -1,6 +1,6 @@
 #include "goals/AchievementAnimationScript.h"
 
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Singleton.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -68,7 +68,7 @@ void AchievementAnimationScript::destroyObjectAfterEffects() {
   if (eng::GameObject* l = listener.get()) l->sendMessage(AchievementAnimationFinishedMessage{});
 }
 
-void AchievementAnimationScript::inspect(eng::Inspector& out) const {
+void AchievementAnimationScript::inspect(eng::DumpWriter& out) const {
   out.field("InsObj", InsObj);
   out.field("mg_FadeObj", mg_FadeObj);
   out.field("badges", static_cast<int>(AchievementTexture.size()));

@@ -33,5 +33,5 @@ class AchievementAnimationScript : public eng::Component {
 
   void awake() override;
   void onDestroy() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 };

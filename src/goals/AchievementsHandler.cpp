@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ScreenText.h"
 #include "session/PlayerPrefs.h"
@@ -113,7 +113,7 @@ void AchievementsHandler::update() {
   list->transform().setLocalPosition(p);
 }
 
-void AchievementsHandler::inspect(eng::Inspector& out) const {
+void AchievementsHandler::inspect(eng::DumpWriter& out) const {
   out.field("m_iTotalAchievements", m_iTotalAchievements);
   out.field("registered", gInstance.get() == this);
   out.field("offset", offset);

@@ -36,5 +36,5 @@ class AchievementsHandler : public eng::Component {
   void update() override;
   void lateUpdate() override;
   void onDestroy() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 };

@@ -1,7 +1,7 @@
 #include "goals/TaskHandler.h"
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "platform/ui/ScreenText.h"
 #include "session/PlayerPrefs.h"
@@ -68,7 +68,7 @@ void TaskHandler::SetToTask(int c) {
   currentTaskIndex = saved;
 }
 
-void TaskHandler::inspect(eng::Inspector& out) const {
+void TaskHandler::inspect(eng::DumpWriter& out) const {
   out.fields(*this, inspected);
   const std::vector<int> targets{target(0), target(1), target(2), target(3)};
   out.field("targets", targets);

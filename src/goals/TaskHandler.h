@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 
 class TaskHandler : public eng::Component {
  public:
@@ -29,7 +29,7 @@ class TaskHandler : public eng::Component {
   int target(int slot) const;
 
   void start() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{
       eng::field("TASK", &TaskHandler::TASK),       eng::field("currentTaskIndex", &TaskHandler::currentTaskIndex),

@@ -7,7 +7,7 @@
 
 #include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/render/Texture.h"
 
 class TaskInGamePage : public eng::Component {

@@ -5,7 +5,7 @@
 
 #include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 
 class TaskPage : public eng::Component {
  public:

@@ -1,8 +1,8 @@
 #include "menu/GoatHeadAnimationHandler.h"
 
 #include "menu/GoatMenuHandler.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "platform/render/MeshRenderer.h"
 #include "ui/SoundHandler.h"
@@ -42,7 +42,7 @@ void GoatHeadAnimationHandlerBase::GoatHeadAnimationChange() {
   onIdleChanged();
 }
 
-void GoatHeadAnimationHandlerBase::inspect(eng::Inspector& out) const {
+void GoatHeadAnimationHandlerBase::inspect(eng::DumpWriter& out) const {
   const eng::Animator* a = m_Animator.get();
   out.field("m_Animator", m_Animator);
   out.field("IdelNo", a ? a->getInteger("IdelNo") : 0);

@@ -20,7 +20,7 @@ class GoatHeadAnimationHandlerBase : public eng::Component, public eng::Receiver
   void DisableAnimator();
   void GoatHeadAnimationChange();
   void receive(const GoatHeadAnimationChangeMessage&) override { GoatHeadAnimationChange(); }
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
  protected:
   virtual void onIdleChanged() {}

@@ -3,8 +3,8 @@
 #include "menu/LoadingPage.h"
 #include "menu/MenuPageCameraScript.h"
 #include "menu/MenuPages.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
@@ -363,7 +363,7 @@ void GoatMenuHandler::stopTweenForMenu() {
   if (auto* m = menuButtons(); m && m->firstAppearanceUnderWay()) m->removeTweenAndResetWithNew();
 }
 
-void GoatMenuHandler::inspect(eng::Inspector& out) const {
+void GoatMenuHandler::inspect(eng::DumpWriter& out) const {
   out.field("mCurrentPage", pageName(mCurrentPage));
   out.fields(*this, inspected);
 }

@@ -10,7 +10,7 @@
 #include "menu/MenuPage.h"
 #include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Math.h"
 #include "platform/core/Message.h"
 #include "platform/render/Texture.h"
@@ -98,7 +98,7 @@ class GoatMenuHandler : public eng::Component, public eng::Receiver<ButtonClickA
   void start() override;
   void update() override;
   void receive(const ButtonClickAnimationCompleteMessage&) override { ButtonClickAnimationComplete(); }
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{
       eng::field("isRetryPress", &GoatMenuHandler::isRetryPress),

@@ -1,6 +1,6 @@
 #include "menu/LoadingHandler.h"
 
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 
 void LoadingHandler::awake() {
   if (!LoadingPage) return;
@@ -8,6 +8,6 @@ void LoadingHandler::awake() {
   page.setName("LoadingPage");
 }
 
-void LoadingHandler::inspect(eng::Inspector& out) const {
+void LoadingHandler::inspect(eng::DumpWriter& out) const {
   out.field("LoadingPage", LoadingPage ? LoadingPage->name : std::string());
 }

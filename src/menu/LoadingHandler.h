@@ -9,5 +9,5 @@ class LoadingHandler : public eng::Component {
   const eng::Template* LoadingPage = nullptr;
 
   void awake() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 };

@@ -6,7 +6,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 

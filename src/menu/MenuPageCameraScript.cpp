@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "session/GlobalVariables.h"
 #include "session/PlayerPrefs.h"
@@ -166,7 +166,7 @@ void MenuPageCameraScript::update() {
   transform().setEulerAngles(angles_);
 }
 
-void MenuPageCameraScript::inspect(eng::Inspector& out) const {
+void MenuPageCameraScript::inspect(eng::DumpWriter& out) const {
   out.field("mNextPage", pageName(mNextPage));
   out.fields(*this, inspected);
 }

@@ -8,7 +8,7 @@
 #include "menu/MenuPage.h"
 #include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Tween.h"
 
@@ -37,7 +37,7 @@ class MenuPageCameraScript : public eng::Component {
   void placeAt(const eng::GameObject& anchor);
 
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{eng::field("mb_Update", &MenuPageCameraScript::mb_Update),
                                         eng::field("_newAngle", &MenuPageCameraScript::_newAngle),

@@ -3,8 +3,8 @@
 #include "menu/GoatHeadAnimationHandler.h"
 #include "menu/GoatMenuHandler.h"
 #include "menu/MenuPageCameraScript.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/ScreenImage.h"
@@ -257,7 +257,7 @@ void ThemeSelectionHandler::update() {
   ExitAnimation();
 }
 
-void ThemeSelectionHandler::inspect(eng::Inspector& out) const {
+void ThemeSelectionHandler::inspect(eng::DumpWriter& out) const {
   GameObject* lock = mg_CityIndicator.get();
   out.field("cityIndicator", lock && lock->activeSelf());
 }
@@ -334,7 +334,7 @@ void ModeSelectionHandler::update() {
   ExitAnimation();
 }
 
-void ModeSelectionHandler::inspect(eng::Inspector& out) const {
+void ModeSelectionHandler::inspect(eng::DumpWriter& out) const {
   GameObject* lock = mg_FreeModeLock.get();
   out.field("freeModeLock", lock && lock->activeSelf());
 }
@@ -423,7 +423,7 @@ void GoatSelectionHandler::update() {
   ExitAnimation();
 }
 
-void GoatSelectionHandler::inspect(eng::Inspector& out) const {
+void GoatSelectionHandler::inspect(eng::DumpWriter& out) const {
   GameObject* b = mg_Badge.get();
   out.field("badge", b && b->activeSelf());
   GameObject* t = mg_Text.get();

@@ -7,7 +7,7 @@
 
 #include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/tween/Tween.h"
 
 /// The menu page: title, play and settings (the more-games button stays put).
@@ -89,7 +89,7 @@ class ThemeSelectionHandler : public eng::Component {
 
   void onEnable() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 };
 
 class ModeSelectionHandler : public eng::Component {
@@ -106,7 +106,7 @@ class ModeSelectionHandler : public eng::Component {
 
   void onEnable() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
  private:
   bool locked() const;
@@ -132,7 +132,7 @@ class GoatSelectionHandler : public eng::Component {
 
   void onEnable() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 };
 
 /// The text of a screen text on `o` ("" when there is none).

@@ -10,7 +10,7 @@
 
 #include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 #include "session/GameOptions.h"

@@ -7,7 +7,7 @@
 
 #include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "session/GlobalVariables.h"
 #include "session/PageMessages.h"
 

@@ -1,7 +1,7 @@
 #include "pages/TimeUpHandler.h"
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/render/Texture.h"
 #include "platform/tween/Tween.h"
@@ -87,7 +87,7 @@ void TimeUpHandler::invokeChangePos() {
 
 void TimeUpHandler::disableTouch() { GlobalVariables::g_bIsAnimationAvailable = false; }
 
-void TimeUpHandler::inspect(eng::Inspector& out) const {
+void TimeUpHandler::inspect(eng::DumpWriter& out) const {
   auto text = [](const eng::ObjectRef& o) -> std::string {
     eng::GameObject* g = o.get();
     auto* t = g ? g->getComponent<eng::ui::ScreenText>() : nullptr;

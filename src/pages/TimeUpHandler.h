@@ -29,5 +29,5 @@ class TimeUpHandler : public eng::Component {
   void start() override;
   void onEnable() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 };

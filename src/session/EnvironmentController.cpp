@@ -1,8 +1,8 @@
 #include "session/EnvironmentController.h"
 
 #include "characters/CharacterController.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 
 EnvironmentController* EnvironmentController::Instance() { return eng::lazyInstance<EnvironmentController>(); }
@@ -28,7 +28,7 @@ void EnvironmentController::SetToActiveDeactive(const std::string& name) {
   }
 }
 
-void EnvironmentController::inspect(eng::Inspector& out) const {
+void EnvironmentController::inspect(eng::DumpWriter& out) const {
   std::vector<eng::ObjectRef> sets(ENV_Sets.begin(), ENV_Sets.end());
   out.field("ENV_Sets", sets);
   std::vector<bool> active;

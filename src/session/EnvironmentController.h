@@ -13,7 +13,7 @@ class EnvironmentController : public eng::Component {
   std::array<eng::ObjectRef, 8> ENV_Sets;
 
   void SetToActiveDeactive(const std::string& name);
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 };
 
 /// A trigger zone that switches the environment to the set named like the zone's own object

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "goals/TaskHandler.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "platform/ui/ScreenText.h"
 #include "session/GameplayManager.h"
@@ -52,7 +52,7 @@ void GameTimerHandler::update() {
   showTime();
 }
 
-void GameTimerHandler::inspect(eng::Inspector& out) const {
+void GameTimerHandler::inspect(eng::DumpWriter& out) const {
   out.fields(*this, inspected);
   if (auto* t = getComponent<eng::ui::ScreenText>()) out.field("text", t->text);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Math.h"
 
 class GameTimerHandler : public eng::Component {
@@ -23,7 +23,7 @@ class GameTimerHandler : public eng::Component {
 
   void start() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{eng::field("mf_LevelCompleteTimer", &GameTimerHandler::mf_LevelCompleteTimer),
                                         eng::field("isColorChange", &GameTimerHandler::isColorChange),

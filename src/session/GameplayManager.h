@@ -14,8 +14,8 @@
 
 #include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Message.h"
 #include "platform/render/Texture.h"
 #include "session/GlobalVariables.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
@@ -55,7 +55,7 @@ void VehicleDrivingController::fixedUpdate() {
   if (std::abs(steering) <= 0.1f) motor->setRoll(0);
 }
 
-void VehicleDrivingController::inspect(eng::Inspector& out) const {
+void VehicleDrivingController::inspect(eng::DumpWriter& out) const {
   out.fields(*this, inspected);
   out.field("isInstance", gVehicleDrivingController.get() == this);
 }

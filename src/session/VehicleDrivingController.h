@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 
 namespace eng {
 class VehicleMotor;
@@ -30,7 +30,7 @@ class VehicleDrivingController : public eng::Component {
   void awake() override;
   void fixedUpdate() override;
   void onDestroy() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{eng::field("isCar", &VehicleDrivingController::isCar),
                                         eng::field("parked", &VehicleDrivingController::parked),

@@ -1,8 +1,8 @@
 #include "ui/AmbientMusic.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspector.h"
 #include "session/GameOptions.h"
 
 void AmbientMusic::start() {
@@ -25,7 +25,7 @@ void AmbientMusic::update() {
   }
 }
 
-void AmbientMusic::inspect(eng::Inspector& out) const {
+void AmbientMusic::inspect(eng::DumpWriter& out) const {
   auto* source = getComponent<eng::AudioSource>();
   out.field("volume", source ? source->volume() : 0.0f);
   out.field("playing", source && source->isPlaying());

@@ -14,7 +14,7 @@ class AmbientMusic : public eng::Component {
 
   void start() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
  private:
   float applied_ = -1;

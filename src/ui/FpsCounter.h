@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 
 namespace eng {
 class Engine;

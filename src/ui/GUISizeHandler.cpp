@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/ui/ScreenImage.h"
 
 void GUISizeHandler::awake() {
@@ -18,7 +18,7 @@ void GUISizeHandler::awake() {
   image->pixelInset.height = (sized ? referenceSize.y : static_cast<float>(image->texture->height())) * s;
 }
 
-void GUISizeHandler::inspect(eng::Inspector& out) const {
+void GUISizeHandler::inspect(eng::DumpWriter& out) const {
   out.field("screenWidth", screenWidth);
   out.field("screenHeight", screenHeight);
   if (auto* img = getComponent<eng::ui::ScreenImage>()) {

@@ -15,5 +15,5 @@ class GUISizeHandler : public eng::Component {
   eng::Vec2 referenceSize{0};
 
   void awake() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
@@ -46,7 +46,7 @@ void KeyHint::update() {
   if (fade >= 1) shownFor_ = -2;  // done: stays hidden (-2 never shows again)
 }
 
-void KeyHint::inspect(eng::Inspector& out) const {
+void KeyHint::inspect(eng::DumpWriter& out) const {
   out.field("shown", gShown);
   out.field("showing", shownFor_ >= 0);
 }

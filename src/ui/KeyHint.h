@@ -13,7 +13,7 @@ class KeyHint : public eng::Component {
 
   void start() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   /// Whether the hint has been shown in this run (it comes once per run).
   static bool shownThisRun();

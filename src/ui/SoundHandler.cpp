@@ -1,8 +1,8 @@
 #include "ui/SoundHandler.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Singleton.h"
 #include "session/GameOptions.h"
 #include "session/PlayerPrefs.h"
@@ -67,7 +67,7 @@ void SoundHandler::PlayGoatWalkSound(bool on) {
   if (s && mWalkSound) s->playOneShot(mWalkSound);
 }
 
-void SoundHandler::inspect(eng::Inspector& out) const {
+void SoundHandler::inspect(eng::DumpWriter& out) const {
   out.field("mAudioSource", mAudioSource);
   out.field("mAchievementSound", mAchievementSound);
   out.field("masterVolume", masterVolume());

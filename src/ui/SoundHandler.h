@@ -28,7 +28,7 @@ class SoundHandler : public eng::Component {
 
   void awake() override;
   void onDestroy() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
   /// Seconds between two footstep sounds while the goat keeps moving.
   static constexpr float kStepInterval = 0.45f;  // the clip is a pair of hoof falls

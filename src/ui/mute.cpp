@@ -1,7 +1,7 @@
 #include "ui/mute.h"
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenText.h"
@@ -41,7 +41,7 @@ void mute::update() {
   }
 }
 
-void mute::inspect(eng::Inspector& out) const {
+void mute::inspect(eng::DumpWriter& out) const {
   out.field("muted", PlayerPrefs::GetInt(PrefKeys::ISSound) != 0);
   out.field("masterVolume", masterVolume());
 }

@@ -17,7 +17,7 @@ class mute : public eng::Component {
 
   void awake() override;
   void update() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
  private:
   void show(const eng::TexturePtr& texture);

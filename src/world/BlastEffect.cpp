@@ -1,8 +1,8 @@
 #include "world/BlastEffect.h"
 
 #include "characters/CharacterController.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/physics/RigidBody.h"
 
 void BlastEffect::start() {
@@ -25,7 +25,7 @@ void BlastEffect::onTriggerEnter(const eng::Collision& other) {
   if (q->name() == "JeepCollider" && isBoneFire) fx->setActive(true);
 }
 
-void BlastEffect::inspect(eng::Inspector& out) const {
+void BlastEffect::inspect(eng::DumpWriter& out) const {
   out.field("blastEffect", blastEffect);
   out.field("isBoneFire", isBoneFire);
   const eng::GameObject* fx = blastEffect.get();

@@ -13,5 +13,5 @@ class BlastEffect : public eng::Component {
 
   void start() override;
   void onTriggerEnter(const eng::Collision& other) override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 };

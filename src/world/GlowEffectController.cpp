@@ -1,8 +1,8 @@
 #include "world/GlowEffectController.h"
 
 #include "characters/CharacterController.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "session/PlayerPrefs.h"
 
 void GlowEffectController::awake() {
@@ -16,7 +16,7 @@ void GlowEffectController::onTriggerEnter(const eng::Collision& other) {
   engine().destroy(gameObject(), 0.1f);
 }
 
-void GlowEffectController::inspect(eng::Inspector& out) const {
+void GlowEffectController::inspect(eng::DumpWriter& out) const {
   out.field("active", gameObject().activeSelf());
   out.field("touched", touched_);
 }

@@ -8,7 +8,7 @@ class GlowEffectController : public eng::Component {
  public:
   void awake() override;
   void onTriggerEnter(const eng::Collision& other) override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
  private:
   bool touched_ = false;

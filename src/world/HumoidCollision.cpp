@@ -1,7 +1,7 @@
 #include "world/HumoidCollision.h"
 
 #include "characters/RagdollController.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "session/Session.h"
 
 void HumoidCollision::createBloodParticle() {
@@ -22,7 +22,7 @@ void HumoidCollision::createBloodParticle() {
 
 void HumoidCollision::deleteHumoid() { engine().destroy(gameObject()); }
 
-void HumoidCollision::inspect(eng::Inspector& out) const {
+void HumoidCollision::inspect(eng::DumpWriter& out) const {
   out.field("BloodParticle", BloodParticle ? BloodParticle->name : std::string());
   out.field("_bloodParticle", _bloodParticle);
 }

@@ -12,5 +12,5 @@ class HumoidCollision : public eng::Component {
 
   void createBloodParticle();
   void deleteHumoid();
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 };

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 
 class KillDepthGuard : public eng::Component {
  public:

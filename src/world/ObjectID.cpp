@@ -1,7 +1,7 @@
 #include "world/ObjectID.h"
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/physics/Collider.h"
 #include "session/eGAME_STATE.h"
 
@@ -86,7 +86,7 @@ void ObjectID::destroyRigidBodiesOfAllChild() {
   }
 }
 
-void ObjectID::inspect(eng::Inspector& out) const {
+void ObjectID::inspect(eng::DumpWriter& out) const {
   out.field("mObjectType", objectTypeName(mObjectType));
   out.fields(*this, inspected);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Math.h"
 #include "world/eOBJECT_TYPE.h"
 
@@ -35,7 +35,7 @@ class ObjectID : public eng::Component {
   float contactTime() const { return delayTime; }
 
   void awake() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
  private:
   float delayTime = 0;  ///< seconds of contact accumulated

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "characters/CharacterController.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Singleton.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -258,7 +258,7 @@ int ObjectsHandler::trimMovingDebris() {
   return taken;
 }
 
-void ObjectsHandler::inspect(eng::Inspector& out) const {
+void ObjectsHandler::inspect(eng::DumpWriter& out) const {
   out.field("Character", Character);
   std::vector<std::string> missing;
   for (int k = 1; k < kObjectKindCount; ++k)

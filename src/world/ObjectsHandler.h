@@ -72,7 +72,7 @@ class ObjectsHandler : public eng::Component {
   void start() override;
   void lateUpdate() override;
   void onDestroy() override;
-  void inspect(eng::Inspector& out) const override;
+  void inspect(eng::DumpWriter& out) const override;
 
  private:
   int trimmed_ = 0;

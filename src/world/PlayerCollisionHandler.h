@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Math.h"
 #include "platform/physics/RigidBody.h"
 #include "world/SmashSteps.h"

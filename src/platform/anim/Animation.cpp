@@ -1,8 +1,8 @@
 #include "platform/anim/Animation.h"
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 
 namespace eng {
 
@@ -109,7 +109,7 @@ void Animation::onEnable() { registerWith(*this, *this, true); }
 void Animation::onDisable() { registerWith(*this, *this, false); }
 void Animation::animate(float dt) { mixer_.advance(dt, seen()); }
 
-void Animation::inspect(Inspector& out) const {
+void Animation::inspect(DumpWriter& out) const {
   out.field("clip", currentClip());
   out.field("clips", mixer_.count());
   for (int i = 0; i < mixer_.count(); ++i) {

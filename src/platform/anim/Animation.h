@@ -56,7 +56,7 @@ class Animation final : public Component, public detail::Animated {
   void awake() override;
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+  void inspect(DumpWriter& out) const override;
   void animate(float dt) override;
 
  private:

@@ -4,8 +4,8 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Compat.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Stamp.h"
 
 namespace eng {
@@ -433,7 +433,7 @@ void Animator::onDisable() {
   if (AnimationSystem* sys = engine().system<AnimationSystem>()) sys->remove(*this);
 }
 
-void Animator::inspect(Inspector& out) const {
+void Animator::inspect(DumpWriter& out) const {
   out.field("state", currentState());
   if (!controller_) return;
   const auto& params = controller_->parameters();

@@ -176,7 +176,7 @@ class Animator final : public Component, public detail::Animated {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+  void inspect(DumpWriter& out) const override;
   void animate(float dt) override;
 
  private:

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 
 namespace eng {
 
@@ -55,7 +55,7 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() { stop(); }
 
-void AudioSource::inspect(Inspector& out) const {
+void AudioSource::inspect(DumpWriter& out) const {
   out.field("clip", clip_ ? std::string_view(clip_->name()) : std::string_view{});
   out.fields(*this, inspected);
 }

@@ -5,7 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 
 namespace eng {
 
@@ -42,7 +42,7 @@ class AudioSource final : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+  void inspect(DumpWriter& out) const override;
 
  private:
   bool start(const AudioClipPtr& clip, float scale, bool loop, bool main);

@@ -20,7 +20,7 @@ void Component::setEnabled(bool enabled) {
   if (object_) object_->engine().componentEnabledChanged(*this);
 }
 
-void Component::inspect(Inspector& out) const {
+void Component::inspect(DumpWriter& out) const {
   if (inspectTable_) inspectTable_(*this, out);
 }
 

@@ -22,7 +22,7 @@ namespace eng {
 class Engine;
 class GameObject;
 class Transform;
-class Inspector;
+class DumpWriter;
 
 enum HookBits : uint32_t {
   kHookUpdate = 1u << 0,
@@ -78,8 +78,8 @@ class Component {
   virtual void onApplicationPause(bool /*paused*/) {}
 
   /// Writes this component's fields for inspection (the runner's --dump): by default the rows of its
-  /// class's static `inspected` table (Inspector.h), if it has one. An override may write the table too.
-  virtual void inspect(Inspector& out) const;
+  /// class's static `inspected` table (DumpWriter.h), if it has one. An override may write the table too.
+  virtual void inspect(DumpWriter& out) const;
   /// Name used in inspection; the class name by default.
   virtual std::string typeName() const;
 
@@ -106,7 +106,7 @@ class Component {
   friend class Ref;
 
   GameObject* object_ = nullptr;
-  void (*inspectTable_)(const Component&, Inspector&) = nullptr;  // set when the class has a table
+  void (*inspectTable_)(const Component&, DumpWriter&) = nullptr;  // set when the class has a table
   HandleId id_;
   uint32_t hookMask_ = 0;
   int hookIndex_[3] = {-1, -1, -1};
@@ -133,9 +133,9 @@ constexpr uint32_t hookMaskOf() {
   return m;
 }
 
-/// Writes T's `inspected` table (defined in Inspector.h, which every header with a table includes).
+/// Writes T's `inspected` table (defined in DumpWriter.h, which every header with a table includes).
 template <class T>
-void inspectTable(const Component& c, Inspector& out);
+void inspectTable(const Component& c, DumpWriter& out);
 
 template <class T>
 Ref<T>::Ref(const T* c) {

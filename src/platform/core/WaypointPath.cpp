@@ -1,7 +1,7 @@
 #include "platform/core/WaypointPath.h"
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 
 namespace eng {
 
@@ -22,7 +22,7 @@ WaypointPath* WaypointPath::find(std::string_view name) {
   return nullptr;
 }
 
-void WaypointPath::inspect(Inspector& out) const {
+void WaypointPath::inspect(DumpWriter& out) const {
   out.field("pathName", name());
   out.field("pointCount", static_cast<int>(worldPoints().size()));
 }

@@ -22,7 +22,7 @@ class WaypointPath : public Component {
   /// The path with this name in the loaded scenes (inactive ones included), or null.
   static WaypointPath* find(std::string_view name);
 
-  void inspect(Inspector& out) const override;
+  void inspect(DumpWriter& out) const override;
 };
 
 }  // namespace eng

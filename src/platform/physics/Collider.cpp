@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace eng {
@@ -230,7 +230,7 @@ float MeshCollider::smallestExtent() const {
   return std::max(kMinDimension, std::min(d.x, std::min(d.y, d.z)));
 }
 
-void MeshCollider::inspect(Inspector& out) const {
+void MeshCollider::inspect(DumpWriter& out) const {
   out.fields(*this, Collider::inspected);
   out.field("vertexCount", static_cast<int>(def_.vertices.size()));
   out.field("triangleCount", static_cast<int>(def_.indices.size() / 3));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Math.h"
 
 class btCollisionShape;
@@ -168,7 +168,7 @@ class MeshCollider : public Collider {
   void setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
   std::unique_ptr<btCollisionShape> makeShape(Vec3 scale, bool onBody) override;
   float smallestExtent() const override;
-  void inspect(Inspector& out) const override;
+  void inspect(DumpWriter& out) const override;
 
  private:
   struct Data;

@@ -1,7 +1,7 @@
 #include "platform/physics/Joint.h"
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace eng {
@@ -34,7 +34,7 @@ float Joint::angle() const {
   return 0;
 }
 
-void Joint::inspect(Inspector& out) const {
+void Joint::inspect(DumpWriter& out) const {
   out.field("type", def_.type == JointType::Hinge ? "hinge" : "ball");
   out.fields(*this, inspected);
 }

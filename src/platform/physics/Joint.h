@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "platform/core/Component.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Handle.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/Math.h"
 
 class btTypedConstraint;
@@ -50,7 +50,7 @@ class Joint : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+  void inspect(DumpWriter& out) const override;
 
   // Used by the physics world.
   /// Frames fixed at the first build, in each object's frame (position and rotation, no scale);

@@ -1,7 +1,7 @@
 #include "platform/physics/PathMover.h"
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Inspector.h"
 #include "platform/core/WaypointPath.h"
 
 namespace eng {
@@ -138,7 +138,7 @@ void PathMover::update() {
     transform().setPosition(pos);
 }
 
-void PathMover::inspect(Inspector& out) const {
+void PathMover::inspect(DumpWriter& out) const {
   static const char* names[] = {"idle", "moving", "paused", "stopped", "finished"};
   out.field("pathName", def_.pathName);
   out.field("speed", def_.speed);

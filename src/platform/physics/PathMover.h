@@ -65,7 +65,7 @@ class PathMover final : public Component {
 
   void start() override;
   void update() override;
-  void inspect(Inspector& out) const override;
+  void inspect(DumpWriter& out) const override;
 
  private:
   bool loadPath();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Math.h"
 #include "platform/render/Registry.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspector.h"
 
 namespace eng {
 
@@ -28,7 +28,7 @@ Bounds MeshRenderer::worldBounds() const {
 void MeshRenderer::onEnable() { liveMeshes().add(*this); }
 void MeshRenderer::onDisable() { liveMeshes().remove(*this); }
 
-void MeshRenderer::inspect(Inspector& out) const {
+void MeshRenderer::inspect(DumpWriter& out) const {
   out.field("mesh", mesh ? mesh->name : std::string());
   out.field("material", material ? material->name : std::string());
   out.fields(*this, inspected);

@@ -7,7 +7,7 @@
 
 #include "platform/core/Alpha.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Registry.h"
@@ -33,7 +33,7 @@ class MeshRenderer final : public Component, public AlphaTarget {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+  void inspect(DumpWriter& out) const override;
   std::string typeName() const override { return "MeshRenderer"; }
 
   /// Every live (active and enabled) mesh renderer of the process, in no particular order.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspector.h"
 
 namespace eng {
 
@@ -37,7 +37,7 @@ Bounds SpriteRenderer::worldBounds() const {
 void SpriteRenderer::onEnable() { liveSprites().add(*this); }
 void SpriteRenderer::onDisable() { liveSprites().remove(*this); }
 
-void SpriteRenderer::inspect(Inspector& out) const {
+void SpriteRenderer::inspect(DumpWriter& out) const {
   out.field("texture", texture ? texture->name() : std::string());
   out.fields(*this, inspected);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/core/Alpha.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Registry.h"
 #include "platform/render/Texture.h"
@@ -35,7 +35,7 @@ class SpriteRenderer : public Component, public AlphaTarget {
 
   void onEnable() override;
   void onDisable() override;
-  void inspect(Inspector& out) const override;
+  void inspect(DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{field("size", &SpriteRenderer::size), field("color", &SpriteRenderer::color),
                                         field("alpha", &SpriteRenderer::alpha)};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/DrawList.h"
 
@@ -72,7 +72,7 @@ void ScreenImage::draw(DrawContext& context) const {
     }
 }
 
-void ScreenImage::inspect(Inspector& out) const {
+void ScreenImage::inspect(DumpWriter& out) const {
   out.field("texture", texture ? texture->name() : std::string());
   out.fields(*this, inspected);
   if (keepSquare) out.field("keepSquare", true);

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/core/Alpha.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/ScreenElement.h"
 
@@ -32,7 +32,7 @@ class ScreenImage final : public ScreenElement, public AlphaTarget {
   void setAlpha(float a) override { colour.a = a; }
 
   void draw(DrawContext& context) const override;
-  void inspect(Inspector& out) const override;
+  void inspect(DumpWriter& out) const override;
 
   static constexpr std::tuple inspected{field("colour", &ScreenImage::colour),
                                         field("pixelInset", &ScreenImage::pixelInset),

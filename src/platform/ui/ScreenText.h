@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/Alpha.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/ui/ScreenElement.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/Text.h"

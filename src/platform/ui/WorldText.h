@@ -9,7 +9,7 @@
 
 #include "platform/core/Alpha.h"
 #include "platform/core/Component.h"
-#include "platform/core/Inspector.h"
+#include "platform/core/DumpWriter.h"
 #include "platform/ui/Text.h"
 
 namespace eng::ui {

@@ -32,57 +32,57 @@ constexpr InspectedField<Path...> field(std::string_view key, Path... path) {
   return {key, {path...}};
 }
 
-class Inspector {
+class DumpWriter {
  public:
-  explicit Inspector(JsonWriter& out) : out_(out) {}
-  Inspector& field(std::string_view name, int v) {
+  explicit DumpWriter(JsonWriter& out) : out_(out) {}
+  DumpWriter& field(std::string_view name, int v) {
     out_.key(name).value(v);
     return *this;
   }
-  Inspector& field(std::string_view name, int64_t v) {
+  DumpWriter& field(std::string_view name, int64_t v) {
     out_.key(name).value(v);
     return *this;
   }
-  Inspector& field(std::string_view name, float v) {
+  DumpWriter& field(std::string_view name, float v) {
     out_.key(name).value(v);
     return *this;
   }
-  Inspector& field(std::string_view name, double v) {
+  DumpWriter& field(std::string_view name, double v) {
     out_.key(name).value(v);
     return *this;
   }
-  Inspector& field(std::string_view name, bool v) {
+  DumpWriter& field(std::string_view name, bool v) {
     out_.key(name).value(v);
     return *this;
   }
-  Inspector& field(std::string_view name, const char* v) {
+  DumpWriter& field(std::string_view name, const char* v) {
     out_.key(name).value(v);
     return *this;
   }
-  Inspector& field(std::string_view name, std::string_view v) {
+  DumpWriter& field(std::string_view name, std::string_view v) {
     out_.key(name).value(v);
     return *this;
   }
-  Inspector& field(std::string_view name, const std::string& v) {
+  DumpWriter& field(std::string_view name, const std::string& v) {
     out_.key(name).value(v);
     return *this;
   }
-  Inspector& field(std::string_view name, Vec2 v);
-  Inspector& field(std::string_view name, Vec3 v);
-  Inspector& field(std::string_view name, Color v);
+  DumpWriter& field(std::string_view name, Vec2 v);
+  DumpWriter& field(std::string_view name, Vec3 v);
+  DumpWriter& field(std::string_view name, Color v);
   /// [x, y, width, height]
-  Inspector& field(std::string_view name, const Rect& v);
+  DumpWriter& field(std::string_view name, const Rect& v);
   /// An object reference: the object's name, or null when it is missing or destroyed.
-  Inspector& field(std::string_view name, const ObjectRef& v);
+  DumpWriter& field(std::string_view name, const ObjectRef& v);
   template <class T>
-  Inspector& field(std::string_view name, const Ref<T>& v) {
+  DumpWriter& field(std::string_view name, const Ref<T>& v) {
     return componentRef(name, v.id());
   }
   /// An enumeration: its number.
   template <class E>
-  requires std::is_enum_v<E> Inspector& field(std::string_view name, E v) { return field(name, static_cast<int>(v)); }
+  requires std::is_enum_v<E> DumpWriter& field(std::string_view name, E v) { return field(name, static_cast<int>(v)); }
   template <class T>
-  Inspector& field(std::string_view name, const std::vector<T>& list) {
+  DumpWriter& field(std::string_view name, const std::vector<T>& list) {
     out_.key(name).beginArray();
     for (const auto& item : list) element(item);
     out_.endArray();
@@ -90,7 +90,7 @@ class Inspector {
   }
   /// Every row of an `inspected` table, in order, read from obj.
   template <class C, class... Row>
-  Inspector& fields(const C& obj, const std::tuple<Row...>& table) {
+  DumpWriter& fields(const C& obj, const std::tuple<Row...>& table) {
     std::apply([&](const Row&... row) { (write(obj, row), ...); }, table);
     return *this;
   }
@@ -115,7 +115,7 @@ class Inspector {
       read(key, std::invoke(step, from), rest...);
     }
   }
-  Inspector& componentRef(std::string_view name, HandleId id);
+  DumpWriter& componentRef(std::string_view name, HandleId id);
   void element(int v) { out_.value(v); }
   void element(float v) { out_.value(v); }
   void element(bool v) { out_.value(v); }
@@ -131,7 +131,7 @@ class Inspector {
 
 /// What a component with an `inspected` table and no `inspect` of its own writes.
 template <class T>
-void inspectTable(const Component& c, Inspector& out) {
+void inspectTable(const Component& c, DumpWriter& out) {
   out.fields(static_cast<const T&>(c), T::inspected);
 }
 
