@@ -206,16 +206,25 @@ bool movingPiece(const eng::GameObject& piece) {
          !piece.getComponent<DebrisFade>();
 }
 
-/// `p` lies outside the camera's view by more than `margin` metres on some side.
-bool unseenBy(const eng::Camera& cam, eng::Vec3 p, float margin) {
-  const eng::Vec3 v = cam.viewMatrix() * eng::Vec4(p, 1);
-  const float depth = v.z;           // the camera looks along +z of its view space
-  if (depth < -margin) return true;  // behind the camera
-  const eng::Mat4 proj = cam.projectionMatrix();
-  // Inside the view: |x| * proj[0][0] <= depth, the same for y; widened by the margin.
-  return std::abs(v.x) - margin > std::max(depth, 0.0f) / proj[0][0] ||
-         std::abs(v.y) - margin > std::max(depth, 0.0f) / proj[1][1];
-}
+/// What tells whether a point is in a camera's view, worked out once a frame.
+struct ViewTest {
+  explicit ViewTest(const eng::Camera& cam) : view(cam.viewMatrix()) {
+    const eng::Mat4 proj = cam.projectionMatrix();
+    tanX = 1 / proj[0][0];
+    tanY = 1 / proj[1][1];
+  }
+  /// `p` lies outside the view by more than `margin` metres on some side.
+  bool unseen(eng::Vec3 p, float margin) const {
+    const eng::Vec3 v = view * eng::Vec4(p, 1);
+    const float depth = v.z;           // the camera looks along +z of its view space
+    if (depth < -margin) return true;  // behind the camera
+    // Inside the view: |x| <= depth * tan(half the horizontal angle), the same for y; widened.
+    return std::abs(v.x) - margin > std::max(depth, 0.0f) * tanX ||
+           std::abs(v.y) - margin > std::max(depth, 0.0f) * tanY;
+  }
+  eng::Mat4 view;
+  float tanX, tanY;
+};
 
 }  // namespace
 
@@ -225,7 +234,8 @@ int ObjectsHandler::trimMovingDebris() {
   if (const auto* physics = engine().system<eng::PhysicsWorld>();
       !physics || physics->movedLastStep() <= kMaxMovingDebris)
     return 0;
-  std::vector<eng::GameObject*> moving;  // oldest smash first, as the queue holds them
+  std::vector<eng::GameObject*>& moving = moving_;  // oldest smash first, as the queue holds them
+  moving.clear();
   for (const ObjectRecreationClass& e : *mc_ObjectsToBeCreated) {
     const eng::GameObject* parent = e.mg_RefObject.get();
     const ObjectID* id = parent ? parent->getComponent<ObjectID>() : nullptr;
@@ -238,12 +248,14 @@ int ObjectsHandler::trimMovingDebris() {
   const eng::Camera* cam = eng::Camera::main();
   if (!cam) return 0;  // nothing can be known to be unseen
   int taken = 0;
-  std::vector<std::pair<float, eng::GameObject*>> seen;  // (distance from the camera, piece)
+  std::vector<std::pair<float, eng::GameObject*>>& seen = seen_;  // (distance from the camera, piece)
+  seen.clear();
+  const ViewTest sight(*cam);
   const eng::Vec3 eye = cam->transform().position();
   for (eng::GameObject* piece : moving) {
     if (over == 0) break;
     const eng::Vec3 at = piece->transform().position();
-    if (!unseenBy(*cam, at, kUnseenMargin)) {
+    if (!sight.unseen(at, kUnseenMargin)) {
       if (const float d = glm::distance(eye, at); d >= kFadeDistance) seen.emplace_back(d, piece);
       continue;
     }

@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -76,6 +78,9 @@ class ObjectsHandler : public eng::Component {
 
  private:
   int trimmed_ = 0;
+  // The cap's lists, kept so a frame over the cap reuses their storage.
+  std::vector<eng::GameObject*> moving_;
+  std::vector<std::pair<float, eng::GameObject*>> seen_;
   /// The goat is at least `distance` from `position` (false when there is no goat).
   bool goatFarFrom(eng::Vec3 position, float distance) const;
 };

@@ -8,12 +8,10 @@
 // the box (where GJK's point would be). Each is met at the box's closest point to its centre, or
 // through the nearest face when the centre is inside. That gives a lying bone both contacts in its
 // first step for a fraction of the cost. Boxes that move keep Bullet's test.
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
+#include "platform/physics/ClosedFormContacts.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace eng::physics {
@@ -23,23 +21,9 @@ namespace {
 btCollisionAlgorithmCreateFunc* gBulletCapsuleBox = nullptr;
 btCollisionAlgorithmCreateFunc* gBulletBoxCapsule = nullptr;
 
-class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+class CapsuleBoxAlgorithm final : public ClosedFormAlgorithm {
  public:
-  CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                      const btCollisionObjectWrapper* b, bool swapped)
-      : btActivatingCollisionAlgorithm(ci, a, b), manifold_(ci.m_manifold), swapped_(swapped) {
-    const btCollisionObjectWrapper* capsule = swapped ? b : a;
-    const btCollisionObjectWrapper* box = swapped ? a : b;
-    if (!manifold_ && m_dispatcher->needsCollision(capsule->getCollisionObject(), box->getCollisionObject())) {
-      manifold_ = m_dispatcher->getNewManifold(capsule->getCollisionObject(), box->getCollisionObject());
-      ownManifold_ = true;
-    }
-  }
-
-  ~CapsuleBoxAlgorithm() override {
-    dropGeneral();
-    if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-  }
+  using ClosedFormAlgorithm::ClosedFormAlgorithm;
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                         const btDispatcherInfo& info, btManifoldResult* out) override {
@@ -47,16 +31,10 @@ class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
     const btCollisionObjectWrapper* capsuleWrap = swapped_ ? body1 : body0;
     const btCollisionObjectWrapper* boxWrap = swapped_ ? body0 : body1;
     if (!boxWrap->getCollisionObject()->isStaticObject()) {
-      if (!general_) {
-        manifold_->clearManifold();
-        btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
-        ci.m_manifold = nullptr;  // that constructor leaves it unset; Bullet's test makes its own
-        general_ = (swapped_ ? gBulletBoxCapsule : gBulletCapsuleBox)->CreateCollisionAlgorithm(ci, body0, body1);
-      }
-      general_->processCollision(body0, body1, info, out);
+      runBullets(*(swapped_ ? gBulletBoxCapsule : gBulletCapsuleBox), body0, body1, info, out);
       return;
     }
-    dropGeneral();
+    dropBullets();
     const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
     const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
     const btTransform& boxTr = boxWrap->getWorldTransform();
@@ -104,57 +82,16 @@ class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
       const btVector3 onBox = end - n * (distance + radius);
       out->addContactPoint(boxTr.getBasis() * n, boxTr(onBox), distance);
     }
-    if (ownManifold_ && manifold_->getNumContacts()) out->refreshContactPoints();
+    finish(out);
   }
-
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
-    return 1;
-  }
-
-  void getAllContactManifolds(btManifoldArray& out) override {
-    if (general_)
-      general_->getAllContactManifolds(out);
-    else if (manifold_ && ownManifold_)
-      out.push_back(manifold_);
-  }
-
-  struct CreateFunc final : btCollisionAlgorithmCreateFunc {
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                   const btCollisionObjectWrapper* a,
-                                                   const btCollisionObjectWrapper* b) override {
-      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
-      return new (mem) CapsuleBoxAlgorithm(ci, a, b, m_swapped);
-    }
-  };
-
- private:
-  void dropGeneral() {
-    if (!general_) return;
-    general_->~btCollisionAlgorithm();
-    m_dispatcher->freeCollisionAlgorithm(general_);
-    general_ = nullptr;
-  }
-
-  btCollisionAlgorithm* general_ = nullptr;  ///< Bullet's own test, while the box moves
-  btPersistentManifold* manifold_;
-  bool ownManifold_ = false;
-  bool swapped_;
 };
 
 }  // namespace
 
 void useEndContactsForCapsulesOnStaticBoxes(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config) {
-  static CapsuleBoxAlgorithm::CreateFunc plain;
-  static CapsuleBoxAlgorithm::CreateFunc swapped = [] {
-    CapsuleBoxAlgorithm::CreateFunc f;
-    f.m_swapped = true;
-    return f;
-  }();
   gBulletCapsuleBox = config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
   gBulletBoxCapsule = config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
-  dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &plain);
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &swapped);
+  registerBothOrders<CapsuleBoxAlgorithm>(dispatcher, CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
 }
 
 }  // namespace eng::physics

@@ -216,7 +216,8 @@ struct TerrainShape final : btHeightfieldTerrainShape {
 
 /// Boxes and convex hulls meet terrain at their corners (TerrainContacts.cpp).
 void useCornerContactsOnTerrain(btCollisionDispatcher& dispatcher);
-/// Capsules against static boxes meet at their two end spheres (CapsuleBoxContacts.cpp).
+/// Capsules against static boxes meet at three spheres: the ends, the axis point nearest the box
+/// (CapsuleBoxContacts.cpp).
 void useEndContactsForCapsulesOnStaticBoxes(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
 
 struct PairFilter : btOverlapFilterCallback {

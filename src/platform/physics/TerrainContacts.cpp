@@ -14,11 +14,9 @@
 // ground, and Bullet's way of pushing them out topples them as players know it; pushed straight up
 // along the ground's normal they would stand. Once a piece flies or falls it meets the ground at
 // its corners.
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "platform/physics/ClosedFormContacts.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace eng::physics {
@@ -54,23 +52,9 @@ bool groundPlane(const TerrainShape& field, const btVector3& p, btVector3& norma
   return true;
 }
 
-class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
+class ConvexTerrainAlgorithm final : public ClosedFormAlgorithm {
  public:
-  ConvexTerrainAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                         const btCollisionObjectWrapper* b, bool swapped)
-      : btActivatingCollisionAlgorithm(ci, a, b), manifold_(ci.m_manifold), swapped_(swapped) {
-    const btCollisionObjectWrapper* convex = swapped ? b : a;
-    const btCollisionObjectWrapper* field = swapped ? a : b;
-    if (!manifold_ && m_dispatcher->needsCollision(convex->getCollisionObject(), field->getCollisionObject())) {
-      manifold_ = m_dispatcher->getNewManifold(convex->getCollisionObject(), field->getCollisionObject());
-      ownManifold_ = true;
-    }
-  }
-
-  ~ConvexTerrainAlgorithm() override {
-    dropGeneral();
-    if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-  }
+  using ClosedFormAlgorithm::ClosedFormAlgorithm;
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                         const btDispatcherInfo& info, btManifoldResult* out) override {
@@ -79,16 +63,15 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
     const btCollisionObjectWrapper* fieldWrap = swapped_ ? body0 : body1;
     const ObjectTag* tag = tagOf(convexWrap->getCollisionObject());
     if (tag && tag->body && !tag->body->state().hasFlown) {
-      if (!general_) {
-        manifold_->clearManifold();
-        btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
-        general_ = swapped_ ? swappedGeneral().CreateCollisionAlgorithm(ci, body0, body1)
-                            : plainGeneral().CreateCollisionAlgorithm(ci, body0, body1);
-      }
-      general_->processCollision(body0, body1, info, out);
+      static btConvexConcaveCollisionAlgorithm::CreateFunc plain;
+      static btConvexConcaveCollisionAlgorithm::SwappedCreateFunc swapped;
+      if (swapped_)
+        runBullets(swapped, body0, body1, info, out);
+      else
+        runBullets(plain, body0, body1, info, out);
       return;
     }
-    dropGeneral();
+    dropBullets();
     const auto& field = *static_cast<const TerrainShape*>(fieldWrap->getCollisionShape());
     const btTransform& fieldTr = fieldWrap->getWorldTransform();
     const btTransform& convexTr = convexWrap->getWorldTransform();
@@ -124,65 +107,15 @@ class ConvexTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
       default:
         break;
     }
-    if (ownManifold_ && manifold_->getNumContacts()) out->refreshContactPoints();
+    finish(out);
   }
-
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
-    return 1;
-  }
-
-  void getAllContactManifolds(btManifoldArray& out) override {
-    if (general_)
-      general_->getAllContactManifolds(out);
-    else if (manifold_ && ownManifold_)
-      out.push_back(manifold_);
-  }
-
-  struct CreateFunc final : btCollisionAlgorithmCreateFunc {
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                   const btCollisionObjectWrapper* a,
-                                                   const btCollisionObjectWrapper* b) override {
-      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexTerrainAlgorithm));
-      return new (mem) ConvexTerrainAlgorithm(ci, a, b, m_swapped);
-    }
-  };
-
- private:
-  static btCollisionAlgorithmCreateFunc& plainGeneral() {
-    static btConvexConcaveCollisionAlgorithm::CreateFunc f;
-    return f;
-  }
-  static btCollisionAlgorithmCreateFunc& swappedGeneral() {
-    static btConvexConcaveCollisionAlgorithm::SwappedCreateFunc f;
-    return f;
-  }
-  void dropGeneral() {
-    if (!general_) return;
-    general_->~btCollisionAlgorithm();
-    m_dispatcher->freeCollisionAlgorithm(general_);
-    general_ = nullptr;
-  }
-
-  btCollisionAlgorithm* general_ = nullptr;  ///< Bullet's own test, while the body has not moved
-  btPersistentManifold* manifold_;
-  bool ownManifold_ = false;
-  bool swapped_;
 };
 
 }  // namespace
 
 void useCornerContactsOnTerrain(btCollisionDispatcher& dispatcher) {
-  static ConvexTerrainAlgorithm::CreateFunc plain;
-  static ConvexTerrainAlgorithm::CreateFunc swapped = [] {
-    ConvexTerrainAlgorithm::CreateFunc f;
-    f.m_swapped = true;
-    return f;
-  }();
-  for (int type : {BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE}) {
-    dispatcher.registerCollisionCreateFunc(type, TERRAIN_SHAPE_PROXYTYPE, &plain);
-    dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, type, &swapped);
-  }
+  for (int type : {BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE})
+    registerBothOrders<ConvexTerrainAlgorithm>(dispatcher, type, TERRAIN_SHAPE_PROXYTYPE);
 }
 
 }  // namespace eng::physics
