@@ -88,7 +88,8 @@ class CapsuleBoxAlgorithm final : public ClosedFormAlgorithm {
 
 }  // namespace
 
-void useEndContactsForCapsulesOnStaticBoxes(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config) {
+void useClosedFormContactsForCapsulesOnStaticBoxes(btCollisionDispatcher& dispatcher,
+                                                   btCollisionConfiguration& config) {
   gBulletCapsuleBox = config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
   gBulletBoxCapsule = config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
   registerBothOrders<CapsuleBoxAlgorithm>(dispatcher, CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);

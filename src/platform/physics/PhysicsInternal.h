@@ -218,7 +218,7 @@ struct TerrainShape final : btHeightfieldTerrainShape {
 void useCornerContactsOnTerrain(btCollisionDispatcher& dispatcher);
 /// Capsules against static boxes meet at three spheres: the ends, the axis point nearest the box
 /// (CapsuleBoxContacts.cpp).
-void useEndContactsForCapsulesOnStaticBoxes(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
+void useClosedFormContactsForCapsulesOnStaticBoxes(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
 
 struct PairFilter : btOverlapFilterCallback {
   WorldImpl* world = nullptr;

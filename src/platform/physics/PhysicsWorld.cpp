@@ -26,7 +26,7 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
 WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
   filter.world = this;
   useCornerContactsOnTerrain(dispatcher);
-  useEndContactsForCapsulesOnStaticBoxes(dispatcher, config);
+  useClosedFormContactsForCapsulesOnStaticBoxes(dispatcher, config);
   world.moved = &moved;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setGravity(toBt(gravity));
