@@ -401,7 +401,7 @@ class Page {
     await this.send('Page.enable');
     await this.send('Runtime.enable');
     await this.send('Log.enable');
-    await this.send('DumpWriter.enable'); // for DumpWriter.targetCrashed
+    await this.send('Inspector.enable'); // for Inspector.targetCrashed
     await this.setViewport(this.opts);
     if (this.opts.touch) await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   }
@@ -434,7 +434,7 @@ class Page {
         this._line(`log.${e.level} [${e.source}]: ${e.text}${e.url ? ` (${e.url}${e.lineNumber !== undefined ? `:${e.lineNumber + 1}` : ''})` : ''}`);
         break;
       }
-      case 'DumpWriter.targetCrashed':
+      case 'Inspector.targetCrashed':
         this._line('the page crashed');
         this._onDetached('the page crashed');
         break;
