@@ -188,8 +188,12 @@ eng::GameObject& part(eng::Engine& e, const char* name, eng::GameObject& parent,
 eng::RigidBody& bone(eng::GameObject& o, float mass) {
   // Held by the animation, a bone costs the simulation nothing: the character's own collider is
   // what the world touches until the ragdoll is let go.
-  return o.addComponent<eng::RigidBody>(eng::RigidBodyDef{
-      .mass = mass, .linearDrag = 0.05f, .angularDrag = 0.3f, .isKinematic = true, .inWorldWhileKinematic = false});
+  return o.addComponent<eng::RigidBody>(eng::RigidBodyDef{.mass = mass,
+                                                          .linearDrag = 0.05f,
+                                                          .angularDrag = 0.3f,
+                                                          .isKinematic = true,
+                                                          .inWorldWhileKinematic = false,
+                                                          .ragdollPart = true});
 }
 
 eng::Joint& joint(eng::GameObject& o, eng::RigidBody& to, eng::JointDef def) {

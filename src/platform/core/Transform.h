@@ -28,6 +28,12 @@ class Transform {
     localRotation_ = quat::normalize(q);  // glm::normalize's result
     markDirty();
   }
+  /// Both at once: the object and everything below it are marked changed once, not twice.
+  void setLocalPositionAndRotation(Vec3 p, Quat q) {
+    localPosition_ = p;
+    localRotation_ = quat::normalize(q);
+    markDirty();
+  }
   void setLocalScale(Vec3 s);
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
 

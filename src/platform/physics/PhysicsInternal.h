@@ -233,6 +233,10 @@ struct EngineBroadphase final : btDbvtBroadphase {
     ++destroyed;
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
   }
+  /// A ragdoll part's box is given room (kPartBoxPad) whenever it has to change; Bullet pads it
+  /// only by its 5 cm margin.
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override;
+  static constexpr btScalar kPartBoxPad = 0.4f;
 };
 
 struct WorldImpl final : Transform::Watcher {

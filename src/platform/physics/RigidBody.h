@@ -54,6 +54,10 @@ struct RigidBodyDef {
   /// simulation and costs nothing a step, touching nothing; made dynamic, it joins at its object's
   /// pose (at rest) and its joints are built again from the frames they were made with.
   bool inWorldWhileKinematic = true;
+  /// A ragdoll's part: its broadphase box has room to move in (a falling limb would leave a tight
+  /// box nearly every step, and each time the tree is searched for new pairs), and it has no
+  /// gyroscopic term (its joints, not its own spin, keep it steady).
+  bool ragdollPart = false;
   std::optional<Vec3> centerOfMass{};  ///< in the object's space; default: the middle of its colliders
 };
 

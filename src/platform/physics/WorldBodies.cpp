@@ -277,6 +277,7 @@ void WorldImpl::applySettings(RigidBody& rb) {
   } else if (b.getActivationState() == DISABLE_DEACTIVATION) {
     b.forceActivationState(ACTIVE_TAG);
   }
+  if (d.ragdollPart) b.setFlags(b.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   b.activate(true);
 }
 

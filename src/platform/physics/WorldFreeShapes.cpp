@@ -152,6 +152,21 @@ void WorldImpl::fitProxy(btCollisionObject& o, const btVector3& lo, const btVect
   broadphase.setAabb(proxy, min - pad, max + pad, world.getDispatcher());
 }
 
+void EngineBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                               btDispatcher* dispatcher) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  const ObjectTag* t = o ? tagOf(o) : nullptr;
+  auto* p = static_cast<btDbvtProxy*>(proxy);
+  if (!t || !t->body || t->collider || !t->body->def().ragdollPart || p->stage == STAGECOUNT ||
+      p->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+    btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+    return;
+  }
+  // Out of its box: the new one has room, so the next few steps change nothing in the tree.
+  const btVector3 pad(kPartBoxPad, kPartBoxPad, kPartBoxPad);
+  btDbvtBroadphase::setAabb(proxy, lo - pad, hi + pad, dispatcher);
+}
+
 void WorldImpl::refreshProxy(btCollisionObject* o) {
   if (!o || !o->getBroadphaseHandle()) return;
   world.refreshBroadphaseProxy(o);

@@ -280,7 +280,8 @@ void WorldImpl::writeBack() {
   // Debris shares parents (the broken object): their inverse is worked out once for the run.
   const GameObject* cachedParent = nullptr;
   uint32_t cachedSerial = 0;
-  Mat4 parentInverse(1);
+  glm::mat3 parentInverse(1);  // the parent's matrix is affine: its rotation and scale undone, then its move
+  Vec3 parentPosition(0);
   Quat parentRotationInverse(1, 0, 0, 0);
   auto write = [&](RigidBody& rb) {
     BodyState& s = rb.state();
@@ -293,11 +294,12 @@ void WorldImpl::writeBack() {
       if (parent != cachedParent || pt.changeSerial() != cachedSerial) {
         cachedParent = parent;
         cachedSerial = pt.changeSerial();
-        parentInverse = glm::inverse(pt.localToWorld());
+        const Mat4& m = pt.localToWorld();
+        parentInverse = glm::inverse(glm::mat3(m));
+        parentPosition = Vec3(m[3]);
         parentRotationInverse = glm::inverse(pt.rotation());
       }
-      t.setLocalPosition(Vec3(parentInverse * Vec4(p, 1)));
-      t.setLocalRotation(parentRotationInverse * q);
+      t.setLocalPositionAndRotation(parentInverse * (p - parentPosition), parentRotationInverse * q);
     } else {
       t.setPositionAndRotation(p, q);  // a root's local pose is its world pose: one change, not two
     }

@@ -648,6 +648,52 @@ TEST_F(PhysicsTest, CapsulesComeToRestOnStaticBoxesAsUnderBulletsOwnTest) {
   }
 }
 
+// A ragdoll's part keeps a roomy broadphase box (it changes only once the part has left it), so
+// pairs must still come whenever the part nears something: a part dropped from high onto a thin
+// rail, or thrown at a thin wall, is stopped where an ordinary body is.
+TEST_F(PhysicsTest, RagdollPartsMeetThinThingsAsOrdinaryBodiesDo) {
+  struct Case {
+    const char* name;
+    Vec3 boxSize, boxAt;  // the static obstacle
+    Vec3 start, velocity;
+  };
+  const Case cases[] = {
+      {"dropped from 4 m onto a thin rail", {0.08f, 0.08f, 6}, {0, 1, 0}, {0, 5, 0}, {0, 0, 0}},
+      {"thrown at a thin wall", {0.1f, 3, 3}, {3, 1.5f, 0}, {0, 1.5f, 0}, {9, 0, 0}},
+  };
+  std::vector<std::pair<GameObject*, GameObject*>> parts;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& k = cases[i];
+    std::pair<GameObject*, GameObject*> both;
+    for (bool ragdollPart : {false, true}) {
+      const Vec3 lane{0, 0, static_cast<float>(i * 20 + (ragdollPart ? 10 : 0))};
+      GameObject& obstacle = e.createObject(k.name);
+      obstacle.transform().setPosition(k.boxAt + lane);
+      obstacle.addComponent<BoxCollider>(BoxColliderDef{.size = k.boxSize});
+      GameObject& part = e.createObject(ragdollPart ? "ragdoll part" : "ordinary body");
+      part.transform().setPosition(k.start + lane);
+      part.addComponent<CapsuleCollider>(CapsuleColliderDef{.radius = 0.06f, .height = 0.6f, .axis = 0});
+      auto& rb =
+          part.addComponent<RigidBody>(RigidBodyDef{.mass = 3, .useGravity = i == 0, .ragdollPart = ragdollPart});
+      rb.setVelocity(k.velocity);
+      (ragdollPart ? both.second : both.first) = &part;
+    }
+    parts.push_back(both);
+  }
+  run(1.5f);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Vec3 ordinary = parts[i].first->transform().position();
+    const Vec3 part = parts[i].second->transform().position() - Vec3(0, 0, 10);
+    if (i == 0) {
+      EXPECT_GT(ordinary.y, 1.0f) << "the ordinary body rests on the rail";
+    } else {
+      EXPECT_LT(ordinary.x, 3.0f) << "the ordinary body is stopped by the wall";
+    }
+    EXPECT_LT(glm::length(part - ordinary), 0.05f) << "the ragdoll part ends where the ordinary body does";
+  }
+}
+
 // Pieces a smash leaves where they stood, on a height field: one that only settles sleeps well before
 // Bullet's 2 s (it is still, not just slow); a plank leaning just past its tipping point (4.8°),
 // which starts to turn very slowly, still falls over; one standing sunk into the ground is pushed
