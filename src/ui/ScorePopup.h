@@ -23,7 +23,7 @@ class ScreenText;
 }
 }  // namespace eng
 
-class ScorePopup : public eng::Component {
+class ScorePopup final : public eng::Component {
  public:
   int fontSize = 48;                     ///< reference pixels (1280 x 800), before the screen's stretch
   eng::Ref<eng::ui::ScreenText> label;   ///< the "+N" (on a child object)

@@ -10,7 +10,7 @@ namespace eng {
 class MeshRenderer;
 }
 
-class DebrisFade : public eng::Component {
+class DebrisFade final : public eng::Component {
  public:
   static constexpr float kDuration = 0.75f;  ///< seconds from opaque to gone
 

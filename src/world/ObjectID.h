@@ -10,7 +10,7 @@
 #include "platform/core/Math.h"
 #include "world/eOBJECT_TYPE.h"
 
-class ObjectID : public eng::Component {
+class ObjectID final : public eng::Component {
  public:
   // Scene data (set by the template builder).
   eOBJECT_TYPE mObjectType = eOBJECT_TYPE::NONE;

@@ -328,6 +328,8 @@ struct WorldImpl final : Transform::Watcher {
   void attach(Collider& c, RigidBody* owner);
   void detach(Collider& c);
   void moveCollider(Collider& c, RigidBody* owner);
+  /// The object or one above it is to be destroyed (now or at the end of the frame).
+  static bool goingAway(const GameObject& o);
   bool buildShape(Collider& c, Vec3 scale);
   void makeStandalone(Collider& c);
   void placeStandalone(Collider& c);

@@ -145,11 +145,27 @@ void WorldImpl::detach(Collider& c) {
       bs.solids.erase(std::remove(bs.solids.begin(), bs.solids.end(), &c), bs.solids.end());
       const bool used = std::find(bs.children.begin(), bs.children.end(), &c) != bs.children.end();
       if (used) bs.children.erase(std::remove(bs.children.begin(), bs.children.end(), &c), bs.children.end());
-      // The body may point at this collider's shape: rebuild it now, before the shape can go.
-      if (used && !bs.dying) rebuildBody(*owner);
+      // The body may point at this collider's shape: rebuild it now, before the shape can go. A
+      // body whose object is being destroyed (its colliders go first, then the body itself) is
+      // only taken out of the Bullet world: rebuilt, it would go back in just to be taken out.
+      if (used && !bs.dying) {
+        if (goingAway(owner->gameObject())) {
+          if (bs.inWorld) world.removeRigidBody(bs.body.get());
+          bs.inWorld = false;
+          markDirty(*owner);  // should it stay after all, it is rebuilt before the next step
+        } else {
+          rebuildBody(*owner);
+        }
+      }
     }
   }
   s.body = nullptr;
+}
+
+bool WorldImpl::goingAway(const GameObject& o) {
+  for (const GameObject* g = &o; g; g = g->parent())
+    if (g->destroyRequested()) return true;
+  return false;
 }
 
 void WorldImpl::moveCollider(Collider& c, RigidBody* owner) {

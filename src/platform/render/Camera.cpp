@@ -44,8 +44,11 @@ float Camera::aspect() const {
 Mat4 Camera::viewMatrix() const {
   const Transform& t = transform();
   // Scale on the camera's object must not squash the view: use position and rotation only.
-  const Mat4 world = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
-  return glm::inverse(world);
+  // The inverse of a move and a turn: the turn undone (a rotation's inverse is its transpose), then the move.
+  const glm::mat3 back = glm::mat3_cast(glm::conjugate(t.rotation()));
+  Mat4 view(back);
+  view[3] = Vec4(-(back * t.position()), 1);
+  return view;
 }
 
 float Camera::verticalFieldOfView(float aspect) const {
