@@ -50,6 +50,14 @@ class CapsuleBoxAlgorithm final : public ClosedFormAlgorithm {
     // forth between the two: a few rounds settle it), so a box the ends do not reach (a rail
     // between them) is still met where Bullet's test would meet it.
     const btVector3 a = rel(axis), b = rel(-axis);
+    // Wholly apart along one of the box's axes (a pair the broadphase's roomy boxes made): no
+    // sphere can touch, only old contacts may go.
+    const float reach = radius + manifold_->getContactBreakingThreshold();
+    for (int k = 0; k < 3; ++k)
+      if (std::min(a[k], b[k]) > h[k] + reach || std::max(a[k], b[k]) < -h[k] - reach) {
+        finish(out);
+        return;
+      }
     const btVector3 ab = b - a;
     const float abLength2 = ab.length2();
     const auto clampToBox = [&h](const btVector3& p) {
