@@ -10,12 +10,12 @@
 // capsules keep Bullet's test, which is cheaper for them and exact on a peak.
 //
 // A body that has not been thrown yet (its state's `hasFlown`: never faster than kFlyingSpeed)
-// keeps Bullet's test too: the pieces of a smashed fence or cart stand partly sunk into the
-// ground, and Bullet's way of pushing them out topples them as players know it; pushed straight up
-// along the ground's normal they would stand. Once a piece flies or falls it meets the ground at
-// its corners.
-#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
-
+// gets one contact a step, at its deepest corner, as Bullet's test gives one point a step and lets
+// the manifold gather the others over the next steps. The pieces of a smashed crate or cart stand
+// where the object stood, some on an edge or a rim, some a little sunk into the ground: met at all
+// their corners at once they would be held up evenly and stand there; met at one corner at a time
+// they are pushed unevenly, tip and fall apart as under Bullet's test. Once a piece flies or falls
+// it meets the ground at all its corners.
 #include "platform/physics/ClosedFormContacts.h"
 #include "platform/physics/PhysicsInternal.h"
 
@@ -23,71 +23,96 @@ namespace eng::physics {
 
 namespace {
 
-/// The ground under `p` (in the field's own frame): the plane of its triangle, split as Bullet
-/// splits a cell. False outside the field.
-bool groundPlane(const TerrainShape& field, const btVector3& p, btVector3& normal, btVector3& onPlane) {
-  const btVector3& s = field.getLocalScaling();
-  const float gx = p.x() / s.x() + 0.5f * static_cast<float>(field.columns() - 1);
-  const float gz = p.z() / s.z() + 0.5f * static_cast<float>(field.rows() - 1);
-  if (!(gx >= 0 && gz >= 0 && gx < static_cast<float>(field.columns() - 1) &&
-        gz < static_cast<float>(field.rows() - 1)))
-    return false;
-  const int i = static_cast<int>(gx), j = static_cast<int>(gz);
-  btVector3 a, b, c;
-  if ((gx - static_cast<float>(i)) + (gz - static_cast<float>(j)) <= 1) {
-    field.getVertex(i, j, a);
-    field.getVertex(i + 1, j, b);
-    field.getVertex(i, j + 1, c);
-  } else {
-    field.getVertex(i + 1, j, a);
-    field.getVertex(i + 1, j + 1, b);
-    field.getVertex(i, j + 1, c);
+/// The ground under points of one piece: the plane of the field's triangle beneath a point (in the
+/// field's own frame), split as Bullet splits a cell. The corners of a piece mostly lie over one
+/// triangle, so the last one found is kept.
+class GroundUnder {
+ public:
+  explicit GroundUnder(const TerrainShape& field) : field_(field) {}
+
+  /// False outside the field (or over a flat-folded triangle).
+  bool plane(const btVector3& p, btVector3& normal, btVector3& onPlane) {
+    const btVector3& s = field_.getLocalScaling();
+    const float gx = p.x() / s.x() + 0.5f * static_cast<float>(field_.columns() - 1);
+    const float gz = p.z() / s.z() + 0.5f * static_cast<float>(field_.rows() - 1);
+    if (!(gx >= 0 && gz >= 0 && gx < static_cast<float>(field_.columns() - 1) &&
+          gz < static_cast<float>(field_.rows() - 1)))
+      return false;
+    const int i = static_cast<int>(gx), j = static_cast<int>(gz);
+    const bool lower = (gx - static_cast<float>(i)) + (gz - static_cast<float>(j)) <= 1;
+    if (i != i_ || j != j_ || lower != lower_) {
+      i_ = i;
+      j_ = j;
+      lower_ = lower;
+      btVector3 a, b, c;
+      if (lower) {
+        field_.getVertex(i, j, a);
+        field_.getVertex(i + 1, j, b);
+        field_.getVertex(i, j + 1, c);
+      } else {
+        field_.getVertex(i + 1, j, a);
+        field_.getVertex(i + 1, j + 1, b);
+        field_.getVertex(i, j + 1, c);
+      }
+      normal_ = (c - a).cross(b - a);
+      const float len = normal_.length();
+      valid_ = len >= 1e-9f;
+      if (valid_) {
+        normal_ /= len;
+        if (normal_.y() < 0) normal_ = -normal_;
+      }
+      onPlane_ = a;
+    }
+    normal = normal_;
+    onPlane = onPlane_;
+    return valid_;
   }
-  normal = (c - a).cross(b - a);
-  const float len = normal.length();
-  if (len < 1e-9f) return false;
-  normal /= len;
-  if (normal.y() < 0) normal = -normal;
-  onPlane = a;
-  return true;
-}
+
+ private:
+  const TerrainShape& field_;
+  int i_ = -1, j_ = -1;
+  bool lower_ = false, valid_ = false;
+  btVector3 normal_, onPlane_;
+};
 
 class ConvexTerrainAlgorithm final : public ClosedFormAlgorithm {
  public:
   using ClosedFormAlgorithm::ClosedFormAlgorithm;
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                        const btDispatcherInfo& info, btManifoldResult* out) override {
+                        const btDispatcherInfo&, btManifoldResult* out) override {
     if (!manifold_) return;
     const btCollisionObjectWrapper* convexWrap = swapped_ ? body1 : body0;
     const btCollisionObjectWrapper* fieldWrap = swapped_ ? body0 : body1;
     const ObjectTag* tag = tagOf(convexWrap->getCollisionObject());
-    if (tag && tag->body && !tag->body->state().hasFlown) {
-      static btConvexConcaveCollisionAlgorithm::CreateFunc plain;
-      static btConvexConcaveCollisionAlgorithm::SwappedCreateFunc swapped;
-      if (swapped_)
-        runBullets(swapped, body0, body1, info, out);
-      else
-        runBullets(plain, body0, body1, info, out);
-      return;
-    }
-    dropBullets();
+    const bool deepestOnly = tag && tag->body && !tag->body->state().hasFlown;
     const auto& field = *static_cast<const TerrainShape*>(fieldWrap->getCollisionShape());
     const btTransform& fieldTr = fieldWrap->getWorldTransform();
     const btTransform& convexTr = convexWrap->getWorldTransform();
     // The convex shape in the field's frame.
     const btTransform rel = fieldTr.inverseTimes(convexTr);
     out->setPersistentManifold(manifold_);
+    GroundUnder ground(field);
 
     // A point of the shape with the rounding `radius` around it, in the shape's own frame.
+    float deepest = manifold_->getContactBreakingThreshold();
+    btVector3 deepestNormal, deepestOnGround;
+    bool found = false;
     auto test = [&](const btVector3& local, float radius) {
       const btVector3 p = rel(local);
       btVector3 n, onPlane;
-      if (!groundPlane(field, p, n, onPlane)) return;
+      if (!ground.plane(p, n, onPlane)) return;
       const float distance = n.dot(p - onPlane) - radius;
       if (distance > manifold_->getContactBreakingThreshold()) return;
       const btVector3 onGround = p - n * (distance + radius);
-      out->addContactPoint(fieldTr.getBasis() * n, fieldTr(onGround), distance);
+      if (!deepestOnly) {
+        out->addContactPoint(fieldTr.getBasis() * n, fieldTr(onGround), distance);
+      } else if (!found || distance < deepest) {
+        found = true;
+        deepest = distance;
+        deepestNormal = n;
+        deepestOnGround = onGround;
+      }
     };
 
     const btCollisionShape* shape = convexWrap->getCollisionShape();
@@ -107,6 +132,7 @@ class ConvexTerrainAlgorithm final : public ClosedFormAlgorithm {
       default:
         break;
     }
+    if (found) out->addContactPoint(fieldTr.getBasis() * deepestNormal, fieldTr(deepestOnGround), deepest);
     finish(out);
   }
 };
