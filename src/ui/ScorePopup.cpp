@@ -60,7 +60,12 @@ void ScorePopup::follow() {
                          static_cast<float>(std::max(1, engine().screenHeight())));
   // The size is that of the font size about to be set: measured at it, then placed.
   main->fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * stretch(screen))));
-  const Placement p = place(*cam, transform().position(), screen, fontSize, main->textSize());
+  if (main->fontSize != measuredFontSize_ || main->text != measuredText_) {
+    measuredSize_ = main->textSize();
+    measuredText_ = main->text;
+    measuredFontSize_ = main->fontSize;
+  }
+  const Placement p = place(*cam, transform().position(), screen, fontSize, measuredSize_);
   placeText(main, p, screen, kDepth);
   placeText(shadow.get(), p, screen, kDepth - 0.01f);
   if (eng::ui::ScreenText* s = shadow.get()) s->pixelOffset = eng::Vec2(2, -2) * stretch(screen);

@@ -57,4 +57,9 @@ class ScorePopup final : public eng::Component {
 
  private:
   void follow();
+  // The label's size as last measured, and the text and pixel size it was measured at: measuring
+  // is a walk of its glyphs, and a label keeps its text while it rises.
+  std::string measuredText_;
+  int measuredFontSize_ = -1;
+  eng::Vec2 measuredSize_{0};
 };

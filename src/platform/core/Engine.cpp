@@ -68,7 +68,7 @@ Engine::~Engine() {
   routines_.clear();
   timedCalls_.clear();
   systems_.clear();
-  systemByType_.clear();
+  systemBySlot_.clear();
   prefs_->commit();
   gCurrent = (saved == this) ? previous_ : saved;
 }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -216,7 +215,18 @@ class Engine {
   bool paused_ = false;
 
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> systemByType_;
+  /// By the type's slot (systemSlot<S>()): found many times a frame, so an index, not a hash of
+  /// the type's name.
+  std::vector<System*> systemBySlot_;
+  static size_t nextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+  }
+  template <class S>
+  static size_t systemSlot() {
+    static const size_t slot = nextSystemSlot();
+    return slot;
+  }
 
   std::vector<Slot> objectSlots_, componentSlots_;
   std::vector<uint32_t> freeObjectSlots_, freeComponentSlots_;
@@ -261,7 +271,9 @@ template <class S, class... Args>
 S& Engine::addSystem(Args&&... args) {
   auto s = std::make_unique<S>(std::forward<Args>(args)...);
   S& ref = *s;
-  systemByType_[std::type_index(typeid(S))] = s.get();
+  const size_t slot = systemSlot<S>();
+  if (systemBySlot_.size() <= slot) systemBySlot_.resize(slot + 1, nullptr);
+  systemBySlot_[slot] = s.get();
   systems_.push_back(std::move(s));
   sortSystems();
   return ref;
@@ -269,8 +281,8 @@ S& Engine::addSystem(Args&&... args) {
 
 template <class S>
 S* Engine::system() const {
-  auto it = systemByType_.find(std::type_index(typeid(S)));
-  return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
+  const size_t slot = systemSlot<S>();
+  return slot < systemBySlot_.size() ? static_cast<S*>(systemBySlot_[slot]) : nullptr;
 }
 
 // Handles resolve many times a frame: defined here so the lookup is inlined into its callers.
