@@ -96,10 +96,6 @@ struct EngineWorld : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   std::vector<RigidBody*>* moved = nullptr;
   void synchronizeMotionStates() override;
-  /// Bullet walks every pair to free the leaving object's contact tests, then walks them all again
-  /// to remove its pairs (which frees them too): the first walk is left out (EnginePairCache).
-  void removeRigidBody(btRigidBody* body) override;
-  void removeCollisionObject(btCollisionObject* object) override;
   /// The bodies in the world that can move (dynamic and kinematic).
   const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return m_nonStaticRigidBodies; }
 };
@@ -229,19 +225,9 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-/// Bullet's pair cache, told which proxy is leaving the world (EngineWorld's removals): that
-/// proxy's pairs are not walked to be cleaned, as they are removed, cleaned, right after.
-struct EnginePairCache final : btHashedOverlappingPairCache {
-  const btBroadphaseProxy* leaving = nullptr;
-  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-    if (proxy != leaving) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
-  }
-};
-
 /// Bullet's tree broadphase, counting the proxies it destroys: a remembered cast holds on to
 /// proxies between frames and must know when one may be gone (a removal, or a proxy refreshed).
 struct EngineBroadphase final : btDbvtBroadphase {
-  explicit EngineBroadphase(EnginePairCache* pairs) : btDbvtBroadphase(pairs) {}
   uint64_t destroyed = 0;
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
     ++destroyed;
@@ -262,8 +248,7 @@ struct WorldImpl final : Transform::Watcher {
   BodyPool bodyPool;  // before the world, so it outlives it
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  EnginePairCache pairs;  // before the broadphase, which uses it
-  EngineBroadphase broadphase{&pairs};
+  EngineBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   EngineWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;

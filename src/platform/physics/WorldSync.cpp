@@ -321,22 +321,6 @@ void WorldImpl::writeBack() {
   for (RigidBody* rb : movedNested) write(*rb);
 }
 
-void EngineWorld::removeRigidBody(btRigidBody* body) {
-  auto* pairs = static_cast<EnginePairCache*>(getBroadphase()->getOverlappingPairCache());
-  const btBroadphaseProxy* before = pairs->leaving;
-  pairs->leaving = body->getBroadphaseHandle();
-  btDiscreteDynamicsWorld::removeRigidBody(body);
-  pairs->leaving = before;
-}
-
-void EngineWorld::removeCollisionObject(btCollisionObject* object) {
-  auto* pairs = static_cast<EnginePairCache*>(getBroadphase()->getOverlappingPairCache());
-  const btBroadphaseProxy* before = pairs->leaving;
-  pairs->leaving = object->getBroadphaseHandle();
-  btDiscreteDynamicsWorld::removeCollisionObject(object);
-  pairs->leaving = before;
-}
-
 void EngineWorld::synchronizeMotionStates() {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* b = m_nonStaticRigidBodies[i];
