@@ -3,6 +3,9 @@
 //   horncrash_scenes SCENARIO            headless; under callgrind, counts only the measured frames
 //   horncrash_scenes SCENARIO --window   draws in a hidden window and prints the worst frame's draw
 //                                        calls and triangles (main and shadow pass together)
+//   horncrash_scenes SCENARIO --seed N   another seed than 1: the running and driving scenarios
+//                                        (smash, worst) take other paths, so a change to how
+//                                        pieces move can be judged over several of them
 //
 // Scenarios: village_idle, city_idle (the goat stands still), smash (a minute of running at the
 // nearest intact smashable), worst (the city with its traffic: every smashable broken, 30 ragdolls,
@@ -24,7 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -81,10 +86,10 @@ struct RenderPeak {
 
 class Run {
  public:
-  Run(const Scenario& s, app::Window* window) : scenario_(s), window_(window) {
+  Run(const Scenario& s, app::Window* window, uint32_t seed) : scenario_(s), window_(window) {
     eng::EngineConfig cfg;
     cfg.echoLog = false;
-    cfg.seed = 1;
+    cfg.seed = seed;
     engine_ = std::make_unique<eng::Engine>(cfg);
     if (window_) engine_->setScreenSize(window_->drawableWidth(), window_->drawableHeight());
     eng::installPlatform(*engine_, {.gpu = window_ != nullptr, .audioDevice = false});
@@ -297,6 +302,7 @@ int main(int argc, char** argv) {
   const Scenario* scenario = nullptr;
   bool window = false;
   const char* shots = nullptr;  // --shots PREFIX: in a window, pictures at frames 20, 60 and 119, and 3 s later
+  uint32_t seed = 1;
   if (argc > 1 && std::strcmp(argv[1], "start_menu") == 0)
     return startMenu(argc > 3 && std::strcmp(argv[2], "--store") == 0 ? argv[3] : "");
   for (int i = 1; i < argc; ++i) {
@@ -308,6 +314,10 @@ int main(int argc, char** argv) {
       shots = argv[++i];
       continue;
     }
+    if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+      seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+      continue;
+    }
     for (const Scenario& s : kScenarios)
       if (std::strcmp(argv[i], s.name) == 0) scenario = &s;
   }
@@ -315,7 +325,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: horncrash_scenes village_idle|city_idle|smash|worst|village_all_smashed|city_all_smashed|people_40 "
-        "[--window]\n       horncrash_scenes start_menu [--store DIR]\n");
+        "[--window] [--seed N]\n       horncrash_scenes start_menu [--store DIR]\n");
     return 2;
   }
 
@@ -329,7 +339,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  Run run(*scenario, win.get());
+  Run run(*scenario, win.get(), seed);
   if (!run.warmUp()) {
     std::fprintf(stderr, "horncrash_scenes: %s never reached play\n", scenario->name);
     return 1;
