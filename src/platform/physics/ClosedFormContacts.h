@@ -1,6 +1,6 @@
 // The frame the game's own contact tests share (TerrainContacts.cpp, CapsuleBoxContacts.cpp): the
-// pair's manifold, Bullet's own test kept at hand for the cases a closed-form test leaves to it,
-// and the registration for both orders of a pair of shape types.
+// pair's manifold, Bullet's own test kept at hand for the cases a closed-form test leaves to it
+// (a capsule on a moving box), and the registration for both orders of a pair of shape types.
 #pragma once
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>

@@ -16,6 +16,8 @@
 // their corners at once they would be held up evenly and stand there; met at one corner at a time
 // they are pushed unevenly, tip and fall apart as under Bullet's test. Once a piece flies or falls
 // it meets the ground at all its corners.
+#include <limits>
+
 #include "platform/physics/ClosedFormContacts.h"
 #include "platform/physics/PhysicsInternal.h"
 
@@ -94,10 +96,10 @@ class ConvexTerrainAlgorithm final : public ClosedFormAlgorithm {
     out->setPersistentManifold(manifold_);
     GroundUnder ground(field);
 
-    // A point of the shape with the rounding `radius` around it, in the shape's own frame.
-    float deepest = manifold_->getContactBreakingThreshold();
+    // A piece not yet thrown: its deepest corner so far (none while infinite).
+    float deepest = std::numeric_limits<float>::infinity();
     btVector3 deepestNormal, deepestOnGround;
-    bool found = false;
+    // A point of the shape with the rounding `radius` around it, in the shape's own frame.
     auto test = [&](const btVector3& local, float radius) {
       const btVector3 p = rel(local);
       btVector3 n, onPlane;
@@ -107,8 +109,7 @@ class ConvexTerrainAlgorithm final : public ClosedFormAlgorithm {
       const btVector3 onGround = p - n * (distance + radius);
       if (!deepestOnly) {
         out->addContactPoint(fieldTr.getBasis() * n, fieldTr(onGround), distance);
-      } else if (!found || distance < deepest) {
-        found = true;
+      } else if (distance < deepest) {
         deepest = distance;
         deepestNormal = n;
         deepestOnGround = onGround;
@@ -132,7 +133,8 @@ class ConvexTerrainAlgorithm final : public ClosedFormAlgorithm {
       default:
         break;
     }
-    if (found) out->addContactPoint(fieldTr.getBasis() * deepestNormal, fieldTr(deepestOnGround), deepest);
+    if (deepest < std::numeric_limits<float>::infinity())
+      out->addContactPoint(fieldTr.getBasis() * deepestNormal, fieldTr(deepestOnGround), deepest);
     finish(out);
   }
 };
