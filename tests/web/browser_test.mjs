@@ -121,12 +121,15 @@ async function main() {
       if (i % 8 === 4) await page.screenshot(path.join(out, `walk-${i}.png`));
     }
     await page.keyUp('KeyW');
-    const banked = await page.evaluate('horncrash.pref("TotalScoreInGame")');
-    check(banked > 0, `the session banked ${banked} points`);
     const shot = path.join(out, 'village.png');
     await page.screenshot(shot);
     assertNotBlank(decodePng(fs.readFileSync(shot)), { what: 'the village screenshot' });
     check(true, 'the village screenshot shows the game');
+    // Paused, the world holds still: pieces still rolling can score nothing more between this
+    // reading of the bank and the reload that must find it.
+    await tapUntil(page, 'PauseButton', drawn('pause_Close'), 'the pause page');
+    const banked = await page.evaluate('horncrash.pref("TotalScoreInGame")');
+    check(banked > 0, `the session banked ${banked} points`);
     check(await page.evaluate('horncrash.ownsStore()') === true, 'the first tab owns the store');
     await page.evaluate('horncrash.flush()');
 
